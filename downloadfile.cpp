@@ -1,0 +1,89 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "tools.h"
+
+#include <QProcessEnvironment>
+
+void MainWindow::download()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString hostPart = downloading.server;
+    TRACE("download() => launch a rsync processus to download a file");
+    downloading.process = new QProcess(this);
+    if (!downloading.user.isEmpty()) {
+        hostPart = downloading.user + '@' + downloading.server;
+        environment.insert(QStringLiteral("RSYNC_PASSWORD"), downloading.password);
+        downloading.process->setProcessEnvironment(environment);
+    }
+    const QString program = QStringLiteral("rsync");
+    TransferRequest request;
+    if (connexion.bandwidthLimit != 0)
+        request.bandwidthLimit = QString::number(connexion.bandwidthLimit) + bwUnitChar.value(connexion.bandwidthLimitUnit, 'K');
+    request.checkedIpversion = validateServer(downloading.server);
+    request.ipversion = downloading.ipversion;
+    request.port = downloading.port;
+    request.hostPart = hostPart;
+    request.service = downloading.service;
+    request.path = downloading.path;
+    request.savePath = downloading.savePath;
+    const QStringList arguments = transferArguments(request);
+    TRACE(program + ' ' + arguments.join(' '));
+    pendingOutput.clear();
+    downloading.process->start(program, arguments, QIODevice::ReadWrite);
+    // A password prompt must read an empty answer, never wait for one.
+    downloading.process->closeWriteChannel();
+    connect(downloading.process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &MainWindow::downloadFinished);
+    connect(downloading.process, &QProcess::readyReadStandardOutput, this, &MainWindow::readRsyncOutput);
+    // rsync that cannot be started never finishes: it is handled as a failed transfer.
+    connect(downloading.process, &QProcess::errorOccurred, this, &MainWindow::transferFailedToStart,
+            Qt::QueuedConnection);
+}
+
+void MainWindow::transferFailedToStart(QProcess::ProcessError error)
+{
+    if (error == QProcess::FailedToStart && downloading.process == sender())
+        downloadFinished(0, QProcess::NormalExit);
+}
+
+void MainWindow::readRsyncOutput()
+{
+    TRACE("readRsyncOutput()");
+    pendingOutput += QString::fromUtf8(downloading.process->readAllStandardOutput());
+    // Updates end in a carriage return, lines in a line feed; a piece after the last
+    // of them waits for the rest of its text.
+    const int end = qMax(pendingOutput.lastIndexOf('\n'), pendingOutput.lastIndexOf('\r'));
+    if (end < 0)
+        return;
+    const QString complete = pendingOutput.left(end + 1);
+    pendingOutput.remove(0, end + 1);
+    for (const QString& line : complete.split('\n', Qt::SkipEmptyParts))
+        showTransferOutput(line);
+}
+
+void MainWindow::showTransferOutput(const QString& line)
+{
+    if (line.contains('%')) {
+        for (const ProgressUpdate& update : parseProgress(line)) {
+            dlSpeed = update.speed;
+            emit progressSignal(update.percent);
+            emit fileName(progressBarText(filename, dlSpeed));
+        }
+    } else if (!line.contains(QLatin1String("receiving")) && !line.trimmed().isEmpty()) {
+        filename = QString(line).remove('\r');
+        emit fileName(progressBarText(filename, dlSpeed));
+    }
+}
+
+void MainWindow::cancelled(QProcess* process)
+{
+    TRACE("cancelled() => download cancelled: Terminating process");
+    if (!process)
+        return;
+    process->terminate();
+    if (process->waitForFinished(stopWaitMs))
+        return;
+    TRACE("Process does not terminate after 30s, closing process");
+    process->close();
+}

@@ -1,0 +1,150 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QVector>
+
+#include "ui_about.h"
+#include "ui_configuration.h"
+
+class QListWidgetItem;
+class QTreeWidgetItem;
+
+namespace Ui {
+class MainWindow;
+}
+
+// One use of an rsync daemon: where, which module and path, and the process working on it.
+struct Connexion {
+    int bandwidthLimit = 0;
+    int bandwidthLimitUnit = 0;
+    QString server;
+    QString service;
+    QString path;
+    QString savePath;
+    QString user;
+    QString password;
+    QProcess* process = nullptr;
+    int ipversion = 4;
+    uint port = 873;
+    bool quit = false;
+
+    void clear();
+};
+
+struct About {
+    QString version;
+    QString author = QStringLiteral("The Brevoli team");
+    QString email = QStringLiteral("brevoli-team@users.noreply.invalid");
+    QString git = QStringLiteral("the Brevoli project's issue tracker");
+};
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    uint validateServer(QString server);
+    bool testServerPresence(QString service, bool askPassword);
+    void listServices();
+    void populateList(QString server, uint port);
+    bool getUserPassword(Connexion* connexion);
+    bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
+    void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
+                     QString dirName, QTreeWidgetItem* parent);
+    void preparePopulateTree();
+    void populateTree();
+    void startDownloading();
+    void download();
+    void saveDownloadList();
+    void loadDownloadList();
+    void deleteDownloadList();
+    void loadSettings();
+    void saveSettings();
+    void initSystemTrayIcon();
+    void init();
+
+    Ui::MainWindow* ui;
+    Connexion connexion;
+    Connexion downloading;
+    QSettings settings;
+    About about;
+    QDialog Configuration;
+    Ui::Configuration config;
+    QDialog aboutDialog;
+    Ui::windowAbout AboutW;
+    QSystemTrayIcon* trayIcon = nullptr;
+    QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
+    bool rescan = false;
+    bool stopDlAsked = false;
+    bool treeviewClicked = false;
+    bool initialization = true;
+    bool exiting = false;
+    QStringList UnitText;
+    QList<QChar> bwUnitChar;
+    QVector<QString> downloadProcessErrorString;
+
+    // Authentication failures of directory listings, shared by all of them.
+    uint looping = 0;
+    // Last file name and speed shown by the progress bar, kept across transfers.
+    QString filename;
+    QString dlSpeed;
+    // How long a stop request waits for rsync, and the pause between two transfers.
+    int stopWaitMs = 30000;
+    int nextTransferPauseMs = 2000;
+
+signals:
+    void stopDownloading(QProcess*);
+    void progressSignal(int);
+    void fileName(QString);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void on_listWidget_clicked();
+    void on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadDir = false);
+    void downloadFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void readRsyncOutput();
+    void on_listDownload_itemClicked(QListWidgetItem* item);
+    void on_actionAbout_triggered();
+    void on_actionAbout_Qt_triggered();
+    bool on_DefaultSaveFolder_triggered();
+    void on_connectButton_clicked();
+    void on_action_Settings_triggered();
+    void on_actionDownload_triggered();
+    void on_comboBox_currentIndexChanged(int index);
+    void on_buttonBox_accepted();
+    void cancelled(QProcess* process);
+    void on_trayIcon_clicked(QSystemTrayIcon::ActivationReason reason);
+    void quitApp();
+    void on_actionExit_triggered();
+    void on_actionHiddenService_triggered();
+    void on_khistorycombobox_currentTextChanged(const QString& server);
+
+private:
+    QString aboutText() const;
+    bool loadSavedFolder(const QString& server, const QString& service);
+    bool chooseSaveFolder(const QString& server, const QString& service);
+    QString itemPath(QTreeWidgetItem* item) const;
+    void listFolder(QTreeWidgetItem* item, const QString& path);
+    bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
+    void autosaveQueue();
+    void rememberCredentials(Connexion* connexion);
+    bool addListingLine(const QString& line, const QString& dirName, QTreeWidgetItem* parent);
+    void startNextTransfer();
+    void transferFailedToStart(QProcess::ProcessError error);
+    void showTransferOutput(const QString& line);
+    bool invalidServerReported = false;
+    // Transfer output after its last line end, completed by the next read.
+    QString pendingOutput;
+};
+
+#endif // MAINWINDOW_H

@@ -1,0 +1,53 @@
+#include "password.h"
+
+#include "tools.h"
+
+#include <QEventLoop>
+#include <QSettings>
+#include <qt5keychain/keychain.h>
+
+QString appName = QStringLiteral("Brevoli");
+
+// Handed to the keychain jobs; the program reads and writes no key through it.
+static QSettings sett(appName, appName);
+
+QString keychainKey(const QString& user, const QString& server, const QString& module)
+{
+    return user + '@' + server + '/' + module;
+}
+
+// Runs the job in a local event loop until the keychain has answered.
+static void runJob(QKeychain::Job& job)
+{
+    job.setAutoDelete(false);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+}
+
+void setPassword(QString account, QString pass)
+{
+    QKeychain::WritePasswordJob job(appName);
+    job.setSettings(&sett);
+    job.setKey(account);
+    job.setTextData(pass);
+    runJob(job);
+    if (job.error())
+        TRACE("Error writing key1. Error: " + job.errorString());
+}
+
+QString getPassword(const QString& name, bool* found)
+{
+    QKeychain::ReadPasswordJob job(appName);
+    job.setSettings(&sett);
+    job.setKey(name);
+    runJob(job);
+    if (found)
+        *found = !job.error();
+    if (job.error()) {
+        TRACE("KeyHandler~Error reading decrypt Pass. Error: " + job.errorString());
+        return QString();
+    }
+    return job.textData();
+}

@@ -1,0 +1,16 @@
+#ifndef PASSWORD_H
+#define PASSWORD_H
+
+#include <QString>
+
+// Names the keychain service of every entry the program writes or reads.
+extern QString appName;
+
+// The keychain entry of one user on one server and module.
+QString keychainKey(const QString& user, const QString& server, const QString& module);
+
+void setPassword(QString account, QString pass);
+// Empty when the keychain reports an error; *found tells a missing entry from an empty one.
+QString getPassword(const QString& name, bool* found = nullptr);
+
+#endif // PASSWORD_H

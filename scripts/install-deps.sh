@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs with apt whatever Brevoli needs to build, run and test. Idempotent.
+set -e
+PACKAGES="cmake g++ make pkg-config extra-cmake-modules qtbase5-dev qttools5-dev qttools5-dev-tools \
+libkf5completion-dev libkf5itemviews-dev qt5keychain-dev \
+rsync bind9-dnsutils gnome-keyring dbus dbus-x11 xvfb xauth x11-apps imagemagick \
+clang libclang-rt-14-dev shared-mime-info"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,362 @@
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMutex>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace testsupport {
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Brevoli"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brevoli"));
+}
+
+void clearQuitRequest()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+bool call(QObject* object, const char* member, QGenericArgument a1, QGenericArgument a2, QGenericArgument a3)
+{
+    return QMetaObject::invokeMethod(object, member, Qt::DirectConnection, a1, a2, a3);
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ RsyncDaemon
+
+RsyncDaemon::RsyncDaemon()
+{
+    QFile motd(m_dir.filePath(QStringLiteral("motd")));
+    motd.open(QIODevice::WriteOnly);
+    motd.write("Welcome to test daemon\n");
+}
+
+RsyncDaemon::~RsyncDaemon()
+{
+    stop();
+}
+
+QString RsyncDaemon::modulePath(const QString& module) const
+{
+    return m_dir.filePath(QStringLiteral("modules/") + module);
+}
+
+QString RsyncDaemon::addModule(const QString& name, const QString& comment, const QStringList& options)
+{
+    const QString path = modulePath(name);
+    QDir().mkpath(path);
+    QString section = QStringLiteral("[%1]\n    path = %2\n    read only = yes\n").arg(name, path);
+    if (!comment.isEmpty())
+        section += QStringLiteral("    comment = %1\n").arg(comment);
+    for (const QString& option : options)
+        section += QStringLiteral("    ") + option + '\n';
+    m_sections << section;
+    return path;
+}
+
+void RsyncDaemon::addStandardModules()
+{
+    addModule(QStringLiteral("pub"), QStringLiteral("Public mirror"));
+    writeFile(QStringLiteral("pub"), QStringLiteral("readme.txt"), "hello from pub\n");
+    writeFile(QStringLiteral("pub"), QStringLiteral("a/b/c.txt"), "nested\n");
+    writeSizedFile(QStringLiteral("pub"), QStringLiteral("a/b/big.iso"), 3 * 1024 * 1024);
+    writeFile(QStringLiteral("pub"), QStringLiteral("images/photo.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    writeFile(QStringLiteral("pub"), QStringLiteral(".hidden"), "dot file\n");
+    const QString secrets = m_dir.filePath(QStringLiteral("secrets"));
+    QFile file(secrets);
+    file.open(QIODevice::WriteOnly);
+    file.write("carol:secret\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    addModule(QStringLiteral("priv"), QStringLiteral("Private stuff"),
+              {QStringLiteral("auth users = carol"), QStringLiteral("secrets file = ") + secrets});
+    writeFile(QStringLiteral("priv"), QStringLiteral("secret.txt"), "for carol only\n");
+    addModule(QStringLiteral("ghost"), QString(), {QStringLiteral("list = no")});
+    writeFile(QStringLiteral("ghost"), QStringLiteral("ghost.txt"), "boo\n");
+}
+
+QString RsyncDaemon::writeFile(const QString& module, const QString& relativePath, const QByteArray& content)
+{
+    const QString path = modulePath(module) + '/' + relativePath;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+QString RsyncDaemon::writeSizedFile(const QString& module, const QString& relativePath, qint64 size)
+{
+    QByteArray block(64 * 1024, '\0');
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char((i * 7 + 13) % 251);
+    const QString path = writeFile(module, relativePath, QByteArray());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    for (qint64 written = 0; written < size; written += block.size())
+        file.write(block.constData(), qMin<qint64>(block.size(), size - written));
+    return path;
+}
+
+QString RsyncDaemon::configText() const
+{
+    QString text = QStringLiteral("use chroot = no\nuid = %1\ngid = %2\nmotd file = %3\nlog file = %4\n\n")
+                       .arg(getuid())
+                       .arg(getgid())
+                       .arg(m_dir.filePath(QStringLiteral("motd")), m_dir.filePath(QStringLiteral("rsyncd.log")));
+    return text + m_sections.join('\n');
+}
+
+static quint16 freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+bool RsyncDaemon::start()
+{
+    const QString config = m_dir.filePath(QStringLiteral("rsyncd.conf"));
+    QFile file(config);
+    file.open(QIODevice::WriteOnly);
+    file.write(configText().toUtf8());
+    file.close();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = freePort();
+        m_process.start(QStringLiteral("rsync"),
+                        {QStringLiteral("--daemon"), QStringLiteral("--no-detach"), QStringLiteral("--config=") + config,
+                         QStringLiteral("--address=127.0.0.1"), QStringLiteral("--port=") + QString::number(m_port)});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(100))
+                return true;
+            QThread::msleep(20);
+        }
+        stop();
+    }
+    return false;
+}
+
+void RsyncDaemon::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+QString RsyncDaemon::logText() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("rsyncd.log")));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+// ---------------------------------------------------------------- DialogAnswerer
+
+DialogAnswerer::DialogAnswerer(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
+    m_timer.start(30);
+}
+
+void DialogAnswerer::queue(const Answer& answer)
+{
+    m_answers.append(answer);
+}
+
+void DialogAnswerer::clickButton(QMessageBox::StandardButton button)
+{
+    queue([button](QWidget* dialog) {
+        if (auto box = qobject_cast<QMessageBox*>(dialog)) {
+            if (QAbstractButton* target = box->button(button))
+                target->click();
+            else
+                box->reject();
+        } else if (auto buttons = dialog->findChild<QDialogButtonBox*>()) {
+            if (QAbstractButton* target = buttons->button(QDialogButtonBox::StandardButton(int(button))))
+                target->click();
+        }
+    });
+}
+
+void DialogAnswerer::clickButtonText(const QString& text)
+{
+    queue([text](QWidget* dialog) {
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        if (auto box = qobject_cast<QDialog*>(dialog))
+            box->reject();
+    });
+}
+
+void DialogAnswerer::enterText(const QString& text)
+{
+    queue([text](QWidget* dialog) {
+        if (auto input = qobject_cast<QInputDialog*>(dialog)) {
+            input->setTextValue(text);
+            input->done(QDialog::Accepted);
+        }
+    });
+}
+
+void DialogAnswerer::cancel()
+{
+    queue([](QWidget* dialog) {
+        if (auto box = qobject_cast<QDialog*>(dialog))
+            box->reject();
+    });
+}
+
+void DialogAnswerer::chooseFolder(const QString& path)
+{
+    queue([path](QWidget* dialog) {
+        if (auto chooser = qobject_cast<QFileDialog*>(dialog)) {
+            chooser->setDirectory(path);
+            chooser->selectFile(path);
+            QMetaObject::invokeMethod(chooser, "accept");
+        }
+    });
+}
+
+QWidget* DialogAnswerer::openDialog() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        if (qobject_cast<QDialog*>(popup))
+            return popup;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->isModal() && qobject_cast<QDialog*>(widget))
+            return widget;
+    return nullptr;
+}
+
+static QString describe(QWidget* dialog)
+{
+    if (auto box = qobject_cast<QMessageBox*>(dialog))
+        return box->windowTitle() + '\n' + box->text() + '\n' + box->informativeText();
+    if (auto input = qobject_cast<QInputDialog*>(dialog))
+        return input->windowTitle() + '\n' + input->labelText();
+    return dialog->windowTitle();
+}
+
+void DialogAnswerer::poll()
+{
+    if (m_handling)
+        return;
+    QWidget* dialog = openDialog();
+    if (!dialog)
+        return;
+    m_handling = dialog;
+    m_seen << describe(dialog);
+    if (m_answers.isEmpty()) {
+        m_unexpected << describe(dialog);
+        if (auto box = qobject_cast<QDialog*>(dialog))
+            box->reject();
+        else
+            dialog->close();
+    } else {
+        m_answers.takeFirst()(dialog);
+    }
+    m_handling = nullptr;
+}
+
+// ------------------------------------------------------------------ TraceCapture
+
+static QMutex traceMutex;
+static QStringList capturedLines;
+static QtMessageHandler previousHandler = nullptr;
+
+static void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker lock(&traceMutex);
+        capturedLines << message;
+    }
+    if (qEnvironmentVariableIsSet("BREVOLI_TEST_VERBOSE") && previousHandler)
+        previousHandler(type, context, message);
+}
+
+TraceCapture::TraceCapture()
+{
+    clear();
+    previousHandler = qInstallMessageHandler(captureMessage);
+}
+
+TraceCapture::~TraceCapture()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+QStringList TraceCapture::lines() const
+{
+    QMutexLocker lock(&traceMutex);
+    return capturedLines;
+}
+
+bool TraceCapture::contains(const QString& text) const
+{
+    for (const QString& line : lines())
+        if (line.contains(text))
+            return true;
+    return false;
+}
+
+void TraceCapture::clear()
+{
+    QMutexLocker lock(&traceMutex);
+    capturedLines.clear();
+}
+
+// ------------------------------------------------------------------ PathOverride
+
+PathOverride::PathOverride(const QString& path)
+    : m_saved(qgetenv("PATH"))
+{
+    qputenv("PATH", path.toLocal8Bit());
+}
+
+PathOverride::~PathOverride()
+{
+    qputenv("PATH", m_saved);
+}
+
+} // namespace testsupport

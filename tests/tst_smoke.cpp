@@ -1,0 +1,43 @@
+#include "mainwindow.h"
+#include "password.h"
+#include "testsupport.h"
+#include "ui_mainwindow.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+
+class SmokeTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { nameApplication(); }
+    void cleanup() { clearQuitRequest(); }
+
+    void windowListsModulesOfARealDaemon()
+    {
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        QSettings settings;
+        settings.setValue("connexion/lastServer", "127.0.0.1");
+        settings.setValue("connexion/lastPort", QString::number(daemon.port()));
+        settings.sync();
+        DialogAnswerer answerer;
+        MainWindow window;
+        QCOMPARE(window.ui->listWidget->count(), 2);
+        QCOMPARE(window.ui->listWidget->item(0)->text(), QString("pub\n\tPublic mirror"));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void keychainRoundTrip()
+    {
+        setPassword("smoke@host/mod", "s3cret");
+        bool found = false;
+        QCOMPARE(getPassword("smoke@host/mod", &found), QString("s3cret"));
+        QVERIFY(found);
+    }
+};
+
+QTEST_MAIN(SmokeTest)
+#include "tst_smoke.moc"

@@ -1,0 +1,345 @@
+#include "tools.h"
+
+#include "mainwindow.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QMessageLogger>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <cstring>
+
+QMap<int, QString> rsyncErrorStrings = {
+    {0, QT_TRANSLATE_NOOP("QTranslator", "Success. The rsync command completed successfully without any errors.")},
+    {1, QT_TRANSLATE_NOOP("QTranslator", "Syntax or usage error. There was a problem with the syntax of the rsync command or with the options specified.")},
+    {2, QT_TRANSLATE_NOOP("QTranslator", "Protocol incompatibility. There was a problem with the protocol version or negotiation between the rsync client and server.")},
+    {3, QT_TRANSLATE_NOOP("QTranslator", "Errors selecting input/output files, dirs. There was a problem with the source or destination file or directory specified in the rsync command.")},
+    {4, QT_TRANSLATE_NOOP("QTranslator", "Requested action not supported: An attempt was made to use an unsupported action or option.")},
+    {5, QT_TRANSLATE_NOOP("QTranslator", "Error starting client-server protocol. There was an error starting the client-server protocol.")},
+    {6, QT_TRANSLATE_NOOP("QTranslator", "Daemon unable to append to log-file. The rsync daemon was unable to write to its log file.")},
+    {10, QT_TRANSLATE_NOOP("QTranslator", "Error in socket I/O. There was an error with the socket input/output.")},
+    {11, QT_TRANSLATE_NOOP("QTranslator", "Error in file I/O. There was an error reading or writing to a file.")},
+    {12, QT_TRANSLATE_NOOP("QTranslator", "Error in rsync protocol data stream. There was an error in the rsync protocol data stream.")},
+    {13, QT_TRANSLATE_NOOP("QTranslator", "Errors with program diagnostics. There was an error generating program diagnostics.")},
+    {14, QT_TRANSLATE_NOOP("QTranslator", "Error in IPC code. There was an error in the inter-process communication (IPC) code.")},
+    {20, QT_TRANSLATE_NOOP("QTranslator", "Received SIGUSR1 or SIGINT. The rsync process was interrupted by a signal.")},
+    {21, QT_TRANSLATE_NOOP("QTranslator", "Some error returned by waitpid(). An error occurred while waiting for a child process to complete.")},
+    {22, QT_TRANSLATE_NOOP("QTranslator", "Error allocating core memory buffers. There was an error allocating memory buffers.")},
+    {23, QT_TRANSLATE_NOOP("QTranslator", "Partial transfer due to error. The rsync command completed with an error, but some files may have been transferred successfully.")},
+    {24, QT_TRANSLATE_NOOP("QTranslator", "Partial transfer due to vanished source files. Some source files disappeared before they could be transferred.")},
+};
+
+QString rsyncErrorString(int exitCode)
+{
+    const QString text = rsyncErrorStrings.value(exitCode);
+    return text.isEmpty() ? text : QCoreApplication::translate("QTranslator", text.toUtf8().constData());
+}
+
+QString traceHeader(const char* file, const char* function, int line)
+{
+    const char* base = std::strrchr(file, '/');
+    return QString::fromUtf8(base ? base + 1 : file) + QStringLiteral("->") + QString::fromUtf8(function)
+        + QStringLiteral(": ") + QString::number(line) + QStringLiteral(" -");
+}
+
+void info(QString debugHeader, QString message)
+{
+    QMessageLogger().info("%s %s", debugHeader.toUtf8().constData(), message.toUtf8().constData());
+}
+
+void warning(QString message)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message, QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+static bool isNumberInBase(const QString& text, int base, uint maximum)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        const bool digit = base == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(c) : c.isDigit() && c.unicode() < 128;
+        if (!digit)
+            return false;
+    }
+    bool ok = false;
+    const uint value = text.toUInt(&ok, base);
+    return ok && value <= maximum;
+}
+
+int whatIpVersion(QString server)
+{
+    TRACE("ipVersion of server at " + server);
+    const QStringList groups = server.split(':');
+    if (groups.size() == 8) {
+        for (const QString& group : groups)
+            if (!isNumberInBase(group, 16, 0xFFFF))
+                return 0;
+        TRACE("Address is Ip V6");
+        return 6;
+    }
+    const QStringList bytes = server.split('.');
+    if (bytes.size() != 4)
+        return 0;
+    for (const QString& byte : bytes)
+        if (!isNumberInBase(byte, 10, 255))
+            return 0;
+    TRACE("Address is ip V4");
+    return 4;
+}
+
+// The type depends on the name only. Lookups are cached per suffix, since a folder of
+// many files would otherwise spend most of its listing time in the MIME database.
+QString getFileType(QString filename)
+{
+    static QMimeDatabase database;
+    static QHash<QString, QString> typeBySuffix;
+    const int dot = filename.lastIndexOf('.');
+    const QString key = dot > 0 ? filename.mid(dot) : filename;
+    auto known = typeBySuffix.constFind(key);
+    if (known != typeBySuffix.constEnd())
+        return known.value();
+    const QString probe = dot > 0 ? QStringLiteral("x") + key : filename;
+    const QString type = database.mimeTypeForFile(probe, QMimeDatabase::MatchExtension).name().section('/', 0, 0);
+    typeBySuffix.insert(key, type);
+    return type;
+}
+
+static void showRsyncError(MainWindow* w, const QString& text)
+{
+    QMessageBox::warning(w, QCoreApplication::applicationName(),
+                         QCoreApplication::translate("QTranslator", "Rsync error:\n") + text,
+                         QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool testRsyncReturn(MainWindow* w, QProcess* myProcess)
+{
+    TRACE("testRsyncReturn()");
+    TRACE("Exit status: " + QString::number(myProcess->exitStatus()));
+    TRACE("Exit code: " + QString::number(myProcess->exitCode()));
+    // A process that never ran, or that its caller gave up on, has no exit code to trust.
+    QProcess::ProcessError unfinished = QProcess::UnknownError;
+    if (myProcess->error() == QProcess::FailedToStart)
+        unfinished = QProcess::FailedToStart;
+    else if (myProcess->state() != QProcess::NotRunning)
+        unfinished = QProcess::Timedout;
+    if (unfinished != QProcess::UnknownError) {
+        TRACE("rsync error " + myProcess->errorString());
+        showRsyncError(w, w->downloadProcessErrorString.value(unfinished));
+        return true;
+    }
+    if (myProcess->exitStatus() == QProcess::NormalExit || w->stopDlAsked) {
+        if (myProcess->exitCode() == 0) {
+            w->stopDlAsked = false;
+            return false;
+        }
+        TRACE("rsync error " + myProcess->errorString());
+        showRsyncError(w, rsyncErrorString(myProcess->exitCode()));
+        return true;
+    }
+    TRACE("rsync error " + myProcess->errorString());
+    showRsyncError(w, w->downloadProcessErrorString.value(myProcess->error()));
+    return true;
+}
+
+bool loadTranslation(QTranslator& translator, const QString& localeName, const QString& baseDir)
+{
+    const QString localeDir = baseDir + localeName + QStringLiteral("/LC_MESSAGES/");
+    const QString localeFilename = QCoreApplication::applicationName() + '_' + localeName;
+    return translator.load(localeFilename, localeDir);
+}
+
+bool looksLikeOption(const QString& server)
+{
+    return server.trimmed().startsWith('-');
+}
+
+uint ipVersionFromDigAnswer(const QString& piece, QString* address)
+{
+    const int marker = piece.indexOf(QLatin1String(";; ANSWER SECTION:"));
+    if (marker < 0)
+        return 0;
+    const int answerFound = marker + 19;
+    TRACE("Position of answer line is : " + QString::number(answerFound));
+    TRACE("Serching IP address");
+    const int queryPos = piece.indexOf(QLatin1String(";; Query"));
+    TRACE("Position of Query line is : " + QString::number(queryPos));
+    if (answerFound >= queryPos)
+        return 0;
+    const QString records = piece.mid(answerFound, queryPos - answerFound);
+    TRACE("line is:\n" + records);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList responseList = records.split(blanks);
+    if (responseList.size() < 5)
+        return 0;
+    TRACE("ip Address is => " + responseList[4]);
+    if (address)
+        *address = responseList[4];
+    if (responseList[3] == QLatin1String("A"))
+        return 4;
+    if (responseList[3] == QLatin1String("AAAA"))
+        return 6;
+    return 0;
+}
+
+bool moduleRowFromLine(const QString& line, QString* row)
+{
+    const QStringList parts = line.split('\t');
+    if (parts.size() < 2)
+        return false;
+    const QString name = QString(parts[0]).remove(' ');
+    if (name.trimmed().isEmpty())
+        return false;
+    *row = name + QStringLiteral("\n\t") + QString(parts[1]).remove('\n');
+    return true;
+}
+
+QString moduleNameFromRow(const QString& row)
+{
+    return row.section('\n', 0, 0);
+}
+
+bool parseListingLine(const QString& line, ListingEntry* entry)
+{
+    // permissions, size with "," groups, date, time, then the name as printed
+    static const QRegularExpression shape(QStringLiteral(
+        "^\\s*([-dlcbps][-rwxsStT]{9})\\s+([0-9]{1,3}(?:,[0-9]{3})*)\\s+"
+        "([0-9]{4}/[0-9]{2}/[0-9]{2})\\s+[0-9]{2}:[0-9]{2}:[0-9]{2} (.+?)[\\r\\n]*$"));
+    const QRegularExpressionMatch match = shape.match(line);
+    if (!match.hasMatch())
+        return false;
+    const QString permissions = match.captured(1);
+    QString name = match.captured(4);
+    if (permissions.startsWith('l')) {
+        const int arrow = name.indexOf(QLatin1String(" -> "));
+        if (arrow > 0)
+            name.truncate(arrow);
+    }
+    if (name.isEmpty() || name.contains('/') || name == QLatin1String(".."))
+        return false;
+    entry->name = name;
+    entry->sizeField = match.captured(2);
+    entry->date = match.captured(3);
+    entry->isDir = permissions.startsWith('d');
+    return true;
+}
+
+QString displaySize(const QString& sizeField, const QStringList& unitText)
+{
+    const QStringList parts = sizeField.split(',');
+    const int groups = parts.size();
+    if (groups == 1)
+        return parts[0] + ' ' + unitText[0] + ' ';
+    const int largest = unitText.size();
+    // Beyond the largest unit, all leading groups stay in front of the decimal mark.
+    const int leading = groups > largest ? groups - largest + 1 : 1;
+    const QString whole = parts.mid(0, leading).join(QString());
+    return whole + ',' + parts[leading].left(2) + ' ' + unitText[qMin(groups, largest) - 1] + ' ';
+}
+
+QString byteSize(const QString& sizeField)
+{
+    return QString(sizeField).remove(',');
+}
+
+QString lastPathComponent(QString path)
+{
+    if (path.endsWith('/'))
+        path.chop(1);
+    return path.section('/', -1);
+}
+
+QString queueEntryText(const QString& path, const QString& server, const QString& service)
+{
+    return path + QStringLiteral(" => ") + server + '/' + service;
+}
+
+bool parseQueueEntry(const QString& text, QueueEntry* entry)
+{
+    const int slash = text.lastIndexOf('/');
+    if (slash < 0)
+        return false;
+    const QString rest = text.left(slash);
+    const int arrow = rest.lastIndexOf(QLatin1String(" => "));
+    if (arrow < 0)
+        return false;
+    entry->service = text.mid(slash + 1);
+    entry->server = rest.mid(arrow + 4);
+    entry->path = rest.left(arrow);
+    return true;
+}
+
+QList<ProgressUpdate> parseProgress(const QString& line)
+{
+    QList<ProgressUpdate> updates;
+    const QStringList fields = line.simplified().split(' ');
+    for (int i = 0; i + 3 < fields.size(); i += 4) {
+        ProgressUpdate update;
+        update.percent = fields[i + 1].chopped(qMin(1, fields[i + 1].size())).toInt();
+        update.speed = fields[i + 2];
+        updates.append(update);
+    }
+    return updates;
+}
+
+QString progressBarText(const QString& fileName, const QString& speed)
+{
+    return fileName + QStringLiteral("   %p%\t ") + speed;
+}
+
+QStringList ipVersionArgument(int ipversion)
+{
+    if (ipversion == 4 || ipversion == 6)
+        return {'-' + QString::number(ipversion)};
+    return {};
+}
+
+QString daemonAddress(const QString& host, const QString& pathInModule)
+{
+    return '[' + host + QStringLiteral("]::") + pathInModule;
+}
+
+QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service)
+{
+    return ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=10"), QStringLiteral("-nq"),
+        QStringLiteral("--port=") + QString::number(port), daemonAddress(server, service)};
+}
+
+QString moduleListHost(int ipversion, const QString& server)
+{
+    if (ipversion == 4)
+        return server.trimmed();
+    if (ipversion == 6)
+        return '[' + server + ']';
+    return QString();
+}
+
+QStringList moduleListArguments(int ipversion, uint port, const QString& server)
+{
+    return ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=20"),
+        QStringLiteral("--port=") + QString::number(port), moduleListHost(ipversion, server) + QStringLiteral("::")};
+}
+
+QStringList listingArguments(int ipversion, uint port, const QString& userAtServer, const QString& path)
+{
+    return ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=20"),
+        QStringLiteral("--port=") + QString::number(port), daemonAddress(userAtServer, path)};
+}
+
+QStringList transferArguments(const TransferRequest& request)
+{
+    QStringList arguments;
+    if (!request.bandwidthLimit.isEmpty())
+        arguments << QStringLiteral("--bwlimit=") + request.bandwidthLimit;
+    if (request.ipversion == 4 || request.ipversion == 6)
+        arguments << '-' + QString::number(request.checkedIpversion);
+    arguments << QStringLiteral("--port") << QString::number(request.port) << QStringLiteral("-aXP")
+              << daemonAddress(request.hostPart, request.service.trimmed() + '/' + request.path.trimmed())
+              << request.savePath.trimmed() + '/';
+    return arguments;
+}

@@ -1,0 +1,100 @@
+#ifndef TOOLS_H
+#define TOOLS_H
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+class QProcess;
+
+// The header of a trace line: file base name, "->", full signature, ": ", line, " -".
+QString traceHeader(const char* file, const char* function, int line);
+
+// The only way to write a trace line.
+#define TRACE(message) info(traceHeader(__FILE__, __PRETTY_FUNCTION__, __LINE__), (message))
+
+void info(QString debugHeader, QString message);
+void warning(QString message);
+
+// Explanations of rsync's exit codes; a code without an entry has no text.
+extern QMap<int, QString> rsyncErrorStrings;
+QString rsyncErrorString(int exitCode);
+
+int whatIpVersion(QString server);
+QString getFileType(QString filename);
+bool testRsyncReturn(MainWindow* w, QProcess* myProcess);
+
+// Looks up Brevoli_<locale>.qm (and its shorter forms) in baseDir/<locale>/LC_MESSAGES/.
+class QTranslator;
+bool loadTranslation(QTranslator& translator, const QString& localeName,
+                     const QString& baseDir = QStringLiteral("/usr/share/locale/"));
+
+// A server text that rsync or dig would read as an option.
+bool looksLikeOption(const QString& server);
+
+// --- dig answers ---------------------------------------------------------------
+// One piece of dig's standard output: 4 for an A record, 6 for AAAA, 0 when the piece
+// holds no usable first answer record. The record's address goes to *address.
+uint ipVersionFromDigAnswer(const QString& piece, QString* address = nullptr);
+
+// --- module list ---------------------------------------------------------------
+// A module-list line as a list row (name, line feed, tab, comment); false for lines
+// without a tab (motd, blank lines).
+bool moduleRowFromLine(const QString& line, QString* row);
+QString moduleNameFromRow(const QString& row);
+
+// --- directory listing ---------------------------------------------------------
+struct ListingEntry {
+    QString name;
+    QString sizeField; // as rsync printed it, with "," between groups
+    QString date;
+    bool isDir = false;
+};
+// Only lines of the listing's shape become entries; names with "/" or equal to ".."
+// are refused. The name "." (the listed folder itself) is returned as is.
+bool parseListingLine(const QString& line, ListingEntry* entry);
+QString displaySize(const QString& sizeField, const QStringList& unitText);
+QString byteSize(const QString& sizeField);
+QString lastPathComponent(QString path);
+
+// --- queue entries -------------------------------------------------------------
+struct QueueEntry {
+    QString path;
+    QString server;
+    QString service;
+};
+QString queueEntryText(const QString& path, const QString& server, const QString& service);
+// Parsed from the right: module after the last "/", server after the last " => ".
+bool parseQueueEntry(const QString& text, QueueEntry* entry);
+
+// --- transfer progress ---------------------------------------------------------
+struct ProgressUpdate {
+    int percent = 0;
+    QString speed;
+};
+QList<ProgressUpdate> parseProgress(const QString& line);
+QString progressBarText(const QString& fileName, const QString& speed);
+
+// --- rsync command lines -------------------------------------------------------
+QStringList ipVersionArgument(int ipversion);
+QString daemonAddress(const QString& host, const QString& pathInModule);
+QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service);
+// Empty when there is no host to ask.
+QString moduleListHost(int ipversion, const QString& server);
+QStringList moduleListArguments(int ipversion, uint port, const QString& server);
+QStringList listingArguments(int ipversion, uint port, const QString& userAtServer, const QString& path);
+struct TransferRequest {
+    QString bandwidthLimit; // "" for none, else number and unit letter
+    int ipversion = 0;      // the record's version: decides whether a family argument is given
+    uint checkedIpversion = 0; // the address check's answer: the value of that argument
+    uint port = 0;
+    QString hostPart;       // server, or user@server
+    QString service;
+    QString path;
+    QString savePath;
+};
+QStringList transferArguments(const TransferRequest& request);
+
+#endif // TOOLS_H

@@ -1,0 +1,9 @@
+#ifndef VERSION_H
+#define VERSION_H
+
+#include <QString>
+
+// The program version shown in the About box.
+inline const QString version = QStringLiteral("2.12.1");
+
+#endif // VERSION_H
