@@ -99,6 +99,8 @@ MainWindow::MainWindow(QWidget* parent)
     ui->progressBar->hide();
     config.UnitCombobox->addItems({tr("KB/s"), tr("MB/s"), tr("GB/s"), tr("TB/s"), tr("PB/s")});
     ui->treeWidget->hideColumn(4);
+    // Names in alphabetical order until the user sorts otherwise.
+    ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
     loadSettings();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     initSystemTrayIcon();

@@ -3,7 +3,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config extra-cmake-modules qtbase5-dev qttools5-dev qttools5-dev-tools \
 libkf5completion-dev libkf5itemviews-dev qt5keychain-dev \
-rsync bind9-dnsutils gnome-keyring dbus dbus-x11 xvfb xauth x11-apps imagemagick \
+rsync bind9-dnsutils gnome-keyring dbus dbus-x11 xvfb xauth x11-apps xdotool imagemagick \
 clang libclang-rt-14-dev shared-mime-info"
 missing=""
 for p in $PACKAGES; do

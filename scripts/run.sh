@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what is missing, builds, and launches Brevoli.
+#   scripts/run.sh         against a local demo rsync daemon, in a throw-away HOME
+#                          and keychain: your own settings and keychain are never touched
+#   scripts/run.sh --own   on your own settings and keychain, without the demo
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+sh "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target Brevoli
+if [ "${1:-}" = "--own" ]; then
+    exec "$root/build/Brevoli"
+fi
+. "$root/scripts/demo-world.sh"
+echo "Demo daemon on 127.0.0.1 port $port (modules pub, private: user demo / password demo, hidden)."
+echo "Downloads go to $HOME/Downloads and vanish with the demo."
+run_in_demo_session "$root/build/Brevoli"
