@@ -8,14 +8,13 @@
 void MainWindow::download()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QString hostPart = downloading.server;
     TRACE("download() => launch a rsync processus to download a file");
     downloading.process = new QProcess(this);
-    if (!downloading.user.isEmpty()) {
-        hostPart = downloading.user + '@' + downloading.server;
-        environment.insert(QStringLiteral("RSYNC_PASSWORD"), downloading.password);
-        downloading.process->setProcessEnvironment(environment);
-    }
+    // Without a user, an empty password: rsync would otherwise prompt on the terminal
+    // Brevoli was started from, and the transfer would wait there.
+    const QString hostPart = downloading.user.isEmpty() ? downloading.server : downloading.user + '@' + downloading.server;
+    environment.insert(QStringLiteral("RSYNC_PASSWORD"), downloading.password);
+    downloading.process->setProcessEnvironment(environment);
     const QString program = QStringLiteral("rsync");
     TransferRequest request;
     if (connexion.bandwidthLimit != 0)

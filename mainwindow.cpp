@@ -213,6 +213,10 @@ bool MainWindow::testServerPresence(QString service, bool askPassword)
     TRACE("testServerPresence() => Test of rsync server");
     TRACE("ipversion = " + QString::number(connexion.ipversion));
     QProcess* process = new QProcess(this);
+    // An empty password keeps rsync from prompting on a terminal instead of reading the line feed.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("RSYNC_PASSWORD"), QString());
+    process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(QStringLiteral("/usr/bin/rsync"),
                    presenceTestArguments(connexion.ipversion, connexion.port, connexion.server, service),
@@ -945,7 +949,10 @@ void MainWindow::on_trayIcon_clicked(QSystemTrayIcon::ActivationReason reason)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!event->spontaneous() || !isVisible() || !trayIcon || !trayIcon->isVisible()) {
+    // An icon reports itself visible even where the desktop has no tray: hiding there
+    // would leave the window with no way back.
+    const bool inTray = trayIcon && trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    if (!event->spontaneous() || !isVisible() || !inTray) {
         event->accept();
         return;
     }

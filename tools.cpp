@@ -3,12 +3,14 @@
 #include "mainwindow.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QMessageBox>
 #include <QMessageLogger>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <cstring>
@@ -48,7 +50,8 @@ QString traceHeader(const char* file, const char* function, int line)
 
 void info(QString debugHeader, QString message)
 {
-    QMessageLogger().info("%s %s", debugHeader.toUtf8().constData(), message.toUtf8().constData());
+    // The "default" category, with no file, line or function: the header carries those.
+    QMessageLogger(nullptr, 0, nullptr).info("%s %s", debugHeader.toUtf8().constData(), message.toUtf8().constData());
 }
 
 void warning(QString message)
@@ -93,20 +96,87 @@ int whatIpVersion(QString server)
     return 4;
 }
 
-// The type depends on the name only. Lookups are cached per suffix, since a folder of
-// many files would otherwise spend most of its listing time in the MIME database.
+namespace {
+// What the MIME database's patterns look at in a name beyond a plain "*.ext" suffix.
+struct NamePatterns {
+    QHash<QChar, QStringList> tailsByLastChar; // longer literal endings such as ".tar.gz", lower case
+    QRegularExpression others;                   // whole names, prefixes, other wildcards
+};
+}
+
+// The glob index of the shared MIME database ("weight:type:pattern[:flags]" lines) is
+// read directly: asking the database for every type's patterns costs a quarter second.
+static QStringList globPatterns(const QMimeDatabase& database)
+{
+    QStringList patterns;
+    const QStringList indexes = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                          QStringLiteral("mime/globs2"));
+    for (const QString& path : indexes) {
+        QFile index(path);
+        if (!index.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!index.atEnd()) {
+            const QString line = QString::fromUtf8(index.readLine()).trimmed();
+            if (!line.startsWith('#'))
+                patterns << line.section(':', 2, 2);
+        }
+    }
+    if (indexes.isEmpty())
+        for (const QMimeType& type : database.allMimeTypes())
+            patterns += type.globPatterns();
+    patterns.removeAll(QString());
+    return patterns;
+}
+
+static NamePatterns namePatterns(const QMimeDatabase& database)
+{
+    static const QRegularExpression plainSuffix(QStringLiteral("^\\*\\.[^*?.]*$"));
+    static const QRegularExpression literalTail(QStringLiteral("^\\*[^*?\\[]+$"));
+    NamePatterns patterns;
+    QStringList alternatives{QStringLiteral("(?!)")};
+    for (const QString& pattern : globPatterns(database)) {
+        if (plainSuffix.match(pattern).hasMatch())
+            continue;
+        if (literalTail.match(pattern).hasMatch()) {
+            const QString tail = pattern.mid(1).toLower();
+            patterns.tailsByLastChar[tail.back()] << tail;
+        } else {
+            alternatives << QStringLiteral("(?:") + QRegularExpression::wildcardToRegularExpression(pattern) + ')';
+        }
+    }
+    patterns.others = QRegularExpression(alternatives.join('|'), QRegularExpression::CaseInsensitiveOption);
+    patterns.others.optimize();
+    return patterns;
+}
+
+// The type depends on the name only. Lookups are cached by the ending that decides them
+// (the suffix, or a longer known ending such as ".svg.gz"), since a folder of many files
+// would otherwise spend most of its listing time in the MIME database. Names that a
+// whole-name or prefix pattern could match are looked up one by one.
 QString getFileType(QString filename)
 {
     static QMimeDatabase database;
-    static QHash<QString, QString> typeBySuffix;
+    static const NamePatterns patterns = namePatterns(database);
+    static QHash<QString, QString> typeByEnding;
+    const auto lookUp = [](const QString& name) {
+        return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().section('/', 0, 0);
+    };
     const int dot = filename.lastIndexOf('.');
-    const QString key = dot > 0 ? filename.mid(dot) : filename;
-    auto known = typeBySuffix.constFind(key);
-    if (known != typeBySuffix.constEnd())
+    // A dot file's leading dot starts no suffix.
+    if (filename.isEmpty() || dot == 0 || patterns.others.match(filename).hasMatch())
+        return lookUp(filename);
+    int ending = dot > 0 ? filename.size() - dot : 0;
+    for (const QString& tail : patterns.tailsByLastChar.value(filename.back().toLower()))
+        if (tail.size() > ending && filename.endsWith(tail, Qt::CaseInsensitive))
+            ending = tail.size();
+    if (ending >= filename.size())
+        return lookUp(filename);
+    const QString key = filename.right(ending);
+    auto known = typeByEnding.constFind(key);
+    if (known != typeByEnding.constEnd())
         return known.value();
-    const QString probe = dot > 0 ? QStringLiteral("x") + key : filename;
-    const QString type = database.mimeTypeForFile(probe, QMimeDatabase::MatchExtension).name().section('/', 0, 0);
-    typeBySuffix.insert(key, type);
+    const QString type = lookUp(filename);
+    typeByEnding.insert(key, type);
     return type;
 }
 
@@ -174,7 +244,8 @@ uint ipVersionFromDigAnswer(const QString& piece, QString* address)
     const QString records = piece.mid(answerFound, queryPos - answerFound);
     TRACE("line is:\n" + records);
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList responseList = records.split(blanks);
+    // Only the first record line counts: the fields of a short line must not run into the next one.
+    const QStringList responseList = records.section('\n', 0, 0).split(blanks, Qt::SkipEmptyParts);
     if (responseList.size() < 5)
         return 0;
     TRACE("ip Address is => " + responseList[4]);

@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -144,34 +147,64 @@ static quint16 freePort()
 
 bool RsyncDaemon::start()
 {
-    const QString config = m_dir.filePath(QStringLiteral("rsyncd.conf"));
-    QFile file(config);
+    QFile file(m_dir.filePath(QStringLiteral("rsyncd.conf")));
     file.open(QIODevice::WriteOnly);
     file.write(configText().toUtf8());
     file.close();
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = freePort();
-        m_process.start(QStringLiteral("rsync"),
-                        {QStringLiteral("--daemon"), QStringLiteral("--no-detach"), QStringLiteral("--config=") + config,
-                         QStringLiteral("--address=127.0.0.1"), QStringLiteral("--port=") + QString::number(m_port)});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            if (socket.waitForConnected(100))
-                return true;
-            QThread::msleep(20);
-        }
-        stop();
+        if (launch())
+            return true;
     }
     return false;
+}
+
+bool RsyncDaemon::restart()
+{
+    stop();
+    return launch();
+}
+
+bool RsyncDaemon::launch()
+{
+    m_process.start(QStringLiteral("rsync"),
+                    {QStringLiteral("--daemon"), QStringLiteral("--no-detach"),
+                     QStringLiteral("--config=") + m_dir.filePath(QStringLiteral("rsyncd.conf")),
+                     QStringLiteral("--address=127.0.0.1"), QStringLiteral("--port=") + QString::number(m_port)});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(20);
+    }
+    stop();
+    return false;
+}
+
+QList<qint64> childProcesses(qint64 pid)
+{
+    QList<qint64> children;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + '/' + task + QStringLiteral("/children"));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& child : file.readAll().split(' '))
+                if (child.trimmed().toLongLong() > 0)
+                    children << child.trimmed().toLongLong();
+    }
+    return children;
 }
 
 void RsyncDaemon::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    // A stopped daemon serves no one: the connections it forked end with it.
+    for (qint64 child : childProcesses(m_process.processId()))
+        ::kill(pid_t(child), SIGTERM);
     m_process.terminate();
     if (!m_process.waitForFinished(5000))
         m_process.kill();
@@ -249,8 +282,11 @@ void DialogAnswerer::chooseFolder(const QString& path)
 {
     queue([path](QWidget* dialog) {
         if (auto chooser = qobject_cast<QFileDialog*>(dialog)) {
+            // A folder chooser returns the folder it shows when nothing is typed. (selectFile
+            // would not fill the focused name field, and the parent folder came back.)
             chooser->setDirectory(path);
-            chooser->selectFile(path);
+            if (auto name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->clear();
             QMetaObject::invokeMethod(chooser, "accept");
         }
     });
@@ -357,6 +393,21 @@ PathOverride::PathOverride(const QString& path)
 PathOverride::~PathOverride()
 {
     qputenv("PATH", m_saved);
+}
+
+// ---------------------------------------------------------------- stored settings
+
+QVariant storedSetting(const QString& key)
+{
+    // No QSettings of the application's own file is made here: destroying one writes
+    // what the others hold.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/'
+        + QCoreApplication::organizationName() + '/' + QCoreApplication::applicationName()
+        + QStringLiteral(".conf");
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("stored.conf"));
+    QFile::copy(file, copy);
+    return QSettings(copy, QSettings::IniFormat).value(key);
 }
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
 
@@ -29,6 +30,9 @@ bool call(QObject* object, const char* member, QGenericArgument a1 = QGenericArg
 // Runs the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+// The processes started by a process (any of its threads), read from /proc.
+QList<qint64> childProcesses(qint64 pid);
+
 // A real rsync daemon on 127.0.0.1 with a motd, a log file and modules of its own.
 class RsyncDaemon
 {
@@ -47,7 +51,10 @@ public:
     QString modulePath(const QString& module) const;
 
     bool start();
+    // Ends the daemon and every connection it serves.
     void stop();
+    // Starts a stopped daemon again on the port it had.
+    bool restart();
     quint16 port() const { return m_port; }
     QString root() const { return m_dir.path(); }
     QString logText() const;
@@ -55,6 +62,7 @@ public:
 
 private:
     QString configText() const;
+    bool launch();
     QTemporaryDir m_dir;
     QStringList m_sections;
     QProcess m_process;
@@ -116,6 +124,10 @@ public:
 private:
     QByteArray m_saved;
 };
+
+// A settings value as it stands in the settings file on disk, read from a copy so that
+// values a QSettings of this process holds but has not synced yet are not seen.
+QVariant storedSetting(const QString& key);
 
 } // namespace testsupport
 

@@ -1,0 +1,753 @@
+// Benchmarks of Brevoli's own code path against the rsync client alone.
+//
+// Every measurement runs the window's real methods (offscreen, window shown) against a
+// local rsync daemon, and the rsync client alone with the same command line on the same
+// work, alternately, in the same run. Ratios are the median of the per-pair ratios.
+// The data sets are generated into a temp folder. Run it through tests/run-isolated.sh
+// (scripts/bench.sh does), never in the user's own HOME.
+//
+// Usage: brevoli_bench [--runs N] [--only NAME[,NAME...]]
+//   names: modules, listing, small-listing, file, folder, startup, queue
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace testsupport;
+
+namespace {
+
+const QString host = QStringLiteral("127.0.0.1");
+
+// ------------------------------------------------------------------ measuring
+
+double nowMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double cpuMs(const rusage& usage)
+{
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double ownCpuMs()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuMs(usage);
+}
+
+double childrenCpuMs()
+{
+    rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return cpuMs(usage);
+}
+
+// A field of /proc/self/status in kB.
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The resident size once freed memory has gone back to the system.
+long settledRssKb()
+{
+    malloc_trim(0);
+    return statusKb("VmRSS");
+}
+
+// Lets VmHWM start again from the current resident size.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+struct ChildResult {
+    double wallMs = 0;
+    double cpuMs = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+// Runs a program to its end with standard output and error to the given file. It is
+// started and measured by bench_spawn: wall time from fork to reaping, its CPU time and
+// that of its own children, and its peak resident size.
+ChildResult runChild(const QString& program, const QStringList& arguments, const QString& output,
+                     const std::map<QByteArray, QByteArray>& environment = {})
+{
+    static QTemporaryDir reports;
+    const QString report = reports.filePath(QStringLiteral("report"));
+    QFile::remove(report);
+    std::vector<QByteArray> argumentBytes{QByteArray(BENCH_SPAWN), report.toLocal8Bit(), output.toLocal8Bit(),
+                                          program.toLocal8Bit()};
+    for (const QString& argument : arguments)
+        argumentBytes.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    std::vector<QByteArray> environmentBytes;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray text(*entry);
+        if (environment.count(text.left(text.indexOf('='))) == 0)
+            environmentBytes.push_back(text);
+    }
+    for (const auto& [name, value] : environment)
+        environmentBytes.push_back(name + '=' + value);
+    std::vector<char*> envp;
+    for (QByteArray& entry : environmentBytes)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    ChildResult result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return result;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    if (fields.size() == 4) {
+        result.wallMs = fields[0].toDouble();
+        result.cpuMs = fields[1].toDouble();
+        result.maxRssKb = fields[2].toLong();
+        result.status = fields[3].toInt();
+    }
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return NAN;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// ------------------------------------------------------------------ reporting
+
+struct Row {
+    QString work;
+    QString brevoli;
+    QString rsync;
+    QString ratio;
+    QString target;
+    QString memory;
+    bool met = true;
+};
+
+std::vector<Row> table;
+QStringList failures;
+
+QString ms(double value)
+{
+    return value >= 100 ? QString::number(value, 'f', 0) + QStringLiteral(" ms")
+                        : QString::number(value, 'f', value >= 10 ? 1 : 2) + QStringLiteral(" ms");
+}
+
+QString mib(double kb)
+{
+    return QString::number(kb / 1024.0, 'f', 1) + QStringLiteral(" MiB");
+}
+
+void note(const QString& text)
+{
+    std::printf("# %s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+void addRow(const Row& row)
+{
+    table.push_back(row);
+    note(QStringLiteral("%1: Brevoli %2, rsync alone %3, ratio %4 (target %5) %6 %7")
+             .arg(row.work, row.brevoli, row.rsync, row.ratio, row.target, row.memory,
+                  row.met ? QStringLiteral("met") : QStringLiteral("NOT MET")));
+}
+
+void check(bool condition, const QString& what)
+{
+    if (!condition) {
+        failures << what;
+        note(QStringLiteral("CHECK FAILED: ") + what);
+    }
+}
+
+QString loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    load.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(load.readAll()).trimmed();
+}
+
+void printTable()
+{
+    const QStringList headers{QStringLiteral("work"), QStringLiteral("Brevoli"), QStringLiteral("rsync alone"),
+                              QStringLiteral("ratio"), QStringLiteral("target"), QStringLiteral("met"),
+                              QStringLiteral("peak memory (Brevoli / rsync alone)")};
+    std::vector<QStringList> lines{headers};
+    for (const Row& row : table)
+        lines.push_back({row.work, row.brevoli, row.rsync, row.ratio, row.target,
+                         row.met ? QStringLiteral("yes") : QStringLiteral("NO"), row.memory});
+    std::vector<int> widths(headers.size(), 0);
+    for (const QStringList& line : lines)
+        for (int i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], int(line[i].size()));
+    std::printf("\n");
+    for (size_t l = 0; l < lines.size(); ++l) {
+        QString text = QStringLiteral("|");
+        for (int i = 0; i < lines[l].size(); ++i)
+            text += ' ' + lines[l][i].leftJustified(widths[i]) + QStringLiteral(" |");
+        std::printf("%s\n", qPrintable(text));
+        if (l == 0) {
+            QString rule = QStringLiteral("|");
+            for (int width : widths)
+                rule += QString(width + 2, '-') + '|';
+            std::printf("%s\n", qPrintable(rule));
+        }
+    }
+    std::fflush(stdout);
+}
+
+// ------------------------------------------------------------------ data sets
+
+// Names of many kinds, so that the type column does real work.
+const QStringList endings{".txt", ".tar.gz", ".iso", ".png", ".c", ".h", ".pdf", ".mp3", "", ".deb",
+                          ".svg.gz", ".jpg", ".html", ".json", ".tar.xz", ".md"};
+
+// A folder of the given number of entries, one in fifty a folder, the files empty but of
+// varied sizes (sparse), so that the size column has thousands separators.
+void makeListing(const QString& folder, int entries)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < entries; ++i) {
+        const QByteArray path = (folder + QStringLiteral("/entry-%1").arg(i, 6, 10, QChar('0'))
+                                 + endings[i % endings.size()]).toLocal8Bit();
+        if (i % 50 == 0) {
+            mkdir(path.constData(), 0755);
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            if (ftruncate(fd, off_t(i) * 7919 % 50000000) != 0)
+                note(QStringLiteral("cannot size ") + QString::fromLocal8Bit(path));
+            ::close(fd);
+        }
+    }
+}
+
+// Small files with content: the transfer prints a progress line for each.
+void makeSmallFiles(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    QByteArray content(8192, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char((i * 31 + 7) % 253);
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder + QStringLiteral("/small-%1.dat").arg(i, 5, 10, QChar('0')));
+        file.open(QIODevice::WriteOnly);
+        file.write(content.constData(), 512 + (i * 997) % 7680);
+    }
+}
+
+// ------------------------------------------------------------------ the bench
+
+class Bench
+{
+public:
+    int runs = 5;
+
+    Bench()
+    {
+        window.connexion.server = host;
+        window.connexion.ipversion = 4;
+        window.nextTransferPauseMs = 0;
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    ~Bench()
+    {
+        stopTransfer();
+    }
+
+    bool startDataDaemon()
+    {
+        if (dataStarted)
+            return true;
+        note(QStringLiteral("generating the data sets in ") + data.root());
+        makeListing(data.addModule(QStringLiteral("big")), 100000);
+        makeListing(data.addModule(QStringLiteral("small")), 1000);
+        data.addModule(QStringLiteral("files"));
+        data.writeSizedFile(QStringLiteral("files"), QStringLiteral("one.bin"), qint64(1) << 30);
+        makeSmallFiles(data.modulePath(QStringLiteral("files")) + QStringLiteral("/many"), 5000);
+        dataStarted = data.start();
+        check(dataStarted, QStringLiteral("the data daemon starts"));
+        window.connexion.port = data.port();
+        for (const QString& module : {QStringLiteral("big"), QStringLiteral("small"), QStringLiteral("files")})
+            window.settings.setValue(QStringLiteral("Folder/") + host + '/' + module, saveFolder());
+        window.settings.setValue(QStringLiteral("connexion/server/") + host, data.port());
+        window.settings.sync();
+        return dataStarted;
+    }
+
+    QString saveFolder() const { return work.filePath(QStringLiteral("save")); }
+
+    // Runs the two sides alternately after one warm-up of each.
+    void alternate(const std::function<void()>& brevoli, const std::function<void()>& rsyncAlone)
+    {
+        brevoli();
+        rsyncAlone();
+        brevoliSamples.clear();
+        rsyncSamples.clear();
+        for (int i = 0; i < runs; ++i) {
+            if (i % 2 == 0) {
+                brevoli();
+                rsyncAlone();
+            } else {
+                rsyncAlone();
+                brevoli();
+            }
+        }
+    }
+
+    std::vector<double> pairRatios(const std::vector<double>& top, const std::vector<double>& bottom) const
+    {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < std::min(top.size(), bottom.size()); ++i)
+            ratios.push_back(top[i] / bottom[i]);
+        return ratios;
+    }
+
+    void wallRow(const QString& work, double target, const QString& memory = QString())
+    {
+        const double ratio = median(pairRatios(brevoliSamples, rsyncSamples));
+        addRow({work, ms(median(brevoliSamples)), ms(median(rsyncSamples)), QString::number(ratio, 'f', 3),
+                QStringLiteral("≤ ") + QString::number(target), memory, ratio <= target});
+    }
+
+    // ---------------------------------------------------------------- module list
+
+    void moduleList()
+    {
+        note(QStringLiteral("module list of a daemon with 2,000 modules"));
+        RsyncDaemon modules;
+        for (int i = 0; i < 2000; ++i)
+            modules.addModule(QStringLiteral("module%1").arg(i, 4, 10, QChar('0')),
+                              QStringLiteral("Mirror number %1 of the benchmark").arg(i));
+        if (!modules.start()) {
+            check(false, QStringLiteral("the 2,000-module daemon starts"));
+            return;
+        }
+        const QStringList arguments = moduleListArguments(4, modules.port(), host);
+        std::vector<double> peaks, rsyncRss;
+        alternate(
+            [&] {
+                window.connexion.port = modules.port();
+                settle();
+                const double start = nowMs();
+                window.listServices();
+                brevoliSamples.push_back(nowMs() - start);
+                peaks.push_back(statusKb("VmHWM") - baseRss);
+                check(window.ui->listWidget->count() == 2000, QStringLiteral("2,000 modules listed"));
+            },
+            [&] {
+                const ChildResult child = runChild(QStringLiteral("/usr/bin/rsync"), arguments, QStringLiteral("/dev/null"));
+                check(child.status == 0, QStringLiteral("rsync lists the modules"));
+                rsyncSamples.push_back(child.wallMs);
+                rsyncRss.push_back(child.maxRssKb);
+            });
+        window.ui->listWidget->clear();
+        window.connexion.port = data.port();
+        wallRow(QStringLiteral("Module list, 2,000 modules"), 1.15,
+                QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss)));
+    }
+
+    // ---------------------------------------------------------------- listing
+
+    void listing(const QString& module, int entries, double target, bool withMemory)
+    {
+        note(QStringLiteral("directory listing of %1 entries").arg(entries));
+        if (!startDataDaemon())
+            return;
+        clearSaveFolder();
+        window.downloading.savePath = saveFolder();
+        const QString path = module + '/';
+        const QStringList arguments = listingArguments(4, data.port(), QStringLiteral("anonymous@") + host, path);
+        std::vector<double> growth, peaks, rsyncRss;
+        alternate(
+            [&] {
+                settle();
+                Connexion browsing = window.connexion;
+                browsing.service = module;
+                const double start = nowMs();
+                window.scanDir(&browsing, nullptr, path);
+                // The listing is on screen once the tree has been laid out and painted.
+                QCoreApplication::processEvents();
+                brevoliSamples.push_back(nowMs() - start);
+                peaks.push_back(statusKb("VmHWM") - baseRss);
+                const int rows = window.ui->treeWidget->topLevelItemCount();
+                check(rows == entries, QStringLiteral("%1 rows in the tree (%2)").arg(entries).arg(rows));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                growth.push_back(double(settledRssKb() - baseRss) * 1024 / std::max(rows, 1));
+            },
+            [&] {
+                const ChildResult child = runChild(QStringLiteral("rsync"), arguments, QStringLiteral("/dev/null"),
+                                                   {{"RSYNC_PASSWORD", "publicuse"}});
+                check(child.status == 0, QStringLiteral("rsync lists ") + module);
+                rsyncSamples.push_back(child.wallMs);
+                rsyncRss.push_back(child.maxRssKb);
+            });
+        const QString memory = QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss));
+        wallRow(QStringLiteral("Listing into the tree, %1 entries").arg(QLocale(QLocale::English).toString(entries)),
+                target, memory);
+        if (withMemory) {
+            const double perRow = median(growth);
+            addRow({QStringLiteral("  resident growth per row"), QString::number(perRow, 'f', 0) + QStringLiteral(" B"),
+                    QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("≤ 1000 B"), QString(), perRow <= 1000});
+        }
+        window.ui->treeWidget->clear();
+    }
+
+    // ---------------------------------------------------------------- transfers
+
+    TransferRequest transferRequest(const QString& path) const
+    {
+        TransferRequest request;
+        request.ipversion = 4;
+        request.checkedIpversion = 4;
+        request.port = data.port();
+        request.hostPart = host;
+        request.service = QStringLiteral("files");
+        request.path = path;
+        request.savePath = saveFolder();
+        return request;
+    }
+
+    void clearSaveFolder()
+    {
+        QDir(saveFolder()).removeRecursively();
+        QDir().mkpath(saveFolder());
+    }
+
+    // Queues one entry and lets the window transfer it, until its completion is handled.
+    void brevoliTransfer(const QString& path)
+    {
+        window.downloading.server = host;
+        window.downloading.port = data.port();
+        window.downloading.service = QStringLiteral("files");
+        window.downloading.path = path;
+        window.downloading.savePath = saveFolder();
+        window.downloading.ipversion = 4;
+        window.ui->listDownload->addItem(queueEntryText(path, host, QStringLiteral("files")));
+        window.download();
+        while (window.downloading.process)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    void transfer(const QString& work, const QString& path, qint64 expectedBytes, double wallTarget, double cpuTarget)
+    {
+        note(QStringLiteral("transfer of ") + work);
+        if (!startDataDaemon())
+            return;
+        const QStringList arguments = transferArguments(transferRequest(path));
+        std::vector<double> ownCpu, rsyncCpu, brevoliChildCpu, peaks, rsyncRss;
+        const auto received = [&] {
+            qint64 bytes = 0;
+            QDirIterator it(saveFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                bytes += it.fileInfo().size();
+            }
+            return bytes;
+        };
+        alternate(
+            [&] {
+                clearSaveFolder();
+                settle();
+                const double cpu = ownCpuMs();
+                const double children = childrenCpuMs();
+                const double start = nowMs();
+                brevoliTransfer(path);
+                brevoliSamples.push_back(nowMs() - start);
+                ownCpu.push_back(ownCpuMs() - cpu);
+                brevoliChildCpu.push_back(childrenCpuMs() - children);
+                peaks.push_back(statusKb("VmHWM") - baseRss);
+                check(received() == expectedBytes, work + QStringLiteral(" arrives through Brevoli"));
+            },
+            [&] {
+                clearSaveFolder();
+                const ChildResult child = runChild(QStringLiteral("rsync"), arguments, QStringLiteral("/dev/null"),
+                                                   {{"RSYNC_PASSWORD", ""}});
+                check(child.status == 0 && received() == expectedBytes, work + QStringLiteral(" arrives through rsync"));
+                rsyncSamples.push_back(child.wallMs);
+                rsyncCpu.push_back(child.cpuMs);
+                rsyncRss.push_back(child.maxRssKb);
+            });
+        clearSaveFolder();
+        wallRow(work + QStringLiteral(": wall time"), wallTarget,
+                QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss)));
+        const double cpuRatio = median(pairRatios(ownCpu, rsyncCpu));
+        addRow({work + QStringLiteral(": CPU, Brevoli's own / rsync's"), ms(median(ownCpu)),
+                ms(median(rsyncCpu)) + QStringLiteral(" (under Brevoli ") + ms(median(brevoliChildCpu)) + ')',
+                QString::number(cpuRatio, 'f', 3), QStringLiteral("≤ ") + QString::number(cpuTarget), QString(),
+                cpuRatio <= cpuTarget});
+    }
+
+    // ---------------------------------------------------------------- start-up
+
+    void startup()
+    {
+        note(QStringLiteral("start-up to the shown window, empty store, no server"));
+        const auto launch = [&](const char* program) {
+            // An empty store for every start.
+            QTemporaryDir world;
+            const QByteArray root = world.path().toLocal8Bit();
+            QDir().mkpath(world.filePath(QStringLiteral("home")));
+            const ChildResult child = runChild(QString::fromLocal8Bit(program), {}, QStringLiteral("/dev/null"),
+                                               {{"HOME", root + "/home"}, {"XDG_CONFIG_HOME", root + "/config"},
+                                                {"XDG_CACHE_HOME", root + "/cache"}});
+            check(child.status == 0, QStringLiteral("start-up program ends well: ") + QString::fromLocal8Bit(program));
+            return child;
+        };
+        std::vector<double> brevoliRss, minimalRss;
+        const int savedRuns = runs;
+        runs = std::max(runs, 11);
+        alternate(
+            [&] {
+                const ChildResult child = launch(BENCH_STARTUP_BREVOLI);
+                brevoliSamples.push_back(child.wallMs);
+                brevoliRss.push_back(child.maxRssKb);
+            },
+            [&] {
+                const ChildResult child = launch(BENCH_STARTUP_MINIMAL);
+                rsyncSamples.push_back(child.wallMs);
+                minimalRss.push_back(child.maxRssKb);
+            });
+        runs = savedRuns;
+        const double ratio = median(pairRatios(brevoliSamples, rsyncSamples));
+        addRow({QStringLiteral("Start-up to the shown window (vs bare QMainWindow)"), ms(median(brevoliSamples)),
+                ms(median(rsyncSamples)) + QStringLiteral(" (bare)"), QString::number(ratio, 'f', 3),
+                QStringLiteral("≤ 1.3"), mib(median(brevoliRss)) + QStringLiteral(" / ") + mib(median(minimalRss)),
+                ratio <= 1.3});
+    }
+
+    // ---------------------------------------------------------------- queue
+
+    void stopTransfer()
+    {
+        QProcess* process = window.downloading.process;
+        if (!process)
+            return;
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(5000);
+        delete process;
+        window.downloading.clear();
+    }
+
+    void queue()
+    {
+        note(QStringLiteral("queue: one click that appends an entry, with a transfer running"));
+        if (!startDataDaemon())
+            return;
+        window.connexion.port = data.port();
+        window.connexion.service = QStringLiteral("files");
+        window.config.autosaveCheckbox->setCheckState(Qt::Checked);
+        // A slow transfer of the big file keeps the queue from starting anything.
+        window.connexion.bandwidthLimit = 1;
+        window.connexion.bandwidthLimitUnit = 0;
+        clearSaveFolder();
+        window.downloading.server = host;
+        window.downloading.port = data.port();
+        window.downloading.service = QStringLiteral("files");
+        window.downloading.path = QStringLiteral("one.bin");
+        window.downloading.savePath = saveFolder();
+        window.downloading.ipversion = 4;
+        window.download();
+        window.connexion.bandwidthLimit = 0;
+        check(window.downloading.process && window.downloading.process->waitForStarted(5000),
+              QStringLiteral("the running transfer starts"));
+
+        double previous = 0;
+        int previousSize = 0;
+        int clicked = 0;
+        for (const int size : {100, 1000, 10000}) {
+            window.ui->listDownload->clear();
+            window.ui->treeWidget->clear();
+            for (int i = 0; i < size; ++i)
+                window.ui->listDownload->addItem(
+                    queueEntryText(QStringLiteral("queued-%1.dat").arg(i, 6, 10, QChar('0')), host,
+                                   QStringLiteral("files")));
+            window.saveDownloadList();
+            const int clicks = std::max(runs, 7);
+            std::vector<QTreeWidgetItem*> items;
+            for (int i = 0; i < clicks + 1; ++i) {
+                window.addTreeItem(QStringLiteral("clicked-%1.dat").arg(clicked++, 6, 10, QChar('0')),
+                                   QStringLiteral("1 KB "), QStringLiteral("1024"), QStringLiteral("application"),
+                                   QStringLiteral("2024/01/01"), false, QString(), nullptr);
+            }
+            for (int i = 0; i < window.ui->treeWidget->topLevelItemCount(); ++i)
+                items.push_back(window.ui->treeWidget->topLevelItem(i));
+            std::vector<double> times;
+            for (size_t i = 0; i < items.size(); ++i) {
+                QCoreApplication::processEvents();
+                const int before = window.ui->listDownload->count();
+                const double start = nowMs();
+                call(&window, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, items[i]), Q_ARG(bool, false));
+                const double elapsed = nowMs() - start;
+                check(window.ui->listDownload->count() == before + 1, QStringLiteral("a click appends one entry"));
+                if (i > 0) // the first click is a warm-up
+                    times.push_back(elapsed);
+            }
+            const double perClick = median(times);
+            Row row{QStringLiteral("Queue click, %1 entries queued").arg(QLocale(QLocale::English).toString(size)),
+                    ms(perClick), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("linear"), QString(), true};
+            if (previousSize) {
+                const double growth = perClick / previous;
+                const double sizeRatio = double(size) / previousSize;
+                row.ratio = QString::number(growth, 'f', 2) + QStringLiteral("× for ") + QString::number(sizeRatio) + QStringLiteral("×");
+                row.target = QStringLiteral("≤ ") + QString::number(sizeRatio) + QStringLiteral("×");
+                row.met = growth <= sizeRatio;
+            }
+            row.memory = QString();
+            addRow(row);
+            previous = perClick;
+            previousSize = size;
+        }
+        stopTransfer();
+        window.ui->listDownload->clear();
+        window.saveDownloadList();
+        window.config.autosaveCheckbox->setCheckState(Qt::Unchecked);
+        window.ui->treeWidget->clear();
+        clearSaveFolder();
+    }
+
+private:
+    // Before a measurement: deferred deletions done, freed memory returned, peak reset.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.ui->treeWidget->clear();
+        baseRss = settledRssKb();
+        resetPeak();
+    }
+
+    QTemporaryDir work;
+    RsyncDaemon data;
+    bool dataStarted = false;
+    MainWindow window;
+    long baseRss = 0;
+    std::vector<double> brevoliSamples;
+    std::vector<double> rsyncSamples;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    nameApplication();
+    if (qEnvironmentVariableIsEmpty("BREVOLI_TEST_WORLD")) {
+        std::fprintf(stderr, "Run this through tests/run-isolated.sh (scripts/bench.sh does).\n");
+        return 2;
+    }
+    int runs = 5;
+    QStringList only;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--runs") && i + 1 < arguments.size())
+            runs = std::max(5, arguments[++i].toInt());
+        else if (arguments[i] == QLatin1String("--only") && i + 1 < arguments.size())
+            only = arguments[++i].split(',');
+    }
+    // The trace goes to a file, as it would for a program started from a desktop menu.
+    const QByteArray traceFile = QDir::temp().filePath(QStringLiteral("brevoli-bench-trace.log")).toLocal8Bit();
+    const int trace = ::open(traceFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (trace >= 0) {
+        dup2(trace, 2);
+        ::close(trace);
+    }
+    note(QStringLiteral("median of %1 runs after a warm-up; the trace goes to %2").arg(runs).arg(QString::fromLocal8Bit(traceFile)));
+    note(QStringLiteral("load average at start: ") + loadAverage());
+
+    Bench bench;
+    bench.runs = runs;
+    const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    if (wanted("modules"))
+        bench.moduleList();
+    if (wanted("listing"))
+        bench.listing(QStringLiteral("big"), 100000, 1.25, true);
+    if (wanted("small-listing"))
+        bench.listing(QStringLiteral("small"), 1000, 1.15, false);
+    if (wanted("file"))
+        bench.transfer(QStringLiteral("One 1 GiB file"), QStringLiteral("one.bin"), qint64(1) << 30, 1.03, 0.05);
+    if (wanted("folder"))
+        bench.transfer(QStringLiteral("A folder of 5,000 small files"), QStringLiteral("many"),
+                       [] {
+                           qint64 total = 0;
+                           for (int i = 0; i < 5000; ++i)
+                               total += 512 + (i * 997) % 7680;
+                           return total;
+                       }(),
+                       1.10, 0.10);
+    if (wanted("startup"))
+        bench.startup();
+    if (wanted("queue"))
+        bench.queue();
+
+    printTable();
+    note(QStringLiteral("load average at end: ") + loadAverage());
+    if (!failures.isEmpty()) {
+        std::printf("Checks failed:\n  %s\n", qPrintable(failures.join(QStringLiteral("\n  "))));
+        return 1;
+    }
+    return 0;
+}

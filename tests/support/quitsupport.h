@@ -1,0 +1,115 @@
+#ifndef QUITSUPPORT_H
+#define QUITSUPPORT_H
+
+// Helpers shared by the quitting and tray tests: closing the window as the window
+// system does, running the event loop, and a transfer slow enough to act during it.
+
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "ui_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QWindow>
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
+
+namespace testsupport {
+
+// Closes the window through close() when not spontaneous, else as the title bar's button
+// does: the window system's close request reaches the native window, which closes the
+// widget (hiding it, and ending the event loop when it was the last window) unless the
+// close handler refuses. Returns whether the close was accepted.
+inline bool closeWindow(QWidget& window, bool spontaneous)
+{
+    if (!spontaneous)
+        return window.close();
+    window.winId();  // a window never shown has no native window yet
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(window.windowHandle(), &event);
+    return event.isAccepted();
+}
+
+// Runs the action inside the application's event loop; true when the action ended it.
+inline bool endsEventLoop(const std::function<void()>& action)
+{
+    const int stillRunning = 42;
+    QTimer start;
+    QTimer after;
+    start.setSingleShot(true);
+    after.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        action();
+        after.start(0);
+    });
+    QObject::connect(&after, &QTimer::timeout, [] { QCoreApplication::exit(stillRunning); });
+    start.start(0);
+    return QCoreApplication::exec() != stillRunning;
+}
+
+// A daemon serving "pub" with one file, and settings that point the next window at it,
+// as a user left them who saved the server with its port and chose the module's save folder.
+struct TransferSetup {
+    RsyncDaemon daemon;
+    QTemporaryDir saveFolder;
+    QString source;
+
+    bool start(qint64 size)
+    {
+        daemon.addModule("pub", "Public mirror");
+        source = daemon.writeSizedFile("pub", "big.iso", size);
+        if (!daemon.start())
+            return false;
+        QSettings settings;
+        settings.setValue("connexion/lastServer", "127.0.0.1");
+        settings.setValue("connexion/lastPort", QString::number(daemon.port()));
+        settings.setValue("connexion/server/127.0.0.1", daemon.port());
+        settings.setValue("connexion/server/ipversion", 4);
+        settings.setValue("Folder/127.0.0.1/pub", saveFolder.path());
+        settings.sync();
+        return true;
+    }
+
+    // Some bytes of the file have reached the save folder (rsync's temporary file included).
+    bool underway() const
+    {
+        for (const QFileInfo& file : QDir(saveFolder.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (file.size() > 0)
+                return true;
+        return false;
+    }
+
+    QByteArray copied() const { return contents(saveFolder.filePath("big.iso")); }
+    QByteArray original() const { return contents(source); }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+};
+
+// Opens "pub" in the window and clicks the file's row, as the user queues it, with the
+// transfer slowed down so that it is still running when the test acts.
+inline void queueSlowTransfer(MainWindow& window)
+{
+    window.connexion.bandwidthLimit = 256;
+    window.connexion.bandwidthLimitUnit = 0;
+    window.ui->listWidget->setCurrentRow(0);
+    QVERIFY(call(&window, "on_listWidget_clicked"));
+    const QList<QTreeWidgetItem*> rows = window.ui->treeWidget->findItems("big.iso", Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(call(&window, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, rows.first())));
+    QVERIFY(window.downloading.process);
+    QCOMPARE(window.ui->listDownload->count(), 1);
+}
+
+} // namespace testsupport
+
+#endif // QUITSUPPORT_H

@@ -1,0 +1,207 @@
+#ifndef WINDOWDRIVER_H
+#define WINDOWDRIVER_H
+
+// Drives a MainWindow as a user does (module rows, tree rows, the queue) and reads back
+// what the user and the disk see. Header-only: used by the fault and hostile-input tests.
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QSettings>
+#include <QTreeWidget>
+
+namespace windowdriver {
+
+// A window that lets a still running transfer go before it dies, so that a failing test
+// does not leave the process to report to a half-destroyed window.
+class Window : public MainWindow
+{
+public:
+    Window() { nextTransferPauseMs = 50; }
+    ~Window() override
+    {
+        if (QProcess* process = downloading.process) {
+            process->disconnect();
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+};
+
+inline const QString& localhost()
+{
+    static const QString host = QStringLiteral("127.0.0.1");
+    return host;
+}
+
+// Writes the given keys into the settings store, leaving the others.
+inline void storeSettings(const QVariantMap& values)
+{
+    QSettings settings;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+}
+
+// The settings of a run that last used the daemon, with a save folder for each module.
+inline QVariantMap daemonSettings(quint16 port, const QString& saveFolder, const QStringList& modules)
+{
+    QVariantMap values{{QStringLiteral("connexion/lastServer"), localhost()},
+                       {QStringLiteral("connexion/lastPort"), QString::number(port)},
+                       {QStringLiteral("connexion/server/") + localhost(), port},
+                       {QStringLiteral("connexion/server/ipversion"), 4}};
+    for (const QString& module : modules)
+        values.insert(QStringLiteral("Folder/") + localhost() + '/' + module, saveFolder);
+    return values;
+}
+
+inline QString queueEntry(const QString& path, const QString& module = QStringLiteral("pub"))
+{
+    return queueEntryText(path, localhost(), module);
+}
+
+inline QStringList queueTexts(const MainWindow& w)
+{
+    QStringList texts;
+    for (int i = 0; i < w.ui->listDownload->count(); ++i)
+        texts << w.ui->listDownload->item(i)->text();
+    return texts;
+}
+
+inline QStringList moduleNames(const MainWindow& w)
+{
+    QStringList names;
+    for (int i = 0; i < w.ui->listWidget->count(); ++i)
+        names << moduleNameFromRow(w.ui->listWidget->item(i)->text());
+    return names;
+}
+
+// Clicks a module of the module list; false when it is not listed.
+inline bool chooseModule(MainWindow& w, const QString& module)
+{
+    const int row = moduleNames(w).indexOf(module);
+    if (row < 0)
+        return false;
+    w.ui->listWidget->setCurrentRow(row);
+    return testsupport::call(&w, "on_listWidget_clicked");
+}
+
+inline QList<QTreeWidgetItem*> treeRows(const MainWindow& w, QTreeWidgetItem* parent = nullptr)
+{
+    QList<QTreeWidgetItem*> rows;
+    const int count = parent ? parent->childCount() : w.ui->treeWidget->topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        rows << (parent ? parent->child(i) : w.ui->treeWidget->topLevelItem(i));
+    return rows;
+}
+
+inline QStringList rowNames(const MainWindow& w, QTreeWidgetItem* parent = nullptr)
+{
+    QStringList names;
+    for (QTreeWidgetItem* row : treeRows(w, parent))
+        names << row->text(0);
+    names.sort();
+    return names;
+}
+
+inline bool clickRow(MainWindow& w, QTreeWidgetItem* item, bool downloadDir = false)
+{
+    return item
+        && testsupport::call(&w, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, item), Q_ARG(bool, downloadDir));
+}
+
+// The row of a path of the browsed module, opening the folders on the way as clicks do.
+inline QTreeWidgetItem* treeRow(MainWindow& w, const QString& path)
+{
+    QTreeWidgetItem* row = nullptr;
+    for (const QString& name : path.split('/')) {
+        if (row && !clickRow(w, row))
+            return nullptr;
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItem* candidate : treeRows(w, row))
+            if (candidate->text(0) == name)
+                found = candidate;
+        if (!found)
+            return nullptr;
+        row = found;
+    }
+    return row;
+}
+
+inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
+{
+    return testsupport::waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.downloading.process; },
+                                  timeoutMs);
+}
+
+// A message box as DialogAnswerer describes it.
+inline QString messageBox(const QString& text)
+{
+    return QCoreApplication::applicationName() + '\n' + text + '\n';
+}
+
+inline QString retryQuestion(const QString& reason)
+{
+    return messageBox(reason + QStringLiteral("\nDo you want to retry?"));
+}
+
+inline QString rsyncErrorBox(const QString& text)
+{
+    return messageBox(QStringLiteral("Rsync error:\n") + text);
+}
+
+inline QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+// A digest read in pieces, for files too large to compare in memory.
+inline QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// Every entry under a folder, hidden ones included, as relative paths.
+inline QStringList treeOf(const QString& folder)
+{
+    QStringList paths;
+    const QDir root(folder);
+    const auto filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QList<QString> pending{folder};
+    while (!pending.isEmpty()) {
+        const QString current = pending.takeFirst();
+        for (const QFileInfo& entry : QDir(current).entryInfoList(filters)) {
+            paths << root.relativeFilePath(entry.filePath());
+            if (entry.isDir() && !entry.isSymLink())
+                pending << entry.filePath();
+        }
+    }
+    paths.sort();
+    return paths;
+}
+
+// Bytes written so far into a folder, rsync's hidden temporary files included.
+inline qint64 bytesIn(const QString& folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        total += entry.size();
+    return total;
+}
+
+} // namespace windowdriver
+
+#endif // WINDOWDRIVER_H

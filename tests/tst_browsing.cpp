@@ -1,0 +1,698 @@
+#include "mainwindow.h"
+#include "password.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace testsupport;
+using WindowPtr = std::unique_ptr<MainWindow>;
+
+static const QString localhost = "127.0.0.1";
+static const QString userPrompt = "Select the user you want to connect with or enter a new one";
+static const QString passwordPrompt = "Enter password";
+
+// A module that lets in only the given users, each with its password.
+static void addMembersModule(RsyncDaemon& daemon, const QString& name, const QMap<QString, QString>& members)
+{
+    const QString secrets = daemon.root() + '/' + name + ".secrets";
+    QFile file(secrets);
+    file.open(QIODevice::WriteOnly);
+    for (auto member = members.cbegin(); member != members.cend(); ++member)
+        file.write((member.key() + ':' + member.value() + '\n').toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    daemon.addModule(name, "Members only",
+                     {"auth users = " + QStringList(members.keys()).join(", "), "secrets file = " + secrets});
+}
+
+// A window started after a run that used the daemon: it lists the daemon's modules.
+static WindowPtr windowOn(const RsyncDaemon& daemon)
+{
+    QSettings settings;
+    settings.setValue("connexion/lastServer", localhost);
+    settings.setValue("connexion/lastPort", QString::number(daemon.port()));
+    settings.sync();
+    return std::make_unique<MainWindow>();
+}
+
+// Clicks a module of the module list.
+static bool chooseModule(MainWindow& w, const QString& module)
+{
+    for (int row = 0; row < w.ui->listWidget->count(); ++row)
+        if (moduleNameFromRow(w.ui->listWidget->item(row)->text()) == module) {
+            w.ui->listWidget->setCurrentRow(row);
+            return call(&w, "on_listWidget_clicked");
+        }
+    return false;
+}
+
+// A fresh window (a later run) that shows one module, without a module list first.
+static WindowPtr showModule(const QString& server, uint port, const QString& module)
+{
+    auto w = std::make_unique<MainWindow>();
+    w->connexion.server = server;
+    w->connexion.port = port;
+    w->connexion.service = module;
+    w->preparePopulateTree();
+    return w;
+}
+
+// The rows of one module shown by a run of its own.
+static int rowsInARun(const QString& server, uint port, const QString& module)
+{
+    const int count = showModule(server, port, module)->ui->treeWidget->topLevelItemCount();
+    clearQuitRequest();
+    return count;
+}
+
+static QList<QTreeWidgetItem*> rows(MainWindow& w, QTreeWidgetItem* parent = nullptr)
+{
+    QList<QTreeWidgetItem*> result;
+    const int count = parent ? parent->childCount() : w.ui->treeWidget->topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        result << (parent ? parent->child(i) : w.ui->treeWidget->topLevelItem(i));
+    return result;
+}
+
+static QStringList rowNames(MainWindow& w, QTreeWidgetItem* parent = nullptr)
+{
+    QStringList names;
+    for (QTreeWidgetItem* row : rows(w, parent))
+        names << row->text(0);
+    names.sort();
+    return names;
+}
+
+static QTreeWidgetItem* row(MainWindow& w, const QString& name, QTreeWidgetItem* parent = nullptr)
+{
+    for (QTreeWidgetItem* item : rows(w, parent))
+        if (item->text(0) == name)
+            return item;
+    return nullptr;
+}
+
+// Differences between the rows under parent and the folder the daemon serves; empty when none.
+static QString differencesFromFolder(MainWindow& w, QTreeWidgetItem* parent, const QString& folder)
+{
+    QStringList problems;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.size() != rows(w, parent).size())
+        problems << QString("%1 rows for %2 entries").arg(rows(w, parent).size()).arg(entries.size());
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        QTreeWidgetItem* item = row(w, name, parent);
+        if (!item) {
+            problems << "no row " + name;
+            continue;
+        }
+        const QString type = entry.isDir() ? QString("Dir") : getFileType(name);
+        if (item->text(1) != type)
+            problems << name + " type " + item->text(1);
+        if (item->text(3) != entry.lastModified().toString("yyyy/MM/dd"))
+            problems << name + " date " + item->text(3);
+        if (item->text(4) != QString::number(entry.size()))
+            problems << name + " bytes " + item->text(4);
+        if (item->text(2).isEmpty() || !item->text(2).endsWith(' '))
+            problems << name + " size " + item->text(2);
+    }
+    return problems.join("; ");
+}
+
+// Listings of one remote path (the traced command line ends with the address).
+static int listings(const TraceCapture& trace, const QString& path)
+{
+    int count = 0;
+    for (const QString& line : trace.lines())
+        count += line.endsWith("]::" + path) ? 1 : 0;
+    return count;
+}
+
+static int linesContaining(const TraceCapture& trace, const QString& text)
+{
+    int count = 0;
+    for (const QString& line : trace.lines())
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
+static int seenContaining(const DialogAnswerer& answerer, const QString& text)
+{
+    int count = 0;
+    for (const QString& dialog : answerer.seen())
+        count += dialog.contains(text) ? 1 : 0;
+    return count;
+}
+
+static void answerLogin(DialogAnswerer& answerer, const QString& user, const QString& password)
+{
+    answerer.enterText(user);
+    answerer.enterText(password);
+}
+
+static bool isGreen(QTreeWidgetItem* item)
+{
+    return item && item->foreground(0).style() == Qt::SolidPattern && item->foreground(0).color() == Qt::green;
+}
+
+static bool clickRow(MainWindow& w, QTreeWidgetItem* item)
+{
+    return call(&w, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, item), Q_ARG(bool, false));
+}
+
+static bool writeText(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Watches the session bus for keychain entries being written.
+class KeychainWrites
+{
+public:
+    KeychainWrites()
+    {
+        m_monitor.start("dbus-monitor", {"--session", "type='method_call',member='CreateItem'"});
+    }
+    ~KeychainWrites()
+    {
+        m_monitor.terminate();
+        m_monitor.waitForFinished(5000);
+    }
+    // The monitor has joined the bus once it was told its own name.
+    bool ready()
+    {
+        return waitUntil([this] { return output().contains("member=NameLost"); });
+    }
+    // Writes under the key seen so far; an entry written last and seen closes the count.
+    int count(const QString& key)
+    {
+        const QString fence = "fence-of-the-monitor";
+        const int fences = output().count(quoted(fence));
+        setPassword(fence, "-");
+        if (!waitUntil([&] { return output().count(quoted(fence)) > fences; }))
+            return -1;
+        return output().count(quoted(key));
+    }
+
+private:
+    static QString quoted(const QString& text) { return "string \"" + text + '"'; }
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_monitor.readAllStandardOutput());
+        return m_output;
+    }
+    QProcess m_monitor;
+    QString m_output;
+};
+
+class BrowsingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { nameApplication(); }
+
+    void init()
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+
+    void cleanup() { clearQuitRequest(); }
+
+    void anonymousRootAndFolders()
+    {
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        TraceCapture trace;
+        QVERIFY(chooseModule(*w, "pub"));
+
+        const QString differences = differencesFromFolder(*w, nullptr, daemon.modulePath("pub"));
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
+        QCOMPARE(rowNames(*w), QStringList({".hidden", "a", "images", "readme.txt"}));
+        QCOMPARE(row(*w, "readme.txt")->text(2), QString("15 B "));
+        QCOMPARE(row(*w, "readme.txt")->textAlignment(2), int(Qt::AlignRight));
+        QVERIFY(w->ui->treeWidget->isColumnHidden(4));
+        QVERIFY(!w->rescan);
+        QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::pub/"), 1);
+
+        QTreeWidgetItem* a = row(*w, "a");
+        QVERIFY(clickRow(*w, a));
+        QVERIFY(a->isExpanded());
+        QCOMPARE(rowNames(*w, a), QStringList({"b"}));
+        QTreeWidgetItem* b = row(*w, "b", a);
+        QVERIFY(clickRow(*w, b));
+        const QString nested = differencesFromFolder(*w, b, daemon.modulePath("pub") + "/a/b");
+        QVERIFY2(nested.isEmpty(), qPrintable(nested));
+        QCOMPARE(row(*w, "big.iso", b)->text(2), QString("3,14 MB "));
+        QCOMPARE(listings(trace, "pub/a/"), 1);
+        QCOMPARE(listings(trace, "pub/a/b/"), 1);
+
+        // An expanded folder runs nothing; a collapsed one that has its rows is not listed again.
+        QVERIFY(clickRow(*w, a));
+        a->setExpanded(false);
+        QVERIFY(clickRow(*w, a));
+        QVERIFY(a->isExpanded());
+        QCOMPARE(listings(trace, "pub/a/"), 1);
+        QCOMPARE(rowNames(*w, a), QStringList({"b"}));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void anonymousLogin_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("loggedUser");
+        QTest::newRow("defaults") << QString() << QString() << "anonymous";
+        QTest::newRow("changed in the settings") << "guest" << "guest-pass" << "guest";
+    }
+
+    // The module takes only these logins, so a listing shows both halves arrived.
+    void anonymousLogin()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, loggedUser);
+        RsyncDaemon daemon;
+        addMembersModule(daemon, "anon", {{"anonymous", "publicuse"}, {"guest", "guest-pass"}});
+        daemon.writeFile("anon", "welcome.txt", "hi\n");
+        QVERIFY(daemon.start());
+        if (!user.isEmpty()) {
+            QSettings settings;
+            settings.setValue("anonymous/user", user);
+            settings.setValue("anonymous/password", password);
+        }
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        QVERIFY(chooseModule(*w, "anon"));
+        QCOMPARE(rowNames(*w), QStringList({"welcome.txt"}));
+        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY2(daemon.logText().contains("rsync on anon/ from " + loggedUser + "@localhost"),
+                 qPrintable(daemon.logText()));
+    }
+
+    void namesAndSizesAsTheDaemonHasThem()
+    {
+        RsyncDaemon daemon;
+        const QString module = daemon.addModule("odd");
+        for (const QString& name : {"two  blanks.txt", " lead", "trail ", "x -> y.txt"})
+            daemon.writeFile("odd", name, "abc");
+        QCOMPARE(::symlink("two  blanks.txt", QFile::encodeName(module + "/link").constData()), 0);
+        const QList<QPair<QString, qint64>> sized{
+            {"s512", 512}, {"s4096", 4096}, {"s1234567", 1234567}, {"s12345678901", Q_INT64_C(12345678901)}};
+        for (const auto& file : sized) {
+            // Sparse: only the length matters to a listing.
+            QFile sparse(daemon.writeFile("odd", file.first, QByteArray()));
+            QVERIFY(sparse.resize(file.second));
+        }
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        QVERIFY(chooseModule(*w, "odd"));
+
+        QCOMPARE(rowNames(*w), QStringList({" lead", "link", "s1234567", "s12345678901", "s4096", "s512",
+                                            "trail ", "two  blanks.txt", "x -> y.txt"}));
+        QVERIFY(row(*w, "link")->text(1) != "Dir");
+        const QList<QStringList> sizes{{"s512", "512 B ", "512"},
+                                       {"s4096", "4,09 KB ", "4096"},
+                                       {"s1234567", "1,23 MB ", "1234567"},
+                                       {"s12345678901", "12,34 GB ", "12345678901"},
+                                       {"two  blanks.txt", "3 B ", "3"}};
+        for (const QStringList& size : sizes) {
+            QCOMPARE(row(*w, size[0])->text(2), size[1]);
+            QCOMPARE(row(*w, size[0])->text(4), size[2]);
+        }
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void greenRowsForLocalCopies()
+    {
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        QVERIFY(writeText(save.filePath("readme.txt"), "old copy\n"));     // in the save folder
+        QVERIFY(writeText(save.filePath("pub/.hidden"), "old copy\n"));    // in a folder named like the root
+        QVERIFY(writeText(save.filePath("b/c.txt"), "old copy\n"));        // named like the listed folder
+        QSettings().setValue("Folder/127.0.0.1/pub", save.path());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        QVERIFY(chooseModule(*w, "pub"));
+        QCOMPARE(w->downloading.savePath, save.path());
+
+        QVERIFY(isGreen(row(*w, "readme.txt")));
+        QVERIFY(isGreen(row(*w, ".hidden")));
+        QVERIFY(!isGreen(row(*w, "images")));
+        QTreeWidgetItem* a = row(*w, "a");
+        QVERIFY(!isGreen(a));
+        QVERIFY(clickRow(*w, a));
+        QTreeWidgetItem* b = row(*w, "b", a);
+        QVERIFY(isGreen(b)); // the save folder has a folder b
+        QVERIFY(clickRow(*w, b));
+        QVERIFY(isGreen(row(*w, "c.txt", b)));
+        QVERIFY(!isGreen(row(*w, "big.iso", b)));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void nothingRunWithoutServerOrPort_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<uint>("port");
+        QTest::addColumn<bool>("daemonPort");
+        QTest::newRow("port 0") << localhost << 0u << false;
+        QTest::newRow("port 65536") << localhost << 65536u << false;
+        QTest::newRow("no server") << QString() << 0u << true;
+    }
+
+    void nothingRunWithoutServerOrPort()
+    {
+        QFETCH(QString, server);
+        QFETCH(uint, port);
+        QFETCH(bool, daemonPort);
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        if (daemonPort)
+            port = daemon.port();
+        DialogAnswerer answerer;
+        MainWindow w;
+        new QTreeWidgetItem(w.ui->treeWidget, {"stale row"});
+        TraceCapture trace;
+        w.connexion.server = server;
+        w.connexion.port = port;
+        w.connexion.service = "pub";
+        w.preparePopulateTree();
+        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QCOMPARE(linesContaining(trace, "]::"), 0);
+        QCOMPARE(linesContaining(trace, "Digging"), 0);
+        QVERIFY(!daemon.logText().contains("rsync on"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void passwordModule()
+    {
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        answerLogin(answerer, "carol", "secret");
+        TraceCapture trace;
+        QVERIFY(chooseModule(*w, "priv"));
+
+        QCOMPARE(rowNames(*w), QStringList({"secret.txt"}));
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.seen().at(0).contains(userPrompt));
+        QVERIFY(answerer.seen().at(1).contains(passwordPrompt));
+        QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::priv/"), 1);
+        QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
+        QCOMPARE(QSettings().value("Passwords/127.0.0.1/priv/carol").toBool(), true);
+        bool found = false;
+        QCOMPARE(getPassword(keychainKey("carol", localhost, "priv"), &found), QString("secret"));
+        QVERIFY(found);
+        QVERIFY(!w->rescan);
+
+        // Chosen again: anonymous first, then the one known user without a dialog.
+        trace.clear();
+        QVERIFY(chooseModule(*w, "priv"));
+        QCOMPARE(rowNames(*w), QStringList({"secret.txt"}));
+        QCOMPARE(answerer.seen().size(), 2);
+        QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::priv/"), 1);
+        QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
+        QVERIFY(answerer.unexpected().isEmpty());
+        // Both refusals still count: successes do not reset the counter.
+        QCOMPARE(w->looping, 2u);
+    }
+
+    void refusedLogins_data()
+    {
+        QTest::addColumn<uint>("earlierFailures");
+        QTest::addColumn<int>("prompts");
+        QTest::newRow("fresh counter") << 0u << 3;
+        QTest::newRow("one earlier failure") << 1u << 2;
+        QTest::newRow("two earlier failures") << 2u << 1;
+    }
+
+    // The failure counter is shared by all listings and not reset by a success.
+    void refusedLogins()
+    {
+        QFETCH(uint, earlierFailures);
+        QFETCH(int, prompts);
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        w->looping = earlierFailures;
+        for (int i = 0; i < prompts; ++i)
+            answerLogin(answerer, "carol", "wrong");
+        answerer.clickButton(QMessageBox::Ok);
+        TraceCapture trace;
+        QVERIFY(chooseModule(*w, "priv"));
+
+        QCOMPARE(seenContaining(answerer, userPrompt), prompts);
+        QCOMPARE(seenContaining(answerer, passwordPrompt), prompts);
+        QVERIFY(answerer.seen().last().contains("Authentication failed"));
+        QCOMPARE(seenContaining(answerer, "Authentication failed"), 1);
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(listings(trace, "priv/"), prompts);
+        QVERIFY(!w->rescan);
+        QCOMPARE(w->looping, 0u);
+        QCOMPARE(w->ui->treeWidget->topLevelItemCount(), 0);
+        QSettings settings;
+        settings.beginGroup("Passwords");
+        QVERIFY(settings.allKeys().isEmpty());
+    }
+
+    void knownUserPassword_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("legacy");      // entry under the bare user name
+        QTest::addColumn<QString>("entryServer"); // server and module of the scoped entry
+        QTest::addColumn<QString>("entryModule");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no entry") << "nokey" << "" << "" << "" << "";
+        QTest::newRow("scoped entry") << "scoped" << "" << "files.example" << "vault" << "scoped-pw";
+        QTest::newRow("entry of an earlier version") << "legacy" << "legacy-pw" << "" << "" << "legacy-pw";
+        QTest::newRow("scoped entry first") << "both" << "legacy-pw" << "files.example" << "vault" << "scoped-pw";
+        QTest::newRow("entry of another server") << "roamer" << "" << "other.example" << "vault" << "";
+        QTest::newRow("entry of another module") << "wanderer" << "" << "files.example" << "annex" << "";
+    }
+
+    void knownUserPassword()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, legacy);
+        QFETCH(QString, entryServer);
+        QFETCH(QString, entryModule);
+        QFETCH(QString, expected);
+        if (!legacy.isEmpty())
+            setPassword(user, legacy);
+        if (!entryServer.isEmpty())
+            setPassword(keychainKey(user, entryServer, entryModule), "scoped-pw");
+        QSettings().setValue("Passwords/files.example/vault/" + user, true);
+        DialogAnswerer answerer;
+        MainWindow w;
+        w.connexion.server = "files.example";
+        w.connexion.service = "vault";
+        w.connexion.password = "left over";
+        TraceCapture trace;
+        QVERIFY(w.getUserPassword(&w.connexion));
+        QCOMPARE(w.connexion.user, user);
+        QCOMPARE(w.connexion.password, expected);
+        if (expected.isEmpty())
+            QVERIFY(trace.contains("KeyHandler~Error reading decrypt Pass. Error: "));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void passwordNeverLeaves()
+    {
+        const QString password = "Vault-Pass-7731";
+        RsyncDaemon daemon;
+        addMembersModule(daemon, "vault", {{"dave", password}});
+        daemon.writeFile("vault", "inner/deep.txt", "deep\n");
+        QVERIFY(daemon.start());
+        // Every listing goes through this stand-in, which records its arguments for the real client.
+        QTemporaryDir bin;
+        const QString log = bin.filePath("argv.log");
+        const QString wrapper = bin.filePath("rsync");
+        QVERIFY(writeText(wrapper, QString("#!/bin/sh\n"
+                                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '%1'\n"
+                                           "tr '\\0' '\\n' < /proc/$$/cmdline >> '%1'\n"
+                                           "exec '%2' \"$@\"\n")
+                                       .arg(log, QStandardPaths::findExecutable("rsync"))
+                                       .toUtf8()));
+        QFile::setPermissions(wrapper, QFile::permissions(wrapper) | QFileDevice::ExeOwner);
+        PathOverride path(bin.path() + ':' + qEnvironmentVariable("PATH"));
+
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        answerLogin(answerer, "dave", password);
+        TraceCapture trace;
+        QVERIFY(chooseModule(*w, "vault"));
+        QVERIFY(clickRow(*w, row(*w, "inner")));
+        QCOMPARE(rowNames(*w, row(*w, "inner")), QStringList({"deep.txt"}));
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(getPassword(keychainKey("dave", localhost, "vault")), password);
+
+        QFile argv(log);
+        QVERIFY(argv.open(QIODevice::ReadOnly));
+        const QString arguments = QString::fromUtf8(argv.readAll());
+        QVERIFY(arguments.contains("[dave@127.0.0.1]::vault/inner/"));
+        QVERIFY(!arguments.contains(password));
+        QVERIFY(!trace.lines().isEmpty());
+        QCOMPARE(linesContaining(trace, password), 0);
+        QSettings().sync();
+        QVERIFY(QFile::exists(QSettings().fileName()));
+        QDirIterator config(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        while (config.hasNext()) {
+            QFile file(config.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(password.toUtf8()), qPrintable(file.fileName()));
+        }
+    }
+
+    void oneKeychainWritePerListing()
+    {
+        RsyncDaemon daemon;
+        addMembersModule(daemon, "crowd", {{"gina", "gina-pw"}});
+        for (int i = 0; i < 30; ++i)
+            daemon.writeFile("crowd", QString("file%1.txt").arg(i), "x");
+        QVERIFY(daemon.start());
+        KeychainWrites writes;
+        QVERIFY(writes.ready());
+        const QString key = keychainKey("gina", localhost, "crowd");
+
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        answerLogin(answerer, "gina", "gina-pw");
+        QVERIFY(chooseModule(*w, "crowd"));
+        QCOMPARE(w->ui->treeWidget->topLevelItemCount(), 30);
+        QCOMPARE(writes.count(key), 1);
+        QCOMPARE(QSettings().value("Passwords/127.0.0.1/crowd/gina").toBool(), true);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void sameUserElsewhere_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("secondDaemon");
+        QTest::addColumn<QString>("module");
+        QTest::newRow("another module") << localhost << false << "annex";
+        QTest::newRow("another server") << "localhost" << true << "share";
+    }
+
+    // Both places know a user "hal", with different passwords.
+    void sameUserElsewhere()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, secondDaemon);
+        QFETCH(QString, module);
+        RsyncDaemon first;
+        addMembersModule(first, "share", {{"hal", "alpha-1"}});
+        addMembersModule(first, "annex", {{"hal", "bravo-2"}});
+        RsyncDaemon second;
+        addMembersModule(second, "share", {{"hal", "bravo-2"}});
+        for (RsyncDaemon* daemon : {&first, &second}) {
+            daemon->writeFile("share", "one.txt", "1\n");
+            daemon->writeFile("annex", "two.txt", "2\n");
+            QVERIFY(daemon->start());
+        }
+        const uint port = secondDaemon ? second.port() : first.port();
+        QTemporaryDir dig;
+        QVERIFY(writeText(dig.filePath("answer"), ";; ANSWER SECTION:\nlocalhost.\t\t300\tIN\tA\t127.0.0.1\n\n"
+                                                  ";; Query time: 0 msec\n"));
+        qputenv("DIG_ANSWER", dig.filePath("answer").toLocal8Bit());
+
+        DialogAnswerer answerer;
+        answerLogin(answerer, "hal", "alpha-1");
+        answerLogin(answerer, "hal", "bravo-2");
+        QCOMPARE(rowsInARun(localhost, first.port(), "share"), 1);
+        QCOMPARE(rowsInARun(server, port, module), 1);
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(getPassword(keychainKey("hal", localhost, "share")), QString("alpha-1"));
+        QCOMPARE(getPassword(keychainKey("hal", server, module)), QString("bravo-2"));
+
+        // Later runs: each place gets its own password, with no dialog.
+        const int dialogs = answerer.seen().size();
+        QCOMPARE(rowsInARun(localhost, first.port(), "share"), 1);
+        QCOMPARE(rowsInARun(server, port, module), 1);
+        QCOMPARE(answerer.seen().size(), dialogs);
+        QVERIFY(answerer.unexpected().isEmpty());
+        qunsetenv("DIG_ANSWER");
+    }
+
+    void saveFolderNeedsAModule()
+    {
+        DialogAnswerer answerer;
+        MainWindow w;
+        answerer.clickButton(QMessageBox::Ok);
+        bool chosen = true;
+        QVERIFY(QMetaObject::invokeMethod(&w, "on_DefaultSaveFolder_triggered", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, chosen)));
+        QVERIFY(!chosen);
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(answerer.seen().first().contains("Since the save path is linked to service, you need to select a "
+                                                 "service before you can select a folder"));
+        QVERIFY(w.downloading.savePath.isEmpty());
+    }
+
+    void saveFolderPerServerAndModule()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        DialogAnswerer answerer;
+        {
+            MainWindow w;
+            const auto choose = [&](const QString& server, const QString& module) {
+                w.connexion.server = server;
+                w.connexion.service = module;
+                bool chosen = false;
+                QMetaObject::invokeMethod(&w, "on_DefaultSaveFolder_triggered", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, chosen));
+                return chosen;
+            };
+            answerer.chooseFolder(first.path());
+            QVERIFY(choose(localhost, "pub"));
+            QCOMPARE(w.downloading.savePath, first.path());
+            answerer.chooseFolder(second.path());
+            QVERIFY(choose("localhost", "pub"));
+            QCOMPARE(w.downloading.savePath, second.path());
+            answerer.cancel();
+            QVERIFY(!choose(localhost, "pub"));
+            QCOMPARE(w.downloading.savePath, second.path());
+        }
+        clearQuitRequest();
+        QCOMPARE(seenContaining(answerer, "Choose folder where to save file"), 3);
+        QVERIFY(answerer.unexpected().isEmpty());
+        QSettings settings;
+        QCOMPARE(settings.value("Folder/127.0.0.1/pub").toString(), first.path());
+        QCOMPARE(settings.value("Folder/localhost/pub").toString(), second.path());
+
+        // A later run takes the folder back when the module is chosen (port 0: nothing is listed).
+        WindowPtr w = showModule(localhost, 0, "pub");
+        QCOMPARE(w->downloading.savePath, first.path());
+        w->connexion.server = "localhost";
+        w->preparePopulateTree();
+        QCOMPARE(w->downloading.savePath, second.path());
+        w->connexion.service = "elsewhere";
+        w->preparePopulateTree();
+        QCOMPARE(w->downloading.savePath, second.path());
+    }
+};
+
+QTEST_MAIN(BrowsingTest)
+#include "tst_browsing.moc"

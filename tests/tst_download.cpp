@@ -1,0 +1,992 @@
+// The download queue, the transfer and its progress, failures, stopping, and the queue
+// across runs, against a real rsync daemon (and a few stand-in rsync scripts).
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace testsupport;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+const QString server = QStringLiteral("127.0.0.1");
+
+// A window that lets a still running transfer go before it dies, so that a failing test
+// does not leave the process to report to a half-destroyed window.
+class Window : public MainWindow
+{
+public:
+    Window() { nextTransferPauseMs = 50; }
+    ~Window() override
+    {
+        if (QProcess* process = downloading.process) {
+            process->disconnect();
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+};
+
+// Sets an environment variable for the life of the object.
+class EnvOverride
+{
+public:
+    EnvOverride(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvOverride()
+    {
+        if (m_had)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_saved;
+};
+
+void storeSaveFolder(const QString& host, const QString& module, const QString& folder)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Folder/") + host + '/' + module, folder);
+    settings.sync();
+}
+
+void storeQueue(const QStringList& entries, int rows)
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Downloads"));
+    settings.setValue(QStringLiteral("rows"), rows);
+    for (int i = 0; i < entries.size(); ++i)
+        settings.setValue(QString::number(i), entries[i]);
+    settings.endGroup();
+    settings.sync();
+}
+
+QStringList storedQueue()
+{
+    QSettings settings;
+    QStringList entries;
+    settings.beginGroup(QStringLiteral("Downloads"));
+    for (int i = 0; i < settings.value(QStringLiteral("rows")).toInt(); ++i)
+        entries << settings.value(QString::number(i)).toString();
+    return entries;
+}
+
+QString entry(const QString& path, const QString& module = QStringLiteral("pub"))
+{
+    return path + QStringLiteral(" => ") + server + '/' + module;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeLocal(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// A message box as DialogAnswerer describes it.
+QString box(const QString& text)
+{
+    return QStringLiteral("Brevoli\n") + text + '\n';
+}
+
+QString retryQuestion(const QString& reason)
+{
+    return box(reason + QStringLiteral("\nDo you want to retry?"));
+}
+
+// A folder holding only an `rsync` script; first on PATH it stands in for the real one.
+QString fakeRsync(const QTemporaryDir& dir, const QByteArray& body, bool executable = true)
+{
+    QFile file(dir.filePath(QStringLiteral("rsync")));
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n" + body + '\n');
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return dir.path();
+}
+
+QString firstOnPath(const QString& dir)
+{
+    return dir + ':' + QString::fromLocal8Bit(qgetenv("PATH"));
+}
+
+QStringList queueTexts(const MainWindow& w)
+{
+    QStringList texts;
+    for (int i = 0; i < w.ui->listDownload->count(); ++i)
+        texts << w.ui->listDownload->item(i)->text();
+    return texts;
+}
+
+bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
+{
+    return waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.downloading.process; }, timeoutMs);
+}
+
+void click(MainWindow& w, QTreeWidgetItem* item, bool downloadDir = false)
+{
+    QVERIFY(item);
+    QVERIFY(call(&w, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, item), Q_ARG(bool, downloadDir)));
+}
+
+void clickQueueRow(MainWindow& w, int row)
+{
+    QVERIFY(call(&w, "on_listDownload_itemClicked", Q_ARG(QListWidgetItem*, w.ui->listDownload->item(row))));
+}
+
+QTreeWidgetItem* childRow(MainWindow& w, QTreeWidgetItem* parent, const QString& name)
+{
+    const int count = parent ? parent->childCount() : w.ui->treeWidget->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* row = parent ? parent->child(i) : w.ui->treeWidget->topLevelItem(i);
+        if (row->text(0) == name)
+            return row;
+    }
+    return nullptr;
+}
+
+// The row of a path in the browsed module, opening the folders on the way as clicks do.
+QTreeWidgetItem* treeRow(MainWindow& w, const QString& path)
+{
+    QTreeWidgetItem* row = nullptr;
+    for (const QString& name : path.split('/')) {
+        if (row)
+            click(w, row);
+        row = childRow(w, row, name);
+        if (!row)
+            return nullptr;
+    }
+    return row;
+}
+
+// A row as the listing makes it, for windows that browse without a daemon.
+QTreeWidgetItem* addRow(MainWindow& w, const QString& name, const QString& bytes, bool isDir = false,
+                        QTreeWidgetItem* parent = nullptr)
+{
+    w.addTreeItem(name, bytes + QStringLiteral(" B "), bytes, QStringLiteral("application"),
+                  QStringLiteral("2024/01/01"), isDir, parent ? parent->text(0) : QString(), parent);
+    return childRow(w, parent, name);
+}
+
+void openModule(MainWindow& w, const QString& module)
+{
+    for (int i = 0; i < w.ui->listWidget->count(); ++i)
+        if (moduleNameFromRow(w.ui->listWidget->item(i)->text()) == module) {
+            w.ui->listWidget->setCurrentRow(i);
+            QVERIFY(call(&w, "on_listWidget_clicked"));
+            QVERIFY(w.ui->treeWidget->topLevelItemCount() > 0);
+            return;
+        }
+    QFAIL("module not listed");
+}
+
+// A real daemon with the standard modules and a few files more, known to the settings
+// with a save folder for pub.
+struct Remote {
+    RsyncDaemon daemon;
+    QTemporaryDir save;
+
+    bool start()
+    {
+        daemon.addStandardModules();
+        daemon.writeFile(QStringLiteral("pub"), QStringLiteral("second.txt"), "the second file\n");
+        daemon.writeFile(QStringLiteral("pub"), QStringLiteral("d/ten.bin"), "0123456789");
+        if (!daemon.start())
+            return false;
+        QSettings settings;
+        settings.setValue(QStringLiteral("connexion/lastServer"), server);
+        settings.setValue(QStringLiteral("connexion/lastPort"), QString::number(daemon.port()));
+        settings.setValue(QStringLiteral("connexion/server/") + server, daemon.port());
+        settings.setValue(QStringLiteral("connexion/server/ipversion"), 4);
+        settings.sync();
+        storeSaveFolder(server, QStringLiteral("pub"), save.path());
+        return true;
+    }
+    QByteArray source(const QString& path, const QString& module = QStringLiteral("pub")) const
+    {
+        return contents(daemon.modulePath(module) + '/' + path);
+    }
+    QString target(const QString& name) const { return save.filePath(name); }
+    QString commandLine(const QString& limit, const QString& pathInModule) const
+    {
+        return QStringLiteral("rsync ") + limit + QStringLiteral("-4 --port ") + QString::number(daemon.port())
+            + QStringLiteral(" -aXP [127.0.0.1]::") + pathInModule + ' ' + save.path() + '/';
+    }
+};
+
+// A window browsing pub of 127.0.0.1 with no daemon behind it: rows come from addRow.
+std::unique_ptr<Window> offlineWindow(const QString& saveFolder)
+{
+    storeSaveFolder(server, QStringLiteral("pub"), saveFolder);
+    auto w = std::make_unique<Window>();
+    w->connexion.server = server;
+    w->connexion.service = QStringLiteral("pub");
+    return w;
+}
+
+} // namespace
+
+class DownloadTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { nameApplication(); }
+    void init()
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+    void cleanup() { clearQuitRequest(); }
+
+    // --- transfer and progress ----------------------------------------------------
+
+    void fileClickTransfersIntoSaveFolder()
+    {
+        Remote remote;
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        QTreeWidgetItem* row = treeRow(w, "a/b/big.iso");
+        QSignalSpy percents(&w, &MainWindow::progressSignal);
+        QSignalSpy texts(&w, &MainWindow::fileName);
+        TraceCapture trace;
+
+        click(w, row);
+        QCOMPARE(queueTexts(w), QStringList{entry("a/b/big.iso")});
+        QVERIFY(w.downloading.process);
+        QVERIFY(!w.ui->progressBar->isHidden());
+        QCOMPARE(w.ui->progressBar->value(), 0);
+        QVERIFY(trace.contains(remote.commandLine(QString(), "pub/a/b/big.iso")));
+        QVERIFY(waitIdle(w));
+
+        // The item lands in the save folder under its own name.
+        QCOMPARE(contents(remote.target("big.iso")), remote.source("a/b/big.iso"));
+        QVERIFY(!QFileInfo::exists(remote.target("a")));
+        QVERIFY(w.ui->progressBar->isHidden());
+        QVERIFY(!percents.isEmpty());
+        QCOMPARE(percents.last().at(0).toInt(), 100);
+        QVERIFY(!w.dlSpeed.isEmpty());
+        const QString barText = QStringLiteral("big.iso   %p%\t ") + w.dlSpeed;
+        QCOMPARE(w.ui->progressBar->format(), barText);
+        QCOMPARE(texts.last().at(0).toString(), barText);
+        QCOMPARE(w.ui->progressBar->value(), 100);
+
+        // The next transfer starts at 0 and keeps the last speed until it prints its own.
+        const QString speed = w.dlSpeed;
+        texts.clear();
+        click(w, treeRow(w, "second.txt"));
+        QCOMPARE(w.ui->progressBar->value(), 0);
+        QCOMPARE(w.ui->progressBar->format(), barText);
+        QVERIFY(waitIdle(w));
+        QVERIFY(!texts.isEmpty());
+        QVERIFY(texts.first().at(0).toString().endsWith(QStringLiteral("%p%\t ") + speed));
+        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void transferOutputDrivesProgressBar_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QList<int>>("percents");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("two updates in one read")
+            << QByteArray("b.iso\n\r         32,768   0%    0.00kB/s    0:00:00\r      1,048,576  50%   10.00MB/s    "
+                          "0:00:01\n")
+            << QList<int>{0, 50}
+            << QStringList{"b.iso   %p%\t ", "b.iso   %p%\t 0.00kB/s", "b.iso   %p%\t 10.00MB/s"};
+        QTest::newRow("final update with counters")
+            << QByteArray("b.iso\n\r     20,971,520 100%    1.03GB/s    0:00:00 (xfr#1, to-chk=0/1)\n")
+            << QList<int>{100} << QStringList{"b.iso   %p%\t ", "b.iso   %p%\t 1.03GB/s"};
+        QTest::newRow("file list announcement") << QByteArray("receiving incremental file list\n") << QList<int>{}
+                                                << QStringList{};
+        QTest::newRow("bare file name") << QByteArray("b.iso\n") << QList<int>{} << QStringList{"b.iso   %p%\t "};
+    }
+    void transferOutputDrivesProgressBar()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(QList<int>, percents);
+        QFETCH(QStringList, texts);
+        QTemporaryDir save, bin;
+        const QString outputFile = bin.filePath("output");
+        writeLocal(outputFile, output);
+        EnvOverride outputName("BREVOLI_FAKE_OUTPUT", outputFile.toLocal8Bit());
+        PathOverride path(firstOnPath(fakeRsync(bin, "cat \"$BREVOLI_FAKE_OUTPUT\"")));
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        QSignalSpy percentSpy(w.get(), &MainWindow::progressSignal);
+        QSignalSpy textSpy(w.get(), &MainWindow::fileName);
+        const QString formatBefore = w->ui->progressBar->format();
+
+        click(*w, addRow(*w, "b.iso", "2097152"));
+        QVERIFY(waitIdle(*w));
+
+        QList<int> gotPercents;
+        for (const QList<QVariant>& signal : percentSpy)
+            gotPercents << signal.at(0).toInt();
+        QStringList gotTexts;
+        for (const QList<QVariant>& signal : textSpy)
+            gotTexts << signal.at(0).toString();
+        QCOMPARE(gotPercents, percents);
+        QCOMPARE(gotTexts, texts);
+        QCOMPARE(w->ui->progressBar->format(), texts.isEmpty() ? formatBefore : texts.last());
+        QCOMPARE(w->ui->progressBar->value(), percents.isEmpty() ? 0 : percents.last());
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // --- the queue ----------------------------------------------------------------
+
+    void clicksDuringTransferRunOneAtATime()
+    {
+        Remote remote;
+        remote.daemon.writeSizedFile("pub", "big.bin", 4 * 1024 * 1024);
+        const QStringList small{"one.txt", "two.txt", "three.txt"};
+        for (const QString& name : small)
+            remote.daemon.writeFile("pub", name, "content of " + name.toUtf8() + '\n');
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        // Limited to 2 MB/s, the big file is still on its way while the others are clicked.
+        w.connexion.bandwidthLimit = 2;
+        w.connexion.bandwidthLimitUnit = 1;
+        TraceCapture trace;
+        QStringList removed;
+        QList<QStringList> arrivedAtRemoval;
+        connect(w.ui->listDownload->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [&](const QModelIndex&, int first, int) {
+                    removed << w.ui->listDownload->item(first)->text();
+                    arrivedAtRemoval << QDir(remote.save.path()).entryList(QDir::Files, QDir::Name);
+                });
+
+        click(w, treeRow(w, "big.bin"));
+        QVERIFY(trace.contains(remote.commandLine("--bwlimit=2M ", "pub/big.bin")));
+        for (const QString& name : small)
+            click(w, treeRow(w, name));
+        const QStringList queued{entry("big.bin"), entry("one.txt"), entry("two.txt"), entry("three.txt")};
+        QCOMPARE(queueTexts(w), queued);
+        QCOMPARE(w.downloading.path, QStringLiteral("big.bin"));
+        QVERIFY(!w.ui->progressBar->isHidden());
+        QVERIFY(waitIdle(w));
+
+        QCOMPARE(removed, queued);
+        QStringList arrived;
+        for (int i = 0; i < queued.size(); ++i) {
+            arrived << QStringList{"big.bin", "one.txt", "two.txt", "three.txt"}.at(i);
+            arrived.sort();
+            QCOMPARE(arrivedAtRemoval.at(i), arrived);
+        }
+        QCOMPARE(contents(remote.target("big.bin")), remote.source("big.bin"));
+        for (const QString& name : small)
+            QCOMPARE(contents(remote.target(name)), remote.source(name));
+        QVERIFY(w.ui->progressBar->isHidden());
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void downloadActionOnFolderFetchesWholeFolder()
+    {
+        Remote remote;
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        QTreeWidgetItem* folder = treeRow(w, "a");
+        w.ui->treeWidget->setCurrentItem(folder);
+
+        QVERIFY(call(&w, "on_actionDownload_triggered"));
+        QCOMPARE(queueTexts(w), QStringList{entry("a")});
+        QVERIFY(waitIdle(w));
+
+        QCOMPARE(contents(remote.target("a/b/c.txt")), remote.source("a/b/c.txt"));
+        QCOMPARE(contents(remote.target("a/b/big.iso")), remote.source("a/b/big.iso"));
+        QCOMPARE(folder->childCount(), 0);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void folderClickListsOnceAndQueuesNothing()
+    {
+        Remote remote;
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        QTreeWidgetItem* folder = treeRow(w, "images");
+        TraceCapture trace;
+
+        click(w, folder);
+        click(w, folder);
+        QVERIFY(folder->isExpanded());
+        QCOMPARE(folder->childCount(), 1);
+        QCOMPARE(folder->child(0)->text(0), QStringLiteral("photo.png"));
+        QCOMPARE(trace.lines().filter("::pub/images/").size(), 1);
+        QCOMPARE(w.ui->listDownload->count(), 0);
+        QVERIFY(!w.downloading.process);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void clickWithoutSaveFolderQueuesNothing()
+    {
+        DialogAnswerer answerer;
+        Window w;
+        w.connexion.server = server;
+        w.connexion.service = QStringLiteral("pub");
+        answerer.cancel();
+
+        click(w, addRow(w, "b.iso", "10"));
+        QCOMPARE(answerer.seen(), QStringList{"Choose folder where to save file"});
+        QCOMPARE(w.ui->listDownload->count(), 0);
+        QVERIFY(!w.downloading.process);
+        QVERIFY(!w.treeviewClicked);
+        QVERIFY(!QSettings().contains("Folder/127.0.0.1/pub"));
+    }
+
+    void downloadActionWithoutCurrentItemDoesNothing()
+    {
+        QTemporaryDir save;
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        addRow(*w, "b.iso", "10");
+        w->ui->treeWidget->setCurrentItem(nullptr);
+
+        QVERIFY(call(w.get(), "on_actionDownload_triggered"));
+        QCOMPARE(w->ui->listDownload->count(), 0);
+        QVERIFY(!w->downloading.process);
+        QVERIFY(!w->treeviewClicked);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void localCopyQuestions_data()
+    {
+        const QString partial = box("File is partially downloaded. Do you want to resume download ? if no, the file "
+                                    "will be deleted from destination directory");
+        const QString reload = box("File is already downloaded. Do you want to reload it ? The old file will be deleted");
+        QTest::addColumn<QByteArray>("local");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<QString>("after"); // "absent", "unchanged" or "source"
+        QTest::newRow("empty copy, No deletes it") << QByteArray("") << int(QMessageBox::No) << partial << false
+                                                   << "absent";
+        QTest::newRow("empty copy, Cancel keeps it") << QByteArray("") << int(QMessageBox::Cancel) << partial << false
+                                                     << "unchanged";
+        QTest::newRow("empty copy, Yes completes it") << QByteArray("") << int(QMessageBox::Yes) << partial << true
+                                                      << "source";
+        QTest::newRow("partial copy, Yes resumes it") << QByteArray("0123") << int(QMessageBox::Yes) << partial << true
+                                                      << "source";
+        QTest::newRow("same size, No keeps it") << QByteArray("xxxxxxxxxx") << int(QMessageBox::No) << reload << false
+                                                << "unchanged";
+        QTest::newRow("same size, Yes reloads it") << QByteArray("xxxxxxxxxx") << int(QMessageBox::Yes) << reload
+                                                   << true << "source";
+        QTest::newRow("larger copy asks to reload") << QByteArray(20, 'x') << int(QMessageBox::No) << reload << false
+                                                    << "unchanged";
+    }
+    void localCopyQuestions()
+    {
+        QFETCH(QByteArray, local);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, queued);
+        QFETCH(QString, after);
+        Remote remote;
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        QTreeWidgetItem* row = treeRow(w, "d/ten.bin");
+        // rsync writes the file as <save folder>/ten.bin, so that is the copy asked about.
+        writeLocal(remote.target("ten.bin"), local);
+        answerer.clickButton(QMessageBox::StandardButton(answer));
+
+        click(w, row);
+        QCOMPARE(answerer.seen(), QStringList{question});
+        QCOMPARE(w.ui->listDownload->count(), queued ? 1 : 0);
+        QCOMPARE(bool(w.downloading.process), queued);
+        QVERIFY(waitIdle(w));
+        if (after == "absent")
+            QVERIFY(!QFileInfo::exists(remote.target("ten.bin")));
+        else
+            QCOMPARE(contents(remote.target("ten.bin")), after == "source" ? remote.source("d/ten.bin") : local);
+        QVERIFY(!w.treeviewClicked);
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+
+    void remoteSizeAbove32BitsComparedInFull()
+    {
+        QTemporaryDir save;
+        QFile sparse(save.filePath("huge.iso"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(5000000000LL));
+        sparse.close();
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        answerer.clickButton(QMessageBox::Cancel);
+
+        click(*w, addRow(*w, "huge.iso", "12345678901"));
+        QCOMPARE(answerer.seen(), QStringList{box("File is partially downloaded. Do you want to resume download ? if "
+                                                  "no, the file will be deleted from destination directory")});
+        QCOMPARE(w->ui->listDownload->count(), 0);
+        QCOMPARE(QFileInfo(sparse.fileName()).size(), 5000000000LL);
+    }
+
+    void clickDuringQuestionIsIgnored()
+    {
+        QTemporaryDir save;
+        writeLocal(save.filePath("b.iso"), "");
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        QTreeWidgetItem* other = addRow(*w, "other.iso", "10");
+        answerer.queue([&](QWidget* dialog) {
+            click(*w, other);
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Cancel)->click();
+        });
+
+        click(*w, addRow(*w, "b.iso", "10"));
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(w->ui->listDownload->count(), 0);
+        QVERIFY(!w->downloading.process);
+        QVERIFY(!w->treeviewClicked);
+    }
+
+    void alreadyQueued_data()
+    {
+        QTest::addColumn<QString>("queued");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("prefix of a queued name") << "a/b.iso.part" << "a/b.iso" << true;
+        QTest::newRow("other case") << "a/b.iso.part" << "A/B.ISO.PART" << true;
+        QTest::newRow("longer than the queued name") << "a/b.iso" << "a/b.iso.part" << false;
+    }
+    void alreadyQueued()
+    {
+        QFETCH(QString, queued);
+        QFETCH(QString, clicked);
+        QFETCH(bool, refused);
+        QTemporaryDir save, bin;
+        // A transfer that runs until it is killed, so that nothing leaves the queue.
+        PathOverride path(firstOnPath(fakeRsync(bin, "while :; do sleep 0.1; done")));
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        for (const QString& folder : {"a", "A"})
+            addRow(*w, folder, "4096", true);
+        QTreeWidgetItem* a = childRow(*w, nullptr, "a");
+        addRow(*w, "b.iso", "10", false, a);
+        addRow(*w, "b.iso.part", "5", false, a);
+        addRow(*w, "B.ISO.PART", "5", false, childRow(*w, nullptr, "A"));
+        auto rowOf = [&](const QString& path) {
+            const QStringList names = path.split('/');
+            return childRow(*w, childRow(*w, nullptr, names[0]), names[1]);
+        };
+        click(*w, rowOf(queued));
+        QCOMPARE(queueTexts(*w), QStringList{entry(queued)});
+        if (refused)
+            answerer.clickButton(QMessageBox::Ok);
+
+        click(*w, rowOf(clicked));
+        if (refused) {
+            QCOMPARE(answerer.seen(), QStringList{box("File is already downloading")});
+            QCOMPARE(queueTexts(*w), QStringList{entry(queued)});
+        } else {
+            QVERIFY(answerer.seen().isEmpty());
+            QCOMPARE(queueTexts(*w), (QStringList{entry(queued), entry(clicked)}));
+        }
+        QCOMPARE(w->downloading.path, queued);
+    }
+
+    // --- stopping -----------------------------------------------------------------
+
+    void stopFromQueueStartsNextEntry()
+    {
+        Remote remote;
+        remote.daemon.writeSizedFile("pub", "big.bin", 20 * 1024 * 1024);
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        w.connexion.bandwidthLimit = 1;
+        w.connexion.bandwidthLimitUnit = 1;
+        click(w, treeRow(w, "big.bin"));
+        click(w, treeRow(w, "second.txt"));
+        QVERIFY(waitUntil([&] { return !w.filename.isEmpty(); }));
+        answerer.clickButton(QMessageBox::Yes);
+
+        clickQueueRow(w, 0);
+        // The completion ran inside the stop request: no retry question, the next entry runs.
+        QCOMPARE(answerer.seen(),
+                 QStringList{box("Do you want to stop downloading and delete this file from download queue ?")});
+        QCOMPARE(queueTexts(w), QStringList{entry("second.txt")});
+        QCOMPARE(w.downloading.path, QStringLiteral("second.txt"));
+        QVERIFY(w.downloading.process);
+        QVERIFY(!w.stopDlAsked);
+        QVERIFY(waitIdle(w));
+        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(contents(remote.target("big.bin")) != remote.source("big.bin"));
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+
+    void stopKillsTransferIgnoringTermination()
+    {
+        QTemporaryDir save, bin;
+        PathOverride path(firstOnPath(fakeRsync(bin, "trap '' TERM\necho ready\nwhile :; do sleep 0.1; done")));
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        w->stopWaitMs = 300;
+        TraceCapture trace;
+        click(*w, addRow(*w, "b.iso", "10"));
+        // Only once the script reports can it be sure to ignore the request.
+        QVERIFY(waitUntil([&] { return w->filename == QStringLiteral("ready"); }));
+        answerer.clickButton(QMessageBox::Yes);
+        answerer.clickButton(QMessageBox::Ok);
+
+        clickQueueRow(*w, 0);
+        QVERIFY(trace.contains("Process does not terminate after 30s, closing process"));
+        QCOMPARE(answerer.seen(),
+                 (QStringList{box("Do you want to stop downloading and delete this file from download queue ?"),
+                              box("Rsync process crashed")}));
+        QCOMPARE(w->ui->listDownload->count(), 0);
+        QVERIFY(!w->downloading.process);
+        QVERIFY(w->ui->progressBar->isHidden());
+    }
+
+    void queueClicksWithoutRunningTransfer()
+    {
+        QTemporaryDir save;
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        w->ui->listDownload->addItems({entry("one"), entry("two"), entry("three")});
+        answerer.clickButton(QMessageBox::Yes);
+        answerer.clickButton(QMessageBox::Yes);
+
+        clickQueueRow(*w, 2);
+        QCOMPARE(queueTexts(*w), (QStringList{entry("one"), entry("two")}));
+        QCOMPARE(storedQueue(), queueTexts(*w));
+        // A head entry left without a transfer goes on Yes, and no process is used.
+        clickQueueRow(*w, 0);
+        QCOMPARE(queueTexts(*w), QStringList{entry("two")});
+        QCOMPARE(storedQueue(), queueTexts(*w));
+        QVERIFY(!w->downloading.process);
+        QCOMPARE(answerer.seen(),
+                 (QStringList{box("Do you want to delete this file from download queue ?"),
+                              box("Do you want to stop downloading and delete this file from download queue ?")}));
+    }
+
+    // --- failed transfers ---------------------------------------------------------
+
+    void refusedLoginAsksCredentialsAndRetries()
+    {
+        Remote remote;
+        QVERIFY(remote.start());
+        storeSaveFolder(server, "priv", remote.save.path());
+        // A wrong password from the environment, so that no prompt can reach a terminal.
+        EnvOverride password("RSYNC_PASSWORD", "wrong");
+        DialogAnswerer answerer;
+        Window w;
+        w.connexion.service = QStringLiteral("priv");
+        TraceCapture trace;
+        answerer.enterText("carol");
+        answerer.enterText("secret");
+        answerer.clickButton(QMessageBox::Yes);
+
+        click(w, addRow(w, "secret.txt", "15"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(contents(remote.target("secret.txt")), remote.source("secret.txt", "priv"));
+        QCOMPARE(answerer.seen().size(), 3);
+        QCOMPARE(answerer.seen().at(2), retryQuestion(rsyncErrorStrings.value(5)));
+        QVERIFY(trace.contains(" -aXP [carol@127.0.0.1]::priv/secret.txt "));
+        for (const QString& line : trace.lines())
+            QVERIFY2(!QString(line).remove("secret.txt").contains("secret"), qPrintable(line));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void partialTransferRetriedThenDropped()
+    {
+        Remote remote;
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        TraceCapture trace;
+        click(w, addRow(w, "nothere.txt", "10"));
+        click(w, treeRow(w, "second.txt"));
+        answerer.clickButton(QMessageBox::Yes);
+        answerer.clickButton(QMessageBox::No);
+
+        QVERIFY(waitIdle(w));
+        const QString question = retryQuestion(rsyncErrorStrings.value(23));
+        QCOMPARE(answerer.seen(), (QStringList{question, question}));
+        QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
+        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(!QFileInfo::exists(remote.target("nothere.txt")));
+    }
+
+    void exitCodeWithoutTextAsksOnlyToRetry()
+    {
+        QTemporaryDir save, bin;
+        PathOverride path(firstOnPath(fakeRsync(bin, "exit 25")));
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        answerer.clickButton(QMessageBox::No);
+
+        click(*w, addRow(*w, "b.iso", "10"));
+        QVERIFY(waitIdle(*w));
+        QCOMPARE(answerer.seen(), QStringList{retryQuestion(QString())});
+    }
+
+    void interruptedTransfer_data()
+    {
+        QTest::addColumn<bool>("exiting");
+        QTest::newRow("while running") << false;
+        QTest::newRow("while exiting") << true;
+    }
+    void interruptedTransfer()
+    {
+        QFETCH(bool, exiting);
+        QTemporaryDir save, bin;
+        PathOverride path(firstOnPath(fakeRsync(bin, "exit 20")));
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        w->exiting = exiting;
+        if (!exiting)
+            answerer.clickButton(QMessageBox::No);
+
+        click(*w, addRow(*w, "b.iso", "10"));
+        QProcess* process = w->downloading.process;
+        QVERIFY(process);
+        // The end is handled in the same step that marks the process as ended.
+        QVERIFY(waitUntil([&] { return !w->downloading.process || process->state() == QProcess::NotRunning; }));
+        if (exiting) {
+            // Quitting decides about the queue: everything stays as it was.
+            QVERIFY(answerer.seen().isEmpty());
+            QCOMPARE(queueTexts(*w), QStringList{entry("b.iso")});
+            QCOMPARE(w->downloading.process, process);
+            QVERIFY(!w->ui->progressBar->isHidden());
+        } else {
+            QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorStrings.value(20))});
+            QCOMPARE(w->ui->listDownload->count(), 0);
+            QVERIFY(!w->downloading.process);
+        }
+    }
+
+    void rsyncThatCannotStartIsAFailedTransfer_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("no rsync on the path") << false;
+        QTest::newRow("rsync not executable") << true;
+    }
+    void rsyncThatCannotStartIsAFailedTransfer()
+    {
+        QFETCH(bool, present);
+        Remote remote;
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        QTemporaryDir bin;
+        if (present)
+            fakeRsync(bin, "exit 0", false);
+        std::optional<PathOverride> path;
+        path.emplace(bin.path());
+        click(w, treeRow(w, "readme.txt"));
+        click(w, treeRow(w, "second.txt"));
+        // The real rsync is back before the next entry starts.
+        answerer.queue([&](QWidget* dialog) {
+            path.reset();
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
+        });
+
+        QVERIFY(waitIdle(w));
+        QCOMPARE(answerer.seen(), QStringList{retryQuestion(w.downloadProcessErrorString.at(QProcess::FailedToStart))});
+        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(!QFileInfo::exists(remote.target("readme.txt")));
+        QVERIFY(w.ui->progressBar->isHidden());
+    }
+
+    void nextEntryWithoutSaveFolderIsDropped()
+    {
+        Remote remote;
+        QVERIFY(remote.start());
+        DialogAnswerer answerer;
+        Window w;
+        openModule(w, "pub");
+        click(w, treeRow(w, "readme.txt"));
+        const QString orphan = entry("x.txt", "other");
+        w.ui->listDownload->addItem(orphan);
+        click(w, treeRow(w, "second.txt"));
+        answerer.cancel();
+        answerer.clickButton(QMessageBox::Ok);
+
+        QVERIFY(waitIdle(w));
+        QCOMPARE(answerer.seen().size(), 2);
+        QCOMPARE(answerer.seen().at(0), QStringLiteral("Choose folder where to save file"));
+        QVERIFY(answerer.seen().at(1).contains(orphan));
+        QCOMPARE(contents(remote.target("readme.txt")), remote.source("readme.txt"));
+        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(!QSettings().contains("Folder/127.0.0.1/other"));
+    }
+
+    // --- the queue across runs ----------------------------------------------------
+
+    void savedQueueHoldsExactlyItsEntries_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("three after five") << 5 << 3;
+        QTest::newRow("empty after two") << 2 << 0;
+    }
+    void savedQueueHoldsExactlyItsEntries()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QStringList entries;
+        for (int i = 0; i < before; ++i)
+            entries << entry(QStringLiteral("file%1").arg(i));
+        {
+            DialogAnswerer answerer;
+            Window w;
+            w.ui->listDownload->addItems(entries);
+            w.saveDownloadList();
+            while (w.ui->listDownload->count() > after)
+                delete w.ui->listDownload->takeItem(w.ui->listDownload->count() - 1);
+            w.saveDownloadList();
+        }
+        QSettings settings;
+        settings.beginGroup("Downloads");
+        QStringList expectedKeys{"rows"};
+        for (int i = 0; i < after; ++i)
+            expectedKeys << QString::number(i);
+        QStringList keys = settings.allKeys();
+        keys.sort();
+        expectedKeys.sort();
+        QCOMPARE(keys, expectedKeys);
+        QCOMPARE(settings.value("rows").toInt(), after);
+        settings.endGroup();
+        QCOMPARE(storedQueue(), entries.mid(0, after));
+        if (after == 0) {
+            // Nothing is offered at the next start.
+            DialogAnswerer answerer;
+            Window w;
+            QVERIFY(answerer.seen().isEmpty());
+        }
+    }
+
+    void restoreStartsFirstEntryAndOthersWait()
+    {
+        Remote remote;
+        QVERIFY(remote.start());
+        QSettings().remove("Folder");
+        const QStringList entries{entry("readme.txt"), entry("a/b/c.txt"), entry("second.txt")};
+        storeQueue(entries, 3);
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        answerer.chooseFolder(remote.save.path());
+        Window w;
+
+        // The first entry had no save folder: the one chosen is kept for its module.
+        QCOMPARE(QSettings().value("Folder/127.0.0.1/pub").toString(), remote.save.path());
+        QCOMPARE(answerer.seen().size(), 2);
+        QCOMPARE(answerer.seen().at(1), QStringLiteral("Choose folder where to save file"));
+        QCOMPARE(queueTexts(w), entries);
+        QCOMPARE(w.downloading.path, QStringLiteral("readme.txt"));
+        QCOMPARE(w.downloading.port, uint(remote.daemon.port()));
+        QVERIFY(w.downloading.process);
+        QVERIFY(!QFileInfo::exists(remote.target("c.txt")));
+        QVERIFY(!QFileInfo::exists(remote.target("second.txt")));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(contents(remote.target("readme.txt")), remote.source("readme.txt"));
+        QCOMPARE(contents(remote.target("c.txt")), remote.source("a/b/c.txt"));
+        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void restoreWithoutServerPortUsesPortZero()
+    {
+        QTemporaryDir save, bin;
+        const QString argumentsFile = bin.filePath("arguments");
+        EnvOverride log("BREVOLI_FAKE_ARGS", argumentsFile.toLocal8Bit());
+        PathOverride path(firstOnPath(fakeRsync(bin, "printf '%s\\n' \"$@\" > \"$BREVOLI_FAKE_ARGS\"")));
+        storeSaveFolder("127.0.0.2", "pub", save.path());
+        storeQueue({"f.txt => 127.0.0.2/pub"}, 1);
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        Window w;
+
+        QCOMPARE(w.downloading.port, 0u);
+        QVERIFY(waitIdle(w));
+        const QString expected = QStringList{"-4", "--port", "0", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
+                                     .join('\n')
+            + '\n';
+        QCOMPARE(QString::fromUtf8(contents(argumentsFile)), expected);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void restoreWithoutSaveFolderLoadsNothing_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no folder chosen") << 2;
+        QTest::newRow("negative count") << -1;
+    }
+    void restoreWithoutSaveFolderLoadsNothing()
+    {
+        QFETCH(int, rows);
+        const QStringList entries{entry("readme.txt"), entry("second.txt")};
+        storeQueue(entries, rows);
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        if (rows > 0) {
+            answerer.cancel();
+            answerer.clickButton(QMessageBox::Ok);
+        }
+        Window w;
+
+        QCOMPARE(w.ui->listDownload->count(), 0);
+        QVERIFY(!w.downloading.process);
+        QVERIFY(w.ui->progressBar->isHidden());
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(answerer.pending(), 0);
+        QSettings settings;
+        QCOMPARE(settings.value("Downloads/rows").toInt(), rows);
+        QCOMPARE(settings.value("Downloads/1").toString(), entries.at(1));
+        if (rows > 0) {
+            QCOMPARE(answerer.seen().at(1), QStringLiteral("Choose folder where to save file"));
+            QVERIFY(answerer.seen().at(2).contains("127.0.0.1/pub"));
+        }
+    }
+
+    void deleteKeepsVisibleQueue()
+    {
+        DialogAnswerer answerer;
+        Window w;
+        const QStringList entries{entry("one"), entry("two")};
+        w.ui->listDownload->addItems(entries);
+        w.saveDownloadList();
+        w.deleteDownloadList();
+        QVERIFY(!w.settings.childGroups().contains("Downloads"));
+        QCOMPARE(queueTexts(w), entries);
+    }
+};
+
+QTEST_MAIN(DownloadTest)
+#include "tst_download.moc"

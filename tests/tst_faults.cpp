@@ -1,0 +1,564 @@
+// Faults the program has to survive: a daemon that goes away in the middle of a transfer,
+// the program itself killed in the middle of a queue, a server that accepts and never
+// answers, refused connections and unknown modules, and a settings file that cannot be
+// written or holds garbage.
+#include "testsupport.h"
+#include "windowdriver.h"
+
+#include <QHeaderView>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <iostream>
+
+using namespace testsupport;
+using namespace windowdriver;
+
+namespace {
+
+const char* queueAndWaitSwitch = "--queue-and-wait";
+const QString interruptedQuestion = messageBox(
+    QStringLiteral("\nA list of interrupted downloads exists, do you want to continue downloading ? if not the list "
+                   "will be cleared"));
+
+// A port of 127.0.0.1 where nothing listens.
+quint16 closedPort()
+{
+    QTcpServer listener;
+    listener.listen(QHostAddress::LocalHost, 0);
+    return listener.serverPort();
+}
+
+// The processes whose command line mentions a text (an orphaned rsync names its save folder).
+QList<qint64> processesMentioning(const QString& text)
+{
+    QList<qint64> found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.toLongLong() <= 0 || pid.toLongLong() == QCoreApplication::applicationPid())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text.toUtf8()))
+            found << pid.toLongLong();
+    }
+    return found;
+}
+
+// Transfers each file name exactly how many times, read from the daemon's log.
+int requestsInLog(const RsyncDaemon& daemon, const QString& pathInModule)
+{
+    return daemon.logText().count(QStringLiteral("rsync on ") + pathInModule + QStringLiteral(" from "));
+}
+
+// The exit codes of the transfers, in order, read from their traces.
+QList<int> transferExitCodes(const TraceCapture& trace)
+{
+    QList<int> codes;
+    const QString marker = QStringLiteral("Download finished with status ");
+    for (const QString& line : trace.lines())
+        if (line.contains(marker))
+            codes << line.section(marker, 1).toInt();
+    return codes;
+}
+
+// The transfer sources given to rsync, in order, read from the traced command lines.
+QStringList transferSources(const TraceCapture& trace)
+{
+    QStringList sources;
+    for (const QString& line : trace.lines())
+        if (line.contains(QLatin1String(" -aXP ")))
+            sources << line.section(QStringLiteral(" -aXP "), 1).section(' ', 0, 0);
+    return sources;
+}
+
+void storeQueue(const QStringList& entries, const QVariant& rows)
+{
+    QSettings settings;
+    settings.remove(QStringLiteral("Downloads"));
+    settings.setValue(QStringLiteral("Downloads/rows"), rows);
+    for (int i = 0; i < entries.size(); ++i)
+        settings.setValue(QStringLiteral("Downloads/") + QString::number(i), entries[i]);
+    settings.sync();
+}
+
+// A folder holding an `rsync` that records its arguments, one call a file, and ends at once.
+class RecordingRsync
+{
+public:
+    RecordingRsync()
+        : m_path(m_bin.path() + ':' + qEnvironmentVariable("PATH"))
+    {
+        QFile script(m_bin.filePath(QStringLiteral("rsync")));
+        script.open(QIODevice::WriteOnly);
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(mktemp '%1/call.XXXXXX')\"\n")
+                         .arg(m_calls.path())
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    int calls() const { return QDir(m_calls.path()).entryList(QDir::Files).size(); }
+
+private:
+    QTemporaryDir m_bin;
+    QTemporaryDir m_calls;
+    PathOverride m_path;
+};
+
+// Makes a file unwritable even for root (immutable), as long as it lives.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString& path)
+        : m_path(path)
+    {
+        if (geteuid() != 0) {
+            // A rename into the folder would replace the file: the folder is locked too.
+            m_held = QFile::setPermissions(path, QFileDevice::ReadOwner)
+                && QFile::setPermissions(QFileInfo(path).path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return;
+        }
+        m_held = setImmutable(true);
+    }
+    ~ReadOnlyFile()
+    {
+        if (geteuid() != 0) {
+            QFile::setPermissions(QFileInfo(m_path).path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else if (m_held) {
+            setImmutable(false);
+        }
+    }
+    bool held() const { return m_held; }
+
+private:
+    bool setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    QString m_path;
+    bool m_held = false;
+};
+
+// What a user sees of the stored preferences and layout, and of the restored queue.
+QVariantMap observable(MainWindow& w)
+{
+    return {{QStringLiteral("toolbar style"), int(w.ui->toolBar->toolButtonStyle())},
+            {QStringLiteral("limit"), w.connexion.bandwidthLimit},
+            {QStringLiteral("limit unit"), w.connexion.bandwidthLimitUnit},
+            {QStringLiteral("geometry"), w.saveGeometry()},
+            {QStringLiteral("window state"), w.saveState()},
+            {QStringLiteral("columns"), w.ui->treeWidget->header()->saveState()},
+            {QStringLiteral("splitter"), w.ui->splitter->saveState()},
+            {QStringLiteral("splitter2"), w.ui->splitter_2->saveState()},
+            {QStringLiteral("history"), w.ui->khistorycombobox->historyItems()},
+            {QStringLiteral("server"), w.ui->khistorycombobox->currentText()},
+            {QStringLiteral("queue"), queueTexts(w)},
+            {QStringLiteral("transfer"), bool(w.downloading.process)}};
+}
+
+// The first run of the crash test, in a process of its own: browse pub, click the given
+// files with a slow limit, report, and go on transferring until killed.
+int queueAndWait(const QStringList& files)
+{
+    nameApplication();
+    DialogAnswerer answerer;
+    Window w;
+    w.connexion.bandwidthLimit = 1;
+    w.connexion.bandwidthLimitUnit = 1;
+    if (!chooseModule(w, QStringLiteral("pub")))
+        return 2;
+    for (const QString& file : files)
+        if (!clickRow(w, treeRow(w, file)))
+            return 3;
+    std::cout << "queued" << std::endl;
+    return QApplication::exec();
+}
+
+} // namespace
+
+class FaultsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { nameApplication(); }
+    void init()
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+    void cleanup() { clearQuitRequest(); }
+
+    // --- the daemon goes away ------------------------------------------------------
+
+    void daemonStoppedMidTransfer()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule(QStringLiteral("pub"));
+        const QString source = daemon.writeSizedFile(QStringLiteral("pub"), QStringLiteral("large.bin"), 200 << 20);
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        storeSettings(daemonSettings(daemon.port(), save.path(), {QStringLiteral("pub")}));
+        DialogAnswerer answerer;
+        Window w;
+        QVERIFY(chooseModule(w, QStringLiteral("pub")));
+        // 20 MB/s: ten seconds for the whole file, so that it is surely cut.
+        w.connexion.bandwidthLimit = 20;
+        w.connexion.bandwidthLimitUnit = 1;
+        TraceCapture trace;
+        QVERIFY(clickRow(w, treeRow(w, QStringLiteral("large.bin"))));
+        QVERIFY(waitUntil([&] { return bytesIn(save.path()) > (16 << 20); }, 30000));
+
+        // The daemon is back before the question is answered; the rest goes at full speed.
+        bool restarted = false;
+        answerer.queue([&](QWidget* dialog) {
+            restarted = daemon.restart();
+            w.connexion.bandwidthLimit = 0;
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+        daemon.stop();
+        QVERIFY(waitIdle(w, 90000));
+        QVERIFY(restarted);
+
+        const QList<int> codes = transferExitCodes(trace);
+        QCOMPARE(codes.size(), 2);
+        QVERIFY(codes.first() != 0);
+        QVERIFY(!rsyncErrorString(codes.first()).isEmpty());
+        QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorString(codes.first()))});
+        QCOMPARE(codes.last(), 0);
+        QCOMPARE(transferSources(trace),
+                 QStringList(2, QStringLiteral("[127.0.0.1]::pub/large.bin")));
+        QCOMPARE(treeOf(save.path()), QStringList{QStringLiteral("large.bin")});
+        QCOMPARE(fileDigest(save.filePath(QStringLiteral("large.bin"))), fileDigest(source));
+    }
+
+    // --- the program is killed -----------------------------------------------------
+
+    // A process of the program's own code clicks four files and is killed (SIGKILL) while
+    // the second runs; the next start offers what was left and completes it.
+    void killedMidQueueResumesAtNextStart()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule(QStringLiteral("pub"));
+        const QStringList files{"first.txt", "large.bin", "third.txt", "fourth.txt"};
+        daemon.writeFile(QStringLiteral("pub"), files[0], "the first file\n");
+        daemon.writeSizedFile(QStringLiteral("pub"), files[1], 6 << 20);
+        daemon.writeFile(QStringLiteral("pub"), files[2], "the third file\n");
+        daemon.writeFile(QStringLiteral("pub"), files[3], "the fourth file\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        QVariantMap values = daemonSettings(daemon.port(), save.path(), {QStringLiteral("pub")});
+        values.insert(QStringLiteral("Autosave"), int(Qt::Checked));
+        storeSettings(values);
+        const auto source = [&](const QString& name) { return daemon.modulePath("pub") + '/' + name; };
+
+        QProcess first;
+        first.setStandardErrorFile(QProcess::nullDevice());
+        first.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(queueAndWaitSwitch), files.join(',')});
+        QVERIFY(first.waitForStarted());
+        // Killed once the first file is in, the queue of the three others stored, and
+        // the large one on its way.
+        QVERIFY(waitUntil(
+            [&] {
+                return fileContents(save.filePath(files[0])) == fileContents(source(files[0]))
+                    && storedSetting(QStringLiteral("Downloads/rows")).toInt() == 3
+                    && bytesIn(save.path()) > (512 << 10);
+            },
+            30000));
+        QCOMPARE(first.readAllStandardOutput(), QByteArray("queued\n"));
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        // Its rsync is left without a reader and ends at its next progress line.
+        const bool orphanEnded = waitUntil([&] { return processesMentioning(save.path()).isEmpty(); }, 20000);
+        for (qint64 orphan : processesMentioning(save.path()))
+            ::kill(pid_t(orphan), SIGKILL);
+        QVERIFY(orphanEnded);
+        QVERIFY(fileDigest(save.filePath(files[1])) != fileDigest(source(files[1])));
+
+        TraceCapture trace;
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        Window w;
+        QCOMPARE(queueTexts(w), (QStringList{queueEntry(files[1]), queueEntry(files[2]), queueEntry(files[3])}));
+        QVERIFY(waitIdle(w));
+
+        QCOMPARE(answerer.seen(), QStringList{interruptedQuestion});
+        for (const QString& file : files)
+            QCOMPARE(fileDigest(save.filePath(file)), fileDigest(source(file)));
+        // None twice, none missing: the large file was asked for once by each run.
+        QCOMPARE(transferSources(trace), (QStringList{"[127.0.0.1]::pub/large.bin", "[127.0.0.1]::pub/third.txt",
+                                                      "[127.0.0.1]::pub/fourth.txt"}));
+        QCOMPARE(requestsInLog(daemon, "pub/first.txt"), 1);
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 2);
+        QCOMPARE(requestsInLog(daemon, "pub/third.txt"), 1);
+        QCOMPARE(requestsInLog(daemon, "pub/fourth.txt"), 1);
+        QCOMPARE(storedSetting(QStringLiteral("Downloads/rows")).toInt(), 0);
+        QStringList expected = files;
+        expected.sort();
+        QCOMPARE(treeOf(save.path()), expected);
+    }
+
+    // --- a server that never answers -----------------------------------------------
+
+    // Each wait gives up in its bounded time and says so; the same window then works.
+    void silentServer()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        storeSettings(daemonSettings(silent.serverPort(), save.path(), {QStringLiteral("pub")}));
+        storeSettings({{QStringLiteral("Hidden/127.0.0.1/ghost"), true}});
+        const QString timedOut = QStringLiteral("The last waitFor...() function timed out. The state of QProcess is "
+                                                "unchanged, and you can try calling waitFor...() again.");
+        DialogAnswerer answerer;
+        for (int i = 0; i < 3; ++i)
+            answerer.clickButton(QMessageBox::Ok);
+
+        // Module list, then the presence test of the remembered hidden module.
+        Window w;
+        QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(timedOut)});
+        QVERIFY(moduleNames(w).isEmpty());
+        // Folder listing: silence, then the wait for the end.
+        w.connexion.service = QStringLiteral("pub");
+        w.preparePopulateTree();
+        QCOMPARE(answerer.seen().size(), 3);
+        QVERIFY(answerer.seen().at(1).startsWith(messageBox("The processus does'nt respond: ").chopped(1)));
+        QCOMPARE(answerer.seen().at(2), rsyncErrorBox(timedOut));
+        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QVERIFY(!w.rescan);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(answerer.unexpected().isEmpty());
+
+        // The real daemon, through the connect button.
+        w.ui->portEdit->setText(QString::number(daemon.port()));
+        QTest::mouseClick(w.ui->connectButton, Qt::LeftButton);
+        QCOMPARE(moduleNames(w), (QStringList{"pub", "priv", "ghost"}));
+        QVERIFY(chooseModule(w, QStringLiteral("pub")));
+        QVERIFY(clickRow(w, treeRow(w, QStringLiteral("readme.txt"))));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(save.filePath("readme.txt")), fileContents(daemon.modulePath("pub") + "/readme.txt"));
+        QCOMPARE(answerer.seen().size(), 3);
+    }
+
+    // --- refused connections and unknown modules -----------------------------------
+
+    void refusedOrUnknown_data()
+    {
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<bool>("refused"); // else the module is unknown
+        QTest::addColumn<int>("code");
+        QTest::newRow("folder listing, refused connection") << false << true << 10;
+        QTest::newRow("folder listing, unknown module") << false << false << 5;
+        QTest::newRow("transfer, refused connection") << true << true << 10;
+        QTest::newRow("transfer, unknown module") << true << false << 5;
+    }
+    void refusedOrUnknown()
+    {
+        QFETCH(bool, transfer);
+        QFETCH(bool, refused);
+        QFETCH(int, code);
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        const quint16 port = refused ? closedPort() : daemon.port();
+        const QString module = refused ? QStringLiteral("pub") : QStringLiteral("nosuch");
+        QTemporaryDir save;
+        storeSettings({{QStringLiteral("Folder/127.0.0.1/") + module, save.path()}});
+        DialogAnswerer answerer;
+        Window w;
+        w.connexion.server = localhost();
+        w.connexion.port = port;
+        w.connexion.service = module;
+        QStringList expected;
+        if (transfer) {
+            // A refused login is the only reading of code 5: the credentials come first.
+            if (code == 5) {
+                answerer.cancel();
+                expected << messageBox("Select the user you want to connect with or enter a new one").chopped(1);
+            }
+            answerer.clickButton(QMessageBox::No);
+            expected << retryQuestion(rsyncErrorString(code));
+            w.addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "), QStringLiteral("15"),
+                          QStringLiteral("text"), QStringLiteral("2024/01/01"), false, QString(), nullptr);
+            QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
+            QVERIFY(waitIdle(w));
+        } else {
+            answerer.clickButton(QMessageBox::Ok);
+            expected << rsyncErrorBox(rsyncErrorString(code));
+            w.preparePopulateTree();
+            QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        }
+        QCOMPARE(answerer.seen().size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(answerer.seen().at(i).startsWith(expected.at(i)), qPrintable(answerer.seen().at(i)));
+        QVERIFY(answerer.unexpected().isEmpty());
+        QVERIFY(treeOf(save.path()).isEmpty());
+    }
+
+    // --- the settings file ---------------------------------------------------------
+
+    // Each garbage value gives the window the value it has when the key is absent.
+    void garbageSettingsFallBack_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("toolbar style as text") << QByteArray("[toolbar]\nstate=text\n");
+        QTest::newRow("toolbar style out of range") << QByteArray("[toolbar]\nstate=99\n");
+        QTest::newRow("limit unit out of range") << QByteArray("[General]\nbandwidthlimitunit=99\n");
+        QTest::newRow("negative limit unit") << QByteArray("[General]\nbandwidthlimitunit=-1\n");
+        QTest::newRow("limit as text") << QByteArray("[General]\nbandwidthlimit=fast\n");
+        QTest::newRow("limit beyond an int") << QByteArray("[General]\nbandwidthlimit=4294967295\n");
+        QTest::newRow("negative limit") << QByteArray("[General]\nbandwidthlimit=-5\n");
+        QTest::newRow("binary junk in the layout")
+            << QByteArray("[window]\ngeometry=@ByteArray(\x01\xd9\xd0\xcb\\0\\x3junk\xff\xfe)\n"
+                          "state=@ByteArray(\xff\xff\xff\\0)\n[splitter]\nstate=@ByteArray(x)\n"
+                          "[splitter2]\nstate=garbage\n[treeWidget]\nstate=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3junk)\n");
+        QTest::newRow("queue count as text")
+            << QByteArray("[Downloads]\nrows=abc\n0=readme.txt => 127.0.0.1/pub\n");
+        QTest::newRow("lines of no shape") << QByteArray("[General\n=\nno value here\n\x01\x02\x03\n[window]\ngeometry\n");
+        QByteArray junk;
+        for (int i = 0; i < 4096; ++i)
+            junk += char((i * 131 + 7) % 256);
+        QTest::newRow("binary file") << junk;
+    }
+    void garbageSettingsFallBack()
+    {
+        QFETCH(QByteArray, ini);
+        QVariantMap absent;
+        {
+            DialogAnswerer answerer;
+            Window w;
+            absent = observable(w);
+        }
+        clearQuitRequest();
+        const QString file = QSettings().fileName();
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(ini);
+        stored.close();
+        QSettings().sync();
+
+        DialogAnswerer answerer;
+        Window w;
+        const QVariantMap garbage = observable(w);
+        for (auto it = absent.constBegin(); it != absent.constEnd(); ++it)
+            QVERIFY2(garbage.value(it.key()) == it.value(), qPrintable(it.key()));
+        QVERIFY(answerer.seen().isEmpty());
+        // The preferences still open and show the same.
+        QVERIFY(call(&w, "on_action_Settings_triggered"));
+        QCOMPARE(w.config.spinBox->value(), 0);
+        QCOMPARE(w.config.UnitCombobox->currentIndex(), 0);
+        w.Configuration.hide();
+    }
+
+    // Entries that cannot be read are left out; every one that can is restored, in order.
+    void readableQueueEntriesRestored_data()
+    {
+        QTest::addColumn<QVariant>("rows");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("restored");
+        const QString readme = queueEntry("readme.txt");
+        const QString second = queueEntry("second.txt");
+        QTest::newRow("truncated entry between two") << QVariant(3) << QStringList{readme, "a/b/c.t", second}
+                                                     << QStringList{readme, second};
+        QTest::newRow("truncated first entry") << QVariant(2) << QStringList{"readme.txt => 127.0.0", second}
+                                               << QStringList{second};
+        QTest::newRow("count beyond the entries") << QVariant(5) << QStringList{readme, second}
+                                                  << QStringList{readme, second};
+        QTest::newRow("empty entry") << QVariant(2) << QStringList{QString(), second} << QStringList{second};
+        QTest::newRow("count as text") << QVariant("two") << QStringList{readme, second} << QStringList{};
+    }
+    void readableQueueEntriesRestored()
+    {
+        QFETCH(QVariant, rows);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, restored);
+        QTemporaryDir save;
+        storeSettings({{QStringLiteral("Folder/127.0.0.1/pub"), save.path()}});
+        storeQueue(stored, rows);
+        RecordingRsync rsync;
+        DialogAnswerer answerer;
+        if (!restored.isEmpty())
+            answerer.clickButton(QMessageBox::Yes);
+        TraceCapture trace;
+        Window w;
+        QCOMPARE(queueTexts(w), restored);
+        QVERIFY(waitIdle(w));
+        QStringList sources;
+        for (const QString& entry : restored) {
+            QueueEntry parsed;
+            QVERIFY(parseQueueEntry(entry, &parsed));
+            sources << daemonAddress(parsed.server, parsed.service + '/' + parsed.path);
+        }
+        QCOMPARE(transferSources(trace), sources);
+        QCOMPARE(rsync.calls(), restored.size());
+        QCOMPARE(answerer.seen(), restored.isEmpty() ? QStringList() : QStringList{interruptedQuestion});
+    }
+
+    // Nothing can be stored: the program still starts from what the file holds, works,
+    // and leaves the file as it was, queue included.
+    void unwritableSettingsFile()
+    {
+        QTemporaryDir save;
+        const QStringList entries{queueEntry("readme.txt"), queueEntry("second.txt")};
+        storeSettings({{QStringLiteral("Folder/127.0.0.1/pub"), save.path()},
+                       {QStringLiteral("toolbar/state"), int(Qt::ToolButtonTextUnderIcon)},
+                       {QStringLiteral("Autosave"), int(Qt::Checked)}});
+        storeQueue(entries, entries.size());
+        const QString file = QSettings().fileName();
+        const QByteArray before = fileContents(file);
+        ReadOnlyFile readOnly(file);
+        if (!readOnly.held())
+            QSKIP("The settings file cannot be made unwritable here");
+        QFile probe(file);
+        QVERIFY(!probe.open(QIODevice::WriteOnly | QIODevice::Append));
+
+        RecordingRsync rsync;
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        {
+            Window w;
+            QCOMPARE(w.ui->toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QCOMPARE(queueTexts(w), entries);
+            QVERIFY(waitIdle(w));
+            QCOMPARE(rsync.calls(), entries.size());
+            w.saveSettings();
+            w.saveDownloadList();
+            QVERIFY(w.settings.status() != QSettings::NoError);
+        }
+        QCOMPARE(answerer.seen(), QStringList{interruptedQuestion});
+        QCOMPARE(fileContents(file), before);
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(file).fileName()});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], queueAndWaitSwitch) == 0)
+        return queueAndWait(QString::fromLocal8Bit(argv[2]).split(','));
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    FaultsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faults.moc"

@@ -1,0 +1,598 @@
+// The main window as it is built, restored and saved; the connection record; the
+// About window; and the release of child processes.
+
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "ui_mainwindow.h"
+
+#include <KHistoryComboBox>
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+void store(const QVariantMap& values)
+{
+    QSettings settings;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+}
+
+QStringList objectNames(const QList<QAction*>& actions)
+{
+    QStringList names;
+    for (const QAction* action : actions)
+        names << action->objectName();
+    return names;
+}
+
+bool anyMainWindowVisible()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<MainWindow*>(widget) && widget->isVisible())
+            return true;
+    return false;
+}
+
+const QStringList queuedEntries{QStringLiteral("readme.txt => 127.0.0.1/pub"),
+                                QStringLiteral("a/b/c.txt => 127.0.0.1/pub"),
+                                QStringLiteral("images/photo.png => 127.0.0.1/pub")};
+
+} // namespace
+
+class FoundationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { nameApplication(); }
+    void init()
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+    void cleanup() { clearQuitRequest(); }
+
+    // ------------------------------------------------------------- first run
+
+    void firstRunOnEmptyStore()
+    {
+        DialogAnswerer answerer;
+        TraceCapture capture;
+        MainWindow window;
+        QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.seen().join('|')));
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.initialization);
+        QVERIFY(capture.contains(QStringLiteral(" - No previous server, so setting only default port")));
+
+        QCOMPARE(window.windowTitle(), QString("Brevoli"));
+        QCOMPARE(window.ui->portEdit->text(), QString("873"));
+        QCOMPARE(window.ui->khistorycombobox->currentText(), QString());
+        QCOMPARE(window.ui->khistorycombobox->count(), 0);
+        QCOMPARE(window.ui->listWidget->count(), 0);
+        QCOMPARE(window.ui->listDownload->count(), 0);
+        QVERIFY(window.ui->progressBar->isHidden());
+
+        // Preferences at their absent values; the style combo follows the toolbar.
+        QCOMPARE(window.ui->toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(window.config.comboBox->currentIndex(), 0);
+        QCOMPARE(window.config.autosaveCheckbox->checkState(), Qt::Checked);
+        QCOMPARE(window.connexion.bandwidthLimit, 0);
+        QCOMPARE(window.connexion.bandwidthLimitUnit, 0);
+        QCOMPARE(window.downloading.savePath, QString());
+        QCOMPARE(window.bwUnitChar, (QList<QChar>{'K', 'M', 'G', 'T', 'P'}));
+        QStringList units;
+        for (int i = 0; i < window.config.UnitCombobox->count(); ++i)
+            units << window.config.UnitCombobox->itemText(i);
+        QCOMPARE(units, (QStringList{"KB/s", "MB/s", "GB/s", "TB/s", "PB/s"}));
+
+        QTreeWidget* tree = window.ui->treeWidget;
+        QCOMPARE(tree->columnCount(), 5);
+        QStringList headers;
+        for (int column = 0; column < 5; ++column)
+            headers << tree->headerItem()->text(column);
+        QCOMPARE(headers, (QStringList{"Path", "Type", "Size", "Date", "fullSize"}));
+        for (int column = 0; column < 5; ++column)
+            QCOMPARE(tree->isColumnHidden(column), column == 4);
+        QCOMPARE(tree->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QVERIFY(tree->actions().contains(window.ui->actionDownload));
+        QCOMPARE(tree->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(window.ui->listWidget->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(window.ui->listDownload->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(window.ui->centralwidget->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(window.ui->ktreewidgetsearchline->treeWidget(), tree);
+        QCOMPARE(window.ui->ktreewidgetsearchline->caseSensitivity(), Qt::CaseInsensitive);
+
+        QCOMPARE(objectNames(window.ui->toolBar->actions()),
+                 (QStringList{"DefaultSaveFolder", "actionHiddenService", "action_Settings", "actionAbout",
+                              "actionAbout_Qt", "actionExit"}));
+        QVERIFY(window.ui->actionDownload->icon().isNull());
+        QCOMPARE(window.ui->actionExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // A selection of the form's properties that the program or the user depends on.
+    void formProperties_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("expected");
+        auto row = [](const char* object, const char* property, const QVariant& expected) {
+            QTest::addRow("%s.%s", object, property) << QString(object) << QByteArray(property) << expected;
+        };
+        row("MainWindow", "size", QSize(500, 571));
+        row("label", "text", "Server");
+        row("label_2", "text", "Port");
+        row("khistorycombobox", "toolTip", "Enter server's URL");
+        row("portEdit", "maxLength", 6);
+        row("portEdit", "alignment", int(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter));
+        row("portEdit", "clearButtonEnabled", true);
+        row("portEdit", "trapEnterKeyEvent", true);
+        row("portEdit", "inputMethodHints", int(Qt::ImhPreferNumbers));
+        row("portEdit", "toolTip", "Enter rsync port on server");
+        row("connectButton", "text", "Connection");
+        row("connectButton", "shortcut", QKeySequence(Qt::Key_Return));
+        row("treeWidget", "editTriggers", int(QAbstractItemView::NoEditTriggers));
+        row("treeWidget", "selectionMode", int(QAbstractItemView::SingleSelection));
+        row("treeWidget", "alternatingRowColors", true);
+        row("treeWidget", "sortingEnabled", true);
+        row("treeWidget", "toolTip", "Click to add to download queue");
+        row("ktreewidgetsearchline", "placeholderText", "Filter...");
+        row("listWidget", "toolTip", "Click to view the list of files of this folder");
+        row("listDownload", "dragDropMode", int(QAbstractItemView::DropOnly));
+        row("listDownload", "toolTip", "Click on file to stop downloading");
+        row("progressBar", "format", "%p%");
+        row("progressBar", "value", 0);
+        row("toolBar", "windowTitle", "toolBar");
+        row("toolBar", "movable", true);
+        row("actionDownload", "toolTip", "Click on menu button to download the entire folder");
+        row("actionExit", "toolTip", "Terminate the program");
+        row("DefaultSaveFolder", "text", "Change save folder");
+        row("actionHiddenService", "text", "hidden service");
+    }
+    void formProperties()
+    {
+        QFETCH(QString, object);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, expected);
+        DialogAnswerer answerer;
+        MainWindow window;
+        QObject* target = object == window.objectName() ? &window : window.findChild<QObject*>(object);
+        QVERIFY2(target, qPrintable(object));
+        QVariant actual = target->property(property.constData());
+        QVERIFY2(actual.isValid(), property.constData());
+        if (expected.userType() == QMetaType::Int) // enums and flags
+            QVERIFY(actual.convert(QMetaType::Int));
+        QCOMPARE(actual, expected);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void ctrlQTriggersExit()
+    {
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy triggered(window.ui->actionExit, &QAction::triggered);
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        QVERIFY(window.exiting);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // ------------------------------------------------- interrupted downloads
+
+    void interruptedDownloadsQuestion_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Yes restores") << "Yes" << true << true;
+        QTest::newRow("Delete removes the stored queue") << "Delete" << false << false;
+        QTest::newRow("No leaves it") << "No" << false << true;
+        QTest::newRow("Escape leaves it") << "Escape" << false << true;
+        QTest::newRow("closing the box leaves it") << "Close" << false << true;
+    }
+    void interruptedDownloadsQuestion()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, restored);
+        QFETCH(bool, kept);
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        QVariantMap stored{{"Downloads/rows", 3},
+                           {"Folder/127.0.0.1/pub", saveFolder.path()},
+                           {"connexion/server/127.0.0.1", daemon.port()}};
+        for (int i = 0; i < queuedEntries.size(); ++i)
+            stored.insert("Downloads/" + QString::number(i), queuedEntries[i]);
+        store(stored);
+
+        DialogAnswerer answerer;
+        bool inspected = false;
+        answerer.queue([&](QWidget* dialog) {
+            auto box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            inspected = true;
+            QVERIFY(!anyMainWindowVisible());
+            QCOMPARE(box->windowTitle(), QString("Brevoli"));
+            QCOMPARE(box->text(), QString());
+            QCOMPARE(box->informativeText(),
+                     QString("A list of interrupted downloads exists, do you want to continue downloading ? if not "
+                             "the list will be cleared"));
+            QCOMPARE(box->buttons().size(), 3);
+            QAbstractButton* deleteButton = box->buttons().first();
+            QCOMPARE(deleteButton->text(), QString("Delete"));
+            QCOMPARE(box->buttonRole(deleteButton), QMessageBox::ActionRole);
+            QVERIFY(box->button(QMessageBox::No));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+            if (answer == "Yes")
+                box->button(QMessageBox::Yes)->click();
+            else if (answer == "No")
+                box->button(QMessageBox::No)->click();
+            else if (answer == "Delete")
+                deleteButton->click();
+            else if (answer == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        MainWindow window;
+        // Asked while the window was being built, before anything could show it.
+        QVERIFY(inspected);
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(answerer.unexpected().isEmpty());
+
+        QSettings settings;
+        QCOMPARE(settings.contains("Downloads/rows"), kept);
+        if (kept) {
+            QCOMPARE(settings.value("Downloads/rows").toInt(), 3);
+            QCOMPARE(settings.value("Downloads/2").toString(), queuedEntries[2]);
+        }
+        if (!restored) {
+            QCOMPARE(window.ui->listDownload->count(), 0);
+            QVERIFY(!window.downloading.process);
+            QVERIFY(window.ui->progressBar->isHidden());
+            return;
+        }
+        QStringList shown;
+        for (int i = 0; i < window.ui->listDownload->count(); ++i)
+            shown << window.ui->listDownload->item(i)->text();
+        QCOMPARE(shown, queuedEntries);
+        // The first entry is under way at once, the others wait.
+        QVERIFY(window.downloading.process);
+        QCOMPARE(window.downloading.path, QString("readme.txt"));
+        QCOMPARE(window.downloading.savePath, saveFolder.path());
+        QVERIFY(!window.ui->progressBar->isHidden());
+
+        window.nextTransferPauseMs = 0;
+        QVERIFY(waitUntil([&] { return window.ui->listDownload->count() == 0 && !window.downloading.process; }, 60000));
+        for (const QString& name : {"readme.txt", "c.txt", "photo.png"})
+            QVERIFY2(QFileInfo::exists(saveFolder.filePath(name)), qPrintable(name));
+        QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().join('|')));
+    }
+
+    // ------------------------------------------------------------- round trip
+
+    void layoutAndPreferencesRoundTrip()
+    {
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+
+        QSize size;
+        QList<int> splitterSizes, splitter2Sizes;
+        QStringList history;
+        {
+            MainWindow first;
+            first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            first.resize(720, 610);
+            first.addToolBar(Qt::LeftToolBarArea, first.ui->toolBar);
+            first.ui->splitter->setSizes({120, 560});
+            first.ui->splitter_2->setSizes({380, 120});
+            QHeaderView* header = first.ui->treeWidget->header();
+            header->resizeSection(0, 234);
+            first.ui->treeWidget->sortByColumn(2, Qt::DescendingOrder);
+            first.config.comboBox->setCurrentIndex(int(Qt::ToolButtonTextBesideIcon));
+            QCOMPARE(first.ui->toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+            first.config.autosaveCheckbox->setCheckState(Qt::Unchecked);
+            // History entries only: the first one becomes the box's text, which must not list.
+            first.initialization = true;
+            first.ui->khistorycombobox->addToHistory("alpha.example");
+            first.ui->khistorycombobox->addToHistory("beta.example");
+            first.initialization = false;
+            first.populateList("127.0.0.1", daemon.port());
+            QCOMPARE(first.ui->listWidget->count(), 2);
+            QTest::qWait(50); // let the layout settle before it is measured
+            size = first.size();
+            splitterSizes = first.ui->splitter->sizes();
+            splitter2Sizes = first.ui->splitter_2->sizes();
+            history = first.ui->khistorycombobox->historyItems();
+            first.saveSettings();
+        }
+        QCOMPARE(size, QSize(720, 610));
+        QCOMPARE(history, (QStringList{"beta.example", "alpha.example"}));
+
+        QSettings settings;
+        QCOMPARE(settings.value("connexion/lastServer").toString(), QString("127.0.0.1"));
+        const QVariant lastPort = settings.value("connexion/lastPort");
+        QCOMPARE(lastPort.userType(), int(QMetaType::QString));
+        QCOMPARE(lastPort.toString(), QString::number(daemon.port()));
+        QCOMPARE(settings.value("connexion/lastIpversion").userType(), int(QMetaType::QString));
+        QCOMPARE(settings.value("connexion/lastIpversion").toString(), QString("4"));
+        QCOMPARE(settings.value("toolbar/state").toInt(), int(Qt::ToolButtonTextBesideIcon));
+        QCOMPARE(settings.value("Autosave").toInt(), 0);
+        QCOMPARE(settings.value("kHistoryComboBox").toStringList(), history);
+
+        MainWindow second;
+        QCOMPARE(second.size(), size);
+        second.show(); // splitters measure themselves once laid out
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QTest::qWait(50);
+        QCOMPARE(second.toolBarArea(second.ui->toolBar), Qt::LeftToolBarArea);
+        QCOMPARE(second.ui->splitter->sizes(), splitterSizes);
+        QCOMPARE(second.ui->splitter_2->sizes(), splitter2Sizes);
+        QHeaderView* header = second.ui->treeWidget->header();
+        QCOMPARE(header->sectionSize(0), 234);
+        QCOMPARE(header->sortIndicatorSection(), 2);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(header->isSectionHidden(4));
+        QCOMPARE(second.ui->toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(second.config.comboBox->currentIndex(), int(Qt::ToolButtonTextBesideIcon));
+        QCOMPARE(second.config.autosaveCheckbox->checkState(), Qt::Unchecked);
+        for (const QString& server : history)
+            QVERIFY2(second.ui->khistorycombobox->historyItems().contains(server), qPrintable(server));
+        // The last server comes back with its port and is listed at once.
+        QCOMPARE(second.ui->portEdit->text(), QString::number(daemon.port()));
+        QCOMPARE(second.ui->khistorycombobox->currentText(), QString("127.0.0.1"));
+        QCOMPARE(second.ui->listWidget->count(), 2);
+        QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().join('|')));
+    }
+
+    void lastServerWithoutPort()
+    {
+        store({{"connexion/lastServer", "127.0.0.1"}});
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Ok); // nothing listens where port 0 leads: rsync's error, if any
+        TraceCapture capture;
+        MainWindow window;
+        QCOMPARE(window.ui->portEdit->text(), QString());
+        QCOMPARE(window.ui->khistorycombobox->currentText(), QString("127.0.0.1"));
+        QVERIFY(capture.contains(QStringLiteral(" - Setting previous server")));
+        QVERIFY(capture.contains(QStringLiteral(" - port: 0 - server: 127.0.0.1")));
+        QCOMPARE(capture.lines().filter(QStringLiteral(" - populateList() => Populating list of services")).size(), 1);
+        QCOMPARE(window.connexion.port, 0u);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // What loadSettings makes of single stored values.
+    void storedPreferences_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<int>("toolbarStyle");
+        QTest::addColumn<Qt::CheckState>("autosave");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("nothing stored") << QVariantMap() << 0 << Qt::Checked << 0 << 0 << QString();
+        QTest::newRow("autosave 0") << QVariantMap{{"Autosave", 0}} << 0 << Qt::Unchecked << 0 << 0 << QString();
+        QTest::newRow("autosave 2") << QVariantMap{{"Autosave", 2}} << 0 << Qt::Checked << 0 << 0 << QString();
+        QTest::newRow("autosave 1") << QVariantMap{{"Autosave", 1}} << 0 << Qt::Unchecked << 0 << 0 << QString();
+        QTest::newRow("toolbar 3") << QVariantMap{{"toolbar/state", 3}} << 3 << Qt::Checked << 0 << 0 << QString();
+        QTest::newRow("toolbar as text") << QVariantMap{{"toolbar/state", "4"}} << 4 << Qt::Checked << 0 << 0
+                                         << QString();
+        QTest::newRow("garbage toolbar") << QVariantMap{{"toolbar/state", "wide"}} << 0 << Qt::Checked << 0 << 0
+                                         << QString();
+        QTest::newRow("toolbar out of range") << QVariantMap{{"toolbar/state", 7}} << 0 << Qt::Checked << 0 << 0
+                                              << QString();
+        QTest::newRow("limit in TB/s") << QVariantMap{{"bandwidthlimit", 250}, {"bandwidthlimitunit", 3}} << 0
+                                       << Qt::Checked << 250 << 3 << QString();
+        QTest::newRow("unit 9 mended") << QVariantMap{{"bandwidthlimit", 10}, {"bandwidthlimitunit", 9}} << 0
+                                       << Qt::Checked << 10 << 0 << QString();
+        QTest::newRow("unit -1 mended") << QVariantMap{{"bandwidthlimitunit", -1}} << 0 << Qt::Checked << 0 << 0
+                                        << QString();
+        QTest::newRow("unit 5 mended") << QVariantMap{{"bandwidthlimitunit", 5}} << 0 << Qt::Checked << 0 << 0
+                                       << QString();
+        QTest::newRow("default folder") << QVariantMap{{"Folder", "/srv/downloads"}} << 0 << Qt::Checked << 0 << 0
+                                        << QString("/srv/downloads");
+    }
+    void storedPreferences()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(int, toolbarStyle);
+        QFETCH(Qt::CheckState, autosave);
+        QFETCH(int, limit);
+        QFETCH(int, unit);
+        QFETCH(QString, savePath);
+        store(stored);
+        DialogAnswerer answerer;
+        MainWindow window;
+        QCOMPARE(int(window.ui->toolBar->toolButtonStyle()), toolbarStyle);
+        QCOMPARE(window.config.comboBox->currentIndex(), toolbarStyle);
+        QCOMPARE(window.config.autosaveCheckbox->checkState(), autosave);
+        QCOMPARE(window.connexion.bandwidthLimit, limit);
+        QCOMPARE(window.connexion.bandwidthLimitUnit, unit);
+        QCOMPARE(window.downloading.savePath, savePath);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // --------------------------------------------------------------- records
+
+    void connexionDefaults()
+    {
+        const Connexion record;
+        QCOMPARE(record.bandwidthLimit, 0);
+        QCOMPARE(record.bandwidthLimitUnit, 0);
+        for (const QString& text : {record.server, record.service, record.path, record.savePath, record.user,
+                                    record.password})
+            QVERIFY(text.isEmpty());
+        QCOMPARE(record.process, nullptr);
+        QCOMPARE(record.ipversion, 4);
+        QCOMPARE(record.port, 873u);
+        QVERIFY(!record.quit);
+    }
+
+    void connexionClear()
+    {
+        QObject owner;
+        QPointer<QProcess> process = new QProcess(&owner);
+        Connexion record;
+        record.bandwidthLimit = 500;
+        record.bandwidthLimitUnit = 2;
+        record.server = "files.example";
+        record.service = "pub";
+        record.path = "a/b.txt";
+        record.savePath = "/tmp";
+        record.user = "carol";
+        record.password = "secret";
+        record.process = process;
+        record.ipversion = 6;
+        record.port = 8873;
+        record.quit = true;
+        TraceCapture capture;
+        record.clear();
+        QVERIFY(capture.contains(QStringLiteral(" - clear() => clear object 'downloading'")));
+        for (const QString& text : {record.server, record.service, record.path, record.savePath, record.user,
+                                    record.password})
+            QVERIFY(text.isNull());
+        QCOMPARE(record.port, 0u);
+        QCOMPARE(record.process, nullptr);
+        QVERIFY(!record.quit);
+        QCOMPARE(record.bandwidthLimit, 500);
+        QCOMPARE(record.bandwidthLimitUnit, 2);
+        QCOMPARE(record.ipversion, 6);
+        QVERIFY(process);
+        QCOMPARE(process->parent(), &owner);
+    }
+
+    // ----------------------------------------------------------------- About
+
+    void aboutWindow()
+    {
+        DialogAnswerer answerer;
+        TraceCapture capture;
+        MainWindow window;
+        QCOMPARE(window.about.version, QString("2.12.1"));
+        QTextEdit* text = window.AboutW.TextAbout;
+        QVERIFY(text->isReadOnly());
+        // The rendered text (HTML folds the runs of spaces after the labels).
+        const QString expected = QStringLiteral("Client for rsync server\nVersion: 2.12.1\nAuthor: %1\nEMail: %2\n"
+                                                "Source code: %3\nYou click on file to enqueue it, and Brevoli "
+                                                "Download one file a time")
+                                     .arg(window.about.author, window.about.email, window.about.git);
+        QCOMPARE(text->toPlainText(), expected);
+        QVERIFY(!window.about.author.isEmpty() && !window.about.email.isEmpty() && !window.about.git.isEmpty());
+        QCOMPARE(window.aboutDialog.windowTitle(), QString("About Brevoli"));
+        QCOMPARE(window.aboutDialog.parentWidget(), nullptr);
+        const QString html = text->toHtml();
+
+        auto visibleAboutWindows = [] {
+            int count = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String("windowAbout") && widget->isVisible())
+                    ++count;
+            return count;
+        };
+        window.show();
+        for (int round = 0; round < 2; ++round) {
+            window.ui->actionAbout->trigger();
+            QVERIFY(window.aboutDialog.isVisible());
+            QCOMPARE(visibleAboutWindows(), 1);
+            QVERIFY(!QApplication::activeModalWidget()); // the main window stays usable
+        }
+        QCOMPARE(text->toHtml(), html);
+        QVERIFY(capture.contains(QStringLiteral(" - on_actionAbout_triggered() => display about informations")));
+        window.aboutDialog.close();
+        QCOMPARE(visibleAboutWindows(), 0);
+        window.ui->actionAbout->trigger();
+        QCOMPARE(visibleAboutWindows(), 1);
+        QCOMPARE(text->toHtml(), html);
+
+        answerer.clickButton(QMessageBox::Ok);
+        window.ui->actionAbout_Qt->trigger();
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.seen().last().startsWith("About Qt"));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // ------------------------------------------------------ child processes
+
+    // Each operation that runs rsync or dig leaves no process object behind.
+    void childProcessesAreReleased_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("module listing") << "listing";
+        QTest::newRow("presence test") << "presence";
+        QTest::newRow("name lookup") << "dig";
+        QTest::newRow("directory listing") << "folder";
+        QTest::newRow("transfer") << "transfer";
+    }
+    void childProcessesAreReleased()
+    {
+        QFETCH(QString, operation);
+        RsyncDaemon daemon;
+        daemon.addStandardModules();
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.connexion.server = "127.0.0.1";
+        window.connexion.port = daemon.port();
+        window.connexion.ipversion = 4;
+        for (int round = 0; round < 2; ++round) {
+            if (operation == "listing") {
+                window.connexion.server.clear();
+                window.populateList("127.0.0.1", daemon.port());
+                QCOMPARE(window.ui->listWidget->count(), 2);
+            } else if (operation == "presence") {
+                QVERIFY(window.testServerPresence("ghost", false));
+            } else if (operation == "dig") {
+                QCOMPARE(window.validateServer("files.example"), 0u);
+            } else if (operation == "folder") {
+                window.ui->treeWidget->clear();
+                Connexion browsing = window.connexion;
+                browsing.service = "pub";
+                window.scanDir(&browsing, nullptr, "pub/");
+                QVERIFY(window.ui->treeWidget->topLevelItemCount() > 0);
+            } else {
+                window.downloading.server = "127.0.0.1";
+                window.downloading.port = daemon.port();
+                window.downloading.service = "pub";
+                window.downloading.path = "readme.txt";
+                window.downloading.savePath = saveFolder.path();
+                window.ui->listDownload->addItem("readme.txt => 127.0.0.1/pub");
+                window.startDownloading();
+                QVERIFY(window.downloading.process);
+                QVERIFY(waitUntil([&] { return !window.downloading.process; }, 30000));
+                QVERIFY(QFileInfo::exists(saveFolder.filePath("readme.txt")));
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window.findChildren<QProcess*>().size(), 0);
+        QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().join('|')));
+    }
+};
+
+QTEST_MAIN(FoundationTest)
+#include "tst_foundation.moc"

@@ -1,0 +1,187 @@
+#include "tools.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The unit labels of the window, in order.
+static const QStringList units{"B", "KB", "MB", "GB", "TB", "PB"};
+
+class ListingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parseListingLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sizeField");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("isDir");
+
+        const QString file = "-rw-r--r--              3 2026/12/16 10:56:15 ";
+        const QString dir = "drwxr-xr-x          4,096 2026/12/16 10:56:15 ";
+        QTest::newRow("file") << file + "readme.txt\n" << true << "readme.txt" << "3" << "2026/12/16" << false;
+        QTest::newRow("folder") << dir + "a\n" << true << "a" << "4,096" << "2026/12/16" << true;
+        QTest::newRow("listed folder itself") << dir + ".\n" << true << "." << "4,096" << "2026/12/16" << true;
+        QTest::newRow("dot file") << file + ".hidden\n" << true << ".hidden" << "3" << "2026/12/16" << false;
+        QTest::newRow("two blanks in a row")
+            << file + "two  blanks.txt\n" << true << "two  blanks.txt" << "3" << "2026/12/16" << false;
+        QTest::newRow("leading blank") << file + " lead\n" << true << " lead" << "3" << "2026/12/16" << false;
+        QTest::newRow("trailing blank") << file + "trail \n" << true << "trail " << "3" << "2026/12/16" << false;
+        QTest::newRow("symbolic link")
+            << "lrwxrwxrwx             15 2026/12/16 11:33:07 link -> two  blanks.txt\n"
+            << true << "link" << "15" << "2026/12/16" << false;
+        QTest::newRow("symbolic link, no target")
+            << "lrwxrwxrwx             15 2026/12/16 11:33:07 link\n" << true << "link" << "15" << "2026/12/16" << false;
+        QTest::newRow("arrow in a file name")
+            << file + "x -> y.txt\n" << true << "x -> y.txt" << "3" << "2026/12/16" << false;
+        QTest::newRow("large size")
+            << "-rw-r--r-- 12,345,678,901 2025/01/02 03:04:05 huge.img\n"
+            << true << "huge.img" << "12,345,678,901" << "2025/01/02" << false;
+        QTest::newRow("sticky folder")
+            << "drwxrwxrwt          4,096 2026/12/16 10:56:15 tmp\n" << true << "tmp" << "4,096" << "2026/12/16" << true;
+        QTest::newRow("setuid file")
+            << "-rwsr-xr-x         12,288 2026/12/16 10:56:15 tool\n" << true << "tool" << "12,288" << "2026/12/16"
+            << false;
+        QTest::newRow("carriage return") << file + "dos.txt\r\n" << true << "dos.txt" << "3" << "2026/12/16" << false;
+        QTest::newRow("no line end") << file + "last" << true << "last" << "3" << "2026/12/16" << false;
+
+        QTest::newRow("motd") << "Welcome to test daemon\n" << false << "" << "" << "" << false;
+        QTest::newRow("blank line") << "\n" << false << "" << "" << "" << false;
+        QTest::newRow("empty") << "" << false << "" << "" << "" << false;
+        QTest::newRow("daemon error") << "@ERROR: Unknown module 'nope'\n" << false << "" << "" << "" << false;
+        QTest::newRow("auth error") << "@ERROR: auth failed on module priv\n" << false << "" << "" << "" << false;
+        QTest::newRow("client error")
+            << "rsync error: error starting client-server protocol (code 5) at main.c(1954) [Receiver=3.5.0]\n"
+            << false << "" << "" << "" << false;
+        QTest::newRow("no name") << file + "\n" << false << "" << "" << "" << false;
+        QTest::newRow("slash in name") << file + "a/b\n" << false << "" << "" << "" << false;
+        QTest::newRow("parent folder") << dir + "..\n" << false << "" << "" << "" << false;
+        QTest::newRow("link named parent") << "lrwxrwxrwx  2 2026/12/16 10:56:15 .. -> /etc\n"
+                                           << false << "" << "" << "" << false;
+    }
+
+    void parseListingLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, accepted);
+        ListingEntry entry;
+        QCOMPARE(::parseListingLine(line, &entry), accepted);
+        if (!accepted)
+            return;
+        QFETCH(QString, name);
+        QFETCH(QString, sizeField);
+        QFETCH(QString, date);
+        QFETCH(bool, isDir);
+        QCOMPARE(entry.name, name);
+        QCOMPARE(entry.sizeField, sizeField);
+        QCOMPARE(entry.date, date);
+        QCOMPARE(entry.isDir, isDir);
+    }
+
+    void sizes_data()
+    {
+        QTest::addColumn<QString>("sizeField");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("zero") << "0" << "0 B " << "0";
+        QTest::newRow("512") << "512" << "512 B " << "512";
+        QTest::newRow("4,096") << "4,096" << "4,09 KB " << "4096";
+        QTest::newRow("cut, not rounded") << "1,999" << "1,99 KB " << "1999";
+        QTest::newRow("1,234,567") << "1,234,567" << "1,23 MB " << "1234567";
+        QTest::newRow("12,345,678,901") << "12,345,678,901" << "12,34 GB " << "12345678901";
+        QTest::newRow("terabytes") << "999,999,999,999,999" << "999,99 TB " << "999999999999999";
+        QTest::newRow("six groups") << "123,456,789,012,345,678" << "123,45 PB " << "123456789012345678";
+        QTest::newRow("seven groups")
+            << "1,234,567,890,123,456,789" << "1234,56 PB " << "1234567890123456789";
+        QTest::newRow("eight groups")
+            << "12,345,678,901,234,567,890,123" << "12345678,90 PB " << "12345678901234567890123";
+    }
+
+    void sizes()
+    {
+        QFETCH(QString, sizeField);
+        QFETCH(QString, display);
+        QFETCH(QString, bytes);
+        QCOMPARE(displaySize(sizeField, units), display);
+        QCOMPARE(byteSize(sizeField), bytes);
+    }
+
+    void lastPathComponent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("component");
+        QTest::newRow("module root") << "docs/" << "docs";
+        QTest::newRow("nested folder") << "docs/a/b/" << "b";
+        QTest::newRow("no trailing slash") << "docs/a" << "a";
+        QTest::newRow("blank in name") << "docs/my  folder/" << "my  folder";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void lastPathComponent()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, component);
+        QCOMPARE(::lastPathComponent(path), component);
+    }
+
+    // Runs before the table below, so that no earlier lookup of these names answers.
+    void fileTypeIgnoresLocalFiles()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        for (const QString& name : {QString("report.txt"), QString("picture")}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(png);
+        }
+        QVERIFY(QDir().mkdir("album.png"));
+        const QString picture = getFileType("picture");
+        const QString report = getFileType("report.txt");
+        const QString album = getFileType("album.png");
+        QDir::setCurrent(saved);
+        QCOMPARE(picture, QString("application"));
+        QCOMPARE(report, QString("text"));
+        QCOMPARE(album, QString("image"));
+    }
+
+    // Lookups are remembered for the whole process: the rows come in an order that has
+    // names sharing a suffix looked up both ways round.
+    void fileType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("text") << "readme.txt" << "text";
+        QTest::newRow("image") << "photo.png" << "image";
+        QTest::newRow("capital suffix") << "PHOTO.JPG" << "image";
+        QTest::newRow("unknown suffix") << "data.qqq" << "application";
+        QTest::newRow("no suffix") << "blob" << "application";
+        QTest::newRow("dot file") << ".hidden" << "application";
+        QTest::newRow("blanks") << "two  blanks.txt" << "text";
+        QTest::newRow("compressed tar") << "archive.tar.gz" << "application";
+        QTest::newRow("gzip") << "logs.gz" << "application";
+        QTest::newRow("compressed drawing") << "drawing.svg.gz" << "image";
+        QTest::newRow("xml") << "data.xml" << "application";
+        QTest::newRow("maven project") << "pom.xml" << "text";
+        QTest::newRow("makefile template") << "Makefile.in" << "text";
+        QTest::newRow("dot file named like a suffix") << ".csv" << "application";
+        QTest::newRow("suffix of an earlier dot file") << "notes.csv" << "text";
+        QTest::newRow("markdown") << "notes.md" << "text";
+        QTest::newRow("dot file named like an earlier suffix") << ".md" << "application";
+    }
+
+    void fileType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QCOMPARE(getFileType(name), type);
+    }
+};
+
+QTEST_GUILESS_MAIN(ListingTest)
+#include "tst_listing.moc"

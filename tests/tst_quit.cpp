@@ -1,0 +1,280 @@
+#include "mainwindow.h"
+#include "quitsupport.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+static const QString firstSentence =
+    "Exiting will stop downloading, and will clear the download queue.\nDo you want to exit ?";
+static const QString saveSentence = "Clicking Save button, You can save the list of downloads\n";
+
+// The tray icon, hiding on close, and quitting.
+class QuitTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { nameApplication(); }
+    void init()
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+    void cleanup() { clearQuitRequest(); }
+
+    // ---------------------------------------------------------------- tray
+
+    void trayMenuHoldsOnlyQuit()
+    {
+        DialogAnswerer answerer;
+        MainWindow window;
+        QVERIFY(window.trayIcon);
+        QVERIFY(!window.trayIcon->parent());
+        QVERIFY(window.trayIcon->isVisible());
+        QVERIFY(window.trayIcon->contextMenu());
+        const QList<QAction*> actions = window.trayIcon->contextMenu()->actions();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.first()->text(), QString("&Quit"));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void trayClickTogglesWindow_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::newRow("click shows a hidden window") << int(QSystemTrayIcon::Trigger) << false << true;
+        QTest::newRow("click hides a shown window") << int(QSystemTrayIcon::Trigger) << true << false;
+        QTest::newRow("double click, hidden") << int(QSystemTrayIcon::DoubleClick) << false << false;
+        QTest::newRow("double click, shown") << int(QSystemTrayIcon::DoubleClick) << true << true;
+        QTest::newRow("middle click, hidden") << int(QSystemTrayIcon::MiddleClick) << false << false;
+        QTest::newRow("context request, shown") << int(QSystemTrayIcon::Context) << true << true;
+    }
+
+    void trayClickTogglesWindow()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, shown);
+        QFETCH(bool, shownAfter);
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.setVisible(shown);
+        emit window.trayIcon->activated(QSystemTrayIcon::ActivationReason(reason));
+        QCOMPARE(window.isVisible(), shownAfter);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // --------------------------------------------------------------- closing
+
+    // The test platform has no system tray, although the icon reports itself visible
+    // there: a close from the window system closes the window and so ends the program,
+    // even during a transfer. Hiding to the tray is tested on an X server with a tray.
+    void closeWithoutSystemTrayEndsProgram_data()
+    {
+        QTest::addColumn<bool>("transfer");
+        QTest::newRow("idle") << false;
+        QTest::newRow("during a transfer") << true;
+    }
+
+    void closeWithoutSystemTrayEndsProgram()
+    {
+        QFETCH(bool, transfer);
+        TransferSetup setup;
+        if (transfer)
+            QVERIFY(setup.start(1024 * 1024));
+        DialogAnswerer answerer;
+        qint64 rsync = 0;
+        {
+            MainWindow window;
+            window.show();
+            QVERIFY(window.trayIcon->isVisible());
+            QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+            if (transfer) {
+                queueSlowTransfer(window);
+                if (QTest::currentTestFailed())
+                    return;
+                rsync = window.downloading.process->processId();
+            }
+            bool accepted = false;
+
+            QVERIFY(endsEventLoop([&] { accepted = closeWindow(window, true);
+            for (QWidget* w : QApplication::topLevelWidgets()) qWarning() << "DBG widget" << w << w->isVisible() << w->testAttribute(Qt::WA_QuitOnClose);
+            for (QWindow* w : QGuiApplication::topLevelWindows()) qWarning() << "DBG window" << w << w->isVisible() << w->transientParent();
+ }));
+
+            QVERIFY(accepted);
+            QVERIFY(!window.isVisible());
+        }
+        // The window is gone with the program: a transfer still running ends with it.
+        if (transfer)
+            QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(rsync)));
+        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(!QSettings().contains("CloseCheckbox"));
+    }
+
+    // -------------------------------------------------------------- quitting
+
+    void emptyQueueQuitsWithoutQuestion_data()
+    {
+        QTest::addColumn<bool>("fromTray");
+        QTest::newRow("Exit action") << false;
+        QTest::newRow("tray Quit, window hidden") << true;
+    }
+
+    void emptyQueueQuitsWithoutQuestion()
+    {
+        QFETCH(bool, fromTray);
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.setVisible(!fromTray);
+        QAction* quit = fromTray ? window.trayIcon->contextMenu()->actions().first() : window.ui->actionExit;
+
+        QVERIFY(endsEventLoop([&] { quit->trigger(); }));
+
+        QCOMPARE(window.exiting, !fromTray);
+        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(!storedSetting("window/geometry").toByteArray().isEmpty());
+        QVERIFY(!storedSetting("window/state").toByteArray().isEmpty());
+        QVERIFY(!storedSetting("splitter/state").toByteArray().isEmpty());
+        QCOMPARE(storedSetting("toolbar/state"), QVariant(int(Qt::ToolButtonIconOnly)));
+        QCOMPARE(storedSetting("Autosave"), QVariant(int(Qt::Checked)));
+        QCOMPARE(storedSetting("connexion/lastPort"), QVariant("873"));
+    }
+
+    void queuedQuitAsks_data()
+    {
+        QTest::addColumn<bool>("autosave");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<int>("storedRows");  // -1: no queue stored
+        const int yesNo = QMessageBox::Yes | QMessageBox::No;
+        const int yesNoSave = yesNo | QMessageBox::Save;
+        const QString both = firstSentence + saveSentence;
+        QTest::newRow("auto-save on, Yes") << true << int(QMessageBox::Yes) << yesNo << firstSentence << true << -1;
+        QTest::newRow("auto-save on, No") << true << int(QMessageBox::No) << yesNo << firstSentence << false << -1;
+        QTest::newRow("auto-save off, Save") << false << int(QMessageBox::Save) << yesNoSave << both << true << 2;
+        QTest::newRow("auto-save off, Yes") << false << int(QMessageBox::Yes) << yesNoSave << both << true << -1;
+        QTest::newRow("auto-save off, No") << false << int(QMessageBox::No) << yesNoSave << both << false << -1;
+    }
+
+    void queuedQuitAsks()
+    {
+        QFETCH(bool, autosave);
+        QFETCH(int, answer);
+        QFETCH(int, buttons);
+        QFETCH(QString, text);
+        QFETCH(bool, quits);
+        QFETCH(int, storedRows);
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        window.config.autosaveCheckbox->setChecked(autosave);
+        const QStringList queue{"a/one.iso => 127.0.0.1/pub", "two.txt => 127.0.0.1/pub"};
+        window.ui->listDownload->addItems(queue);
+        int offered = 0;
+        QString asked;
+        int defaultButton = 0;
+        bool layoutStoredFirst = false;
+        answerer.queue([&](QWidget* dialog) {
+            auto question = qobject_cast<QMessageBox*>(dialog);
+            if (!question)
+                return;
+            offered = int(question->standardButtons());
+            asked = question->text();
+            defaultButton = int(question->standardButton(question->defaultButton()));
+            layoutStoredFirst = !storedSetting("window/geometry").toByteArray().isEmpty();
+            question->button(QMessageBox::StandardButton(answer))->click();
+        });
+
+        QCOMPARE(endsEventLoop([&] { window.ui->actionExit->trigger(); }), quits);
+
+        QCOMPARE(offered, buttons);
+        QCOMPARE(asked, text);
+        QCOMPARE(defaultButton, int(QMessageBox::No));
+        QVERIFY(layoutStoredFirst);
+        QVERIFY(window.downloading.quit);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.ui->listDownload->count(), queue.size());
+        QCOMPARE(storedSetting("Downloads/rows"), storedRows < 0 ? QVariant() : QVariant(storedRows));
+        if (storedRows > 0) {
+            QCOMPARE(storedSetting("Downloads/0"), QVariant(queue.at(0)));
+            QCOMPARE(storedSetting("Downloads/1"), QVariant(queue.at(1)));
+        }
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void decliningKeepsTransferRunning()
+    {
+        TransferSetup setup;
+        QVERIFY(setup.start(1024 * 1024));
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        queueSlowTransfer(window);
+        if (QTest::currentTestFailed())
+            return;
+        QProcess* transfer = window.downloading.process;
+        answerer.clickButton(QMessageBox::No);
+
+        QVERIFY(!endsEventLoop([&] { window.ui->actionExit->trigger(); }));
+
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.downloading.process, transfer);
+        QVERIFY(transfer->state() != QProcess::NotRunning);
+        QCOMPARE(window.ui->listDownload->count(), 1);
+        QVERIFY(!storedSetting("window/geometry").toByteArray().isEmpty());
+        QVERIFY(waitUntil([&] { return window.ui->listDownload->count() == 0; }, 60000));
+        QCOMPARE(setup.copied(), setup.original());
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void exitDuringTransferResumesAtNextStart()
+    {
+        TransferSetup setup;
+        QVERIFY(setup.start(2 * 1024 * 1024));
+        DialogAnswerer answerer;
+        TraceCapture trace;
+        const QString entry = queueEntryText("big.iso", "127.0.0.1", "pub");
+        {
+            MainWindow window;
+            window.show();
+            queueSlowTransfer(window);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
+            answerer.clickButton(QMessageBox::Yes);
+
+            QVERIFY(endsEventLoop([&] { window.ui->actionExit->trigger(); }));
+
+            QVERIFY(trace.contains("Download finished with status 20"));
+            QCOMPARE(window.ui->listDownload->count(), 1);
+            QCOMPARE(window.ui->listDownload->item(0)->text(), entry);
+            QCOMPARE(storedSetting("Downloads/rows"), QVariant(1));
+            QCOMPARE(storedSetting("Downloads/0"), QVariant(entry));
+            QVERIFY(setup.copied() != setup.original());
+        }
+        clearQuitRequest();
+
+        answerer.clickButton(QMessageBox::Yes);
+        MainWindow next;
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(next.ui->listDownload->count(), 1);
+        QVERIFY(waitUntil([&] { return next.ui->listDownload->count() == 0; }, 60000));
+        QCOMPARE(setup.copied(), setup.original());
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+};
+
+QTEST_MAIN(QuitTest)
+#include "tst_quit.moc"

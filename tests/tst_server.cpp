@@ -1,0 +1,633 @@
+#include "digoutput.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+
+#include <QtTest>
+#include <QInputDialog>
+#include <QTcpServer>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+const QString socketErrorText = QStringLiteral("Error in socket I/O. There was an error with the socket input/output.");
+const QString server = QStringLiteral("127.0.0.1");
+
+// What DialogAnswerer records for a box of testRsyncReturn.
+QString rsyncErrorBox(const QString& text)
+{
+    return QStringLiteral("Brevoli\nRsync error:\n") + text + '\n';
+}
+
+QStringList rows(const MainWindow& window)
+{
+    QStringList texts;
+    for (int i = 0; i < window.ui->listWidget->count(); ++i)
+        texts << window.ui->listWidget->item(i)->text();
+    return texts;
+}
+
+QStringList topLevelNames(const MainWindow& window)
+{
+    QStringList names;
+    for (int i = 0; i < window.ui->treeWidget->topLevelItemCount(); ++i)
+        names << window.ui->treeWidget->topLevelItem(i)->text(0);
+    return names;
+}
+
+// A port of 127.0.0.1 where nothing listens.
+quint16 closedPort()
+{
+    QTcpServer listener;
+    listener.listen(QHostAddress::LocalHost, 0);
+    return listener.serverPort();
+}
+
+// Replaces the whole settings store.
+void writeStore(const QVariantMap& values)
+{
+    QSettings settings;
+    settings.clear();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+}
+
+QVariantMap lastServer(const QString& port)
+{
+    return {{QStringLiteral("connexion/lastServer"), server}, {QStringLiteral("connexion/lastPort"), port}};
+}
+
+bool tracedInOrder(const TraceCapture& trace, const QStringList& fragments)
+{
+    int next = 0;
+    for (const QString& line : trace.lines())
+        if (next < fragments.size() && line.contains(fragments[next]))
+            ++next;
+    return next == fragments.size();
+}
+
+bool rsyncTraced(const TraceCapture& trace)
+{
+    return trace.contains(QStringLiteral("/usr/bin/rsync"));
+}
+
+// Picks an entry of the server history as a user does from the box's list.
+bool pickFromHistory(MainWindow& window, const QString& text)
+{
+    KHistoryComboBox* box = window.ui->khistorycombobox;
+    const int index = box->findText(text);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(-1);
+    box->setCurrentIndex(index);
+    return true;
+}
+
+void pressConnect(MainWindow& window, const QString& portText)
+{
+    window.ui->portEdit->setText(portText);
+    QTest::mouseClick(window.ui->connectButton, Qt::LeftButton);
+}
+
+// While it lives no file descriptor is left, so no child process can be started.
+class DescriptorsExhausted
+{
+public:
+    DescriptorsExhausted()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        int highest = 0;
+        const QStringList open = QDir(QStringLiteral("/proc/self/fd"))
+                                     .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& fd : open)
+            highest = qMax(highest, fd.toInt());
+        rlimit low = m_saved;
+        low.rlim_cur = rlim_t(highest) + 1;
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_fillers << fd;
+    }
+    ~DescriptorsExhausted()
+    {
+        for (int fd : m_fillers)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+
+private:
+    rlimit m_saved;
+    QList<int> m_fillers;
+};
+
+enum ProcessEnd { RunToEnd, LeftRunning, NeverStarted };
+enum HiddenAnswer { AcceptUnchanged, Cancel, EmptyName };
+
+} // namespace
+
+Q_DECLARE_METATYPE(ProcessEnd)
+Q_DECLARE_METATYPE(HiddenAnswer)
+
+class ServerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RsyncDaemon> m_daemon;
+    QTemporaryDir m_dir;
+    quint16 m_closedPort = 0;
+
+    QString port() const { return QString::number(m_daemon->port()); }
+    QString resolve(QString text) const
+    {
+        return text.replace(QLatin1String("{port}"), port())
+            .replace(QLatin1String("{closed}"), QString::number(m_closedPort));
+    }
+    QString digLogPath() const { return m_dir.filePath(QStringLiteral("dig.log")); }
+    // The argument lists of every dig run since the test began.
+    QList<QStringList> digCalls() const
+    {
+        QFile log(digLogPath());
+        log.open(QIODevice::ReadOnly);
+        QList<QStringList> calls;
+        for (const QString& call : QString::fromUtf8(log.readAll()).split(QStringLiteral("--\n"), Qt::SkipEmptyParts))
+            calls << call.split('\n', Qt::SkipEmptyParts);
+        return calls;
+    }
+    void setDigAnswer(const QString& answer)
+    {
+        if (answer.isEmpty()) {
+            qunsetenv("DIG_ANSWER");
+            return;
+        }
+        const QString path = m_dir.filePath(QStringLiteral("answer.txt"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(answer.toUtf8());
+        qputenv("DIG_ANSWER", path.toLocal8Bit());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nameApplication();
+        m_daemon.reset(new RsyncDaemon);
+        m_daemon->addStandardModules();
+        // Unlisted, named as the hidden-module dialog proposes.
+        m_daemon->addModule(QStringLiteral("test"), QString(), {QStringLiteral("list = no")});
+        m_daemon->writeFile(QStringLiteral("test"), QStringLiteral("inside.txt"), "kept out of the list\n");
+        QVERIFY(m_daemon->start());
+        m_closedPort = closedPort();
+        qputenv("DIG_LOG", digLogPath().toLocal8Bit());
+    }
+
+    void init()
+    {
+        writeStore({});
+        QFile::remove(digLogPath());
+        setDigAnswer(QString());
+    }
+
+    void cleanup() { clearQuitRequest(); }
+
+    // ------------------------------------------------------------ address validation
+
+    void validateServer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<uint>("version");
+        QTest::addColumn<QStringList>("digArguments"); // empty: dig must not run
+        QTest::addColumn<QString>("traced");
+        const QString name = QStringLiteral("files.example");
+        const QString a = digOutput(name, {digRecord(name, "A", "192.0.2.7")});
+        const QString aaaa = digOutput(name, {digRecord(name, "AAAA", "2001:db8::7")});
+        const QStringList lookup{"-t A", "-t AAAA", name};
+        QTest::newRow("A answer") << name << a << 4u << lookup << "ip Address is => 192.0.2.7";
+        QTest::newRow("AAAA answer") << name << aaaa << 6u << lookup << "ip Address is => 2001:db8::7";
+        QTest::newRow("alias first")
+            << name << digOutput(name, {digRecord(name, "CNAME", "other.example."), digRecord("other.example", "A", "192.0.2.7")})
+            << 0u << lookup << "Returning ip version: 0";
+        QTest::newRow("no answer section") << name << QString() << 0u << lookup << "Returning ip version: 0";
+        QTest::newRow("ipv4 literal") << "192.168.1.20" << aaaa << 4u << QStringList() << "Returning ip version: 4";
+        QTest::newRow("ipv6 literal") << "2001:db8:0:0:0:0:0:1" << a << 6u << QStringList() << "Returning ip version: 6";
+        QTest::newRow("shortened ipv6 is looked up")
+            << "2001:db8::1" << aaaa << 6u << QStringList{"-t A", "-t AAAA", "2001:db8::1"} << "Returning ip version: 6";
+        QTest::newRow("spaces trimmed for dig only")
+            << "  192.168.1.20 " << a << 4u << QStringList{"-t A", "-t AAAA", "192.168.1.20"} << "ip Address is => 192.0.2.7";
+        QTest::newRow("option -e") << "-e x" << a << 0u << QStringList() << "Returning ip version: 0";
+        QTest::newRow("option --rsh") << "--rsh=x" << a << 0u << QStringList() << "Returning ip version: 0";
+        QTest::newRow("option after spaces") << "  -x" << a << 0u << QStringList() << "Returning ip version: 0";
+    }
+    void validateServer()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, answer);
+        QFETCH(uint, version);
+        QFETCH(QStringList, digArguments);
+        QFETCH(QString, traced);
+        setDigAnswer(answer);
+        MainWindow window;
+        TraceCapture trace;
+        QCOMPARE(window.validateServer(text), version);
+        QVERIFY2(trace.contains(traced), qPrintable(trace.lines().join('\n')));
+        const QList<QStringList> expected = digArguments.isEmpty() ? QList<QStringList>() : QList<QStringList>{digArguments};
+        QCOMPARE(digCalls(), expected);
+    }
+
+    void validateServerWithoutDig()
+    {
+        setDigAnswer(digOutput(QStringLiteral("files.example"), {digRecord("files.example", "A", "192.0.2.7")}));
+        MainWindow window;
+        PathOverride path(m_dir.filePath(QStringLiteral("empty")));
+        QCOMPARE(window.validateServer(QStringLiteral("files.example")), 0u);
+        QCOMPARE(window.validateServer(QStringLiteral("192.168.1.20")), 4u);
+        QCOMPARE(window.validateServer(QStringLiteral("2001:db8:0:0:0:0:0:1")), 6u);
+        QVERIFY(digCalls().isEmpty());
+    }
+
+    // ------------------------------------------------------------------ presence test
+
+    void presence_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("askPassword");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("listed") << "pub" << 4 << false << true;
+        QTest::newRow("listed, no version") << "pub" << 0 << false << true;
+        QTest::newRow("password refused") << "priv" << 4 << false << true;
+        QTest::newRow("password refused, ask") << "priv" << 4 << true << true;
+        QTest::newRow("unlisted") << "ghost" << 4 << false << true;
+        QTest::newRow("unknown") << "nothere" << 4 << false << false;
+        QTest::newRow("unknown, ask") << "nothere" << 4 << true << false;
+    }
+    void presence()
+    {
+        QFETCH(QString, module);
+        QFETCH(int, version);
+        QFETCH(bool, askPassword);
+        QFETCH(bool, present);
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.connexion.server = server;
+        window.connexion.port = m_daemon->port();
+        window.connexion.ipversion = version;
+        QCOMPARE(window.testServerPresence(module, askPassword), present);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void presenceWhenRsyncCannotStart()
+    {
+        MainWindow window;
+        window.connexion.server = server;
+        window.connexion.port = m_daemon->port();
+        bool present = true;
+        {
+            DescriptorsExhausted exhausted;
+            QProcess probe;
+            probe.start(QStringLiteral("/bin/true"), QStringList());
+            QVERIFY(!probe.waitForStarted());
+            present = window.testServerPresence(QStringLiteral("pub"), false);
+        }
+        QVERIFY(!present);
+    }
+
+    // The client connects, the daemon never speaks: rsync is still waiting when the test gives up.
+    void presenceWhenDaemonNeverAnswers()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        MainWindow window;
+        window.connexion.server = server;
+        window.connexion.port = silent.serverPort();
+        QVERIFY(!window.testServerPresence(QStringLiteral("pub"), false));
+    }
+
+    // ------------------------------------------------------------------ module listing
+
+    void populateList_data()
+    {
+        QTest::addColumn<QVariantMap>("store");
+        QTest::addColumn<QString>("picked"); // null: no history entry picked
+        QTest::addColumn<QString>("typed");  // null: nothing typed in the server box
+        QTest::addColumn<QString>("portText"); // null: connect button not pressed
+        QTest::addColumn<QStringList>("traced");
+        QTest::addColumn<QString>("savedServer"); // null: nothing saved
+        QTest::addColumn<QString>("savedPort");
+        QTest::addColumn<QString>("portEditText");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("boxes");
+        const QString listing = QStringLiteral("/usr/bin/rsync -4 --contimeout=20 --port={port} 127.0.0.1::");
+        const QStringList modules{"pub\n\tPublic mirror", "priv\n\tPrivate stuff"};
+
+        QVariantMap same = lastServer("{port}");
+        same.insert(QStringLiteral("Hidden/127.0.0.1/ghost"), true);
+        QTest::newRow("same server and port")
+            << same << QString() << QString() << "{port}" << QStringList{"Error server not changed", listing}
+            << QString() << QString() << "{port}" << modules + QStringList{"ghost\n\t"} << QStringList();
+
+        QTest::newRow("port changed with the connect button")
+            << lastServer("{closed}") << QString() << QString() << "{port}"
+            << QStringList{"Port changed", "Saving server configuration in settings", listing} << server << "{port}"
+            << "{port}" << modules << QStringList{rsyncErrorBox(socketErrorText)};
+
+        // An empty last server: the box keeps the restored history and nothing is listed at start.
+        QVariantMap saved = lastServer("873");
+        saved.insert(QStringLiteral("connexion/lastServer"), QString());
+        saved.insert(QStringLiteral("connexion/server/127.0.0.1"), "{port}");
+        saved.insert(QStringLiteral("connexion/server/ipversion"), 4);
+        saved.insert(QStringLiteral("kHistoryComboBox"), QStringList{server});
+        QTest::newRow("saved server chosen from the history")
+            << saved << server << QString() << QString()
+            << QStringList{"Server changed", "Server configuration exists in settings",
+                           "Saving server configuration in settings", listing}
+            << server << "{port}" << "{port}" << modules << QStringList();
+
+        QTest::newRow("new server typed with the same port")
+            << lastServer("{port}") << QString() << " 127.0.0.1" << QString()
+            << QStringList{"Server changed", "Error server not changed", listing} << QString() << QString() << "{port}"
+            << modules << QStringList();
+
+        QTest::newRow("empty port field")
+            << lastServer("{port}") << QString() << QString() << ""
+            << QStringList{"Port changed", "Saving server configuration in settings",
+                           "/usr/bin/rsync -4 --contimeout=20 --port=0 127.0.0.1::"}
+            << server << "0" << "" << QStringList() << QStringList{rsyncErrorBox(socketErrorText)};
+    }
+    void populateList()
+    {
+        QFETCH(QVariantMap, store);
+        QFETCH(QString, picked);
+        QFETCH(QString, typed);
+        QFETCH(QString, portText);
+        QFETCH(QStringList, traced);
+        QFETCH(QString, savedServer);
+        QFETCH(QString, savedPort);
+        QFETCH(QString, portEditText);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, boxes);
+        for (auto it = store.begin(); it != store.end(); ++it)
+            if (it.value().type() == QVariant::String)
+                it.value() = resolve(it.value().toString());
+        writeStore(store);
+        DialogAnswerer answerer;
+        for (int i = 0; i < boxes.size(); ++i)
+            answerer.clickButton(QMessageBox::Ok);
+        MainWindow window;
+        TraceCapture trace;
+        if (!picked.isNull())
+            QVERIFY(pickFromHistory(window, picked));
+        if (!typed.isNull())
+            window.ui->khistorycombobox->setCurrentText(typed);
+        if (!portText.isNull())
+            pressConnect(window, resolve(portText));
+
+        for (QString& fragment : traced)
+            fragment = resolve(fragment);
+        QVERIFY2(tracedInOrder(trace, traced), qPrintable(trace.lines().join('\n')));
+        QCOMPARE(rows(window), listed);
+        QCOMPARE(window.ui->portEdit->text(), resolve(portEditText));
+        QCOMPARE(answerer.seen(), boxes);
+        QVERIFY(answerer.unexpected().isEmpty());
+        QVERIFY(topLevelNames(window).isEmpty());
+        if (savedServer.isNull()) {
+            window.settings.beginGroup(QStringLiteral("connexion/server"));
+            QCOMPARE(window.settings.childKeys(), QStringList());
+            window.settings.endGroup();
+            QCOMPARE(window.ui->khistorycombobox->historyItems(), store.value("kHistoryComboBox").toStringList());
+        } else {
+            QCOMPARE(storedSetting(QStringLiteral("connexion/server/") + savedServer).toString(), resolve(savedPort));
+            QCOMPARE(storedSetting(QStringLiteral("connexion/server/ipversion")).toInt(), 4);
+            QVERIFY(window.ui->khistorycombobox->historyItems().contains(savedServer));
+        }
+    }
+
+    void listingOfDaemonWithMotd()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule(QStringLiteral("alpha"), QStringLiteral("first part\tsecond part"));
+        daemon.addModule(QStringLiteral("my files"), QStringLiteral("Shared files"));
+        const QString secrets = daemon.root() + QStringLiteral("/secrets");
+        QFile file(secrets);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("carol:secret\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        daemon.addModule(QStringLiteral("priv"), QStringLiteral("Private stuff"),
+                         {QStringLiteral("auth users = carol"), QStringLiteral("secrets file = ") + secrets});
+        daemon.addModule(QStringLiteral("ghost"), QString(), {QStringLiteral("list = no")});
+        QVERIFY(daemon.start());
+        QVariantMap store = lastServer(QString::number(daemon.port()));
+        for (const char* module : {"ghost", "gone", "priv"})
+            store.insert(QStringLiteral("Hidden/127.0.0.1/") + module, true);
+        writeStore(store);
+        DialogAnswerer answerer;
+        MainWindow window;
+        QCOMPARE(rows(window), (QStringList{"alpha\n\tfirst part", "myfiles\n\tShared files", "priv\n\tPrivate stuff",
+                                            "ghost\n\t", "priv\n\t"}));
+        QVERIFY(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/gone")));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void typingListsPerKeystroke()
+    {
+        DialogAnswerer answerer;
+        MainWindow window;
+        TraceCapture trace;
+        for (int i = 0; i < 3; ++i)
+            answerer.clickButton(QMessageBox::Ok); // none of a, ab, abc resolves
+        QTest::keyClicks(window.ui->khistorycombobox->lineEdit(), QStringLiteral("abc"));
+        const QRegularExpression call(QStringLiteral("populateList.* - port: (\\d+) - server: (.*)$"));
+        QStringList calls;
+        for (const QString& line : trace.lines()) {
+            const QRegularExpressionMatch match = call.match(line);
+            if (match.hasMatch())
+                calls << match.captured(1) + ' ' + match.captured(2);
+        }
+        QCOMPARE(calls, (QStringList{"873 a", "873 ab", "873 abc"}));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // ------------------------------------------------------------------ hidden modules
+
+    void hiddenService_data()
+    {
+        QTest::addColumn<HiddenAnswer>("answer");
+        QTest::newRow("accepted unchanged") << AcceptUnchanged;
+        QTest::newRow("cancelled") << Cancel;
+        QTest::newRow("empty name") << EmptyName;
+    }
+    void hiddenService()
+    {
+        QFETCH(HiddenAnswer, answer);
+        writeStore(lastServer(port()));
+        DialogAnswerer answerer;
+        MainWindow window;
+        const QStringList modules = rows(window);
+        QString proposed;
+        answerer.queue([&](QWidget* dialog) {
+            auto input = qobject_cast<QInputDialog*>(dialog);
+            QVERIFY(input);
+            proposed = input->textValue();
+            if (answer == Cancel)
+                input->reject();
+            else {
+                if (answer == EmptyName)
+                    input->setTextValue(QString());
+                input->done(QDialog::Accepted);
+            }
+        });
+        QVERIFY(call(&window, "on_actionHiddenService_triggered"));
+        QCOMPARE(proposed, QStringLiteral("test"));
+        QVERIFY(answerer.unexpected().isEmpty());
+        const bool added = answer == AcceptUnchanged;
+        QCOMPARE(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/test")), added);
+        if (!added) {
+            QCOMPARE(rows(window), modules);
+            QVERIFY(topLevelNames(window).isEmpty());
+            return;
+        }
+        QCOMPARE(window.connexion.service, QStringLiteral("test"));
+        QCOMPARE(rows(window), modules + QStringList{"test\n\t"});
+        QCOMPARE(topLevelNames(window), QStringList{"inside.txt"});
+
+        // Listed again after the daemon's own modules, since the daemon has it.
+        window.populateList(server, m_daemon->port());
+        QCOMPARE(rows(window), modules + QStringList{"test\n\t"});
+        QVERIFY(answerer.seen().size() == 1);
+    }
+
+    // ------------------------------------------------------------ rsync exit reporting
+
+    void testRsyncReturn_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<ProcessEnd>("end");
+        QTest::addColumn<bool>("stopAsked");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("box"); // null: no box
+        const QString sh = QStringLiteral("/bin/sh");
+        QTest::newRow("exit 0") << sh << QStringList{"-c", "exit 0"} << RunToEnd << true << false << QString();
+        QTest::newRow("exit 10") << sh << QStringList{"-c", "exit 10"} << RunToEnd << false << true
+                                 << rsyncErrorBox(socketErrorText);
+        QTest::newRow("exit code without text") << sh << QStringList{"-c", "exit 7"} << RunToEnd << false << true
+                                                << rsyncErrorBox(QString());
+        QTest::newRow("crash") << sh << QStringList{"-c", "kill -SEGV $$"} << RunToEnd << false << true
+                               << rsyncErrorBox("The process crashed some time after starting successfully.");
+        QTest::newRow("never started")
+            << m_dir.filePath("no-such-rsync") << QStringList() << NeverStarted << false << true
+            << rsyncErrorBox("The process failed to start. Either the invoked program is missing, or you may have "
+                             "insufficient permissions or resources to invoke the program.");
+        QTest::newRow("still running")
+            << QStringLiteral("/bin/sleep") << QStringList{"30"} << LeftRunning << false << true
+            << rsyncErrorBox("The last waitFor...() function timed out. The state of QProcess is unchanged, and you "
+                             "can try calling waitFor...() again.");
+    }
+    void testRsyncReturn()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(ProcessEnd, end);
+        QFETCH(bool, stopAsked);
+        QFETCH(bool, failed);
+        QFETCH(QString, box);
+        DialogAnswerer answerer;
+        MainWindow window;
+        if (!box.isNull())
+            answerer.clickButton(QMessageBox::Ok);
+        QProcess process;
+        process.start(program, arguments);
+        if (end == NeverStarted)
+            QVERIFY(!process.waitForStarted());
+        else
+            QVERIFY(process.waitForStarted());
+        if (end == RunToEnd)
+            QVERIFY(process.waitForFinished());
+        window.stopDlAsked = stopAsked;
+        QCOMPARE(::testRsyncReturn(&window, &process), failed);
+        QCOMPARE(answerer.seen(), box.isNull() ? QStringList() : QStringList{box});
+        QVERIFY(answerer.unexpected().isEmpty());
+        if (!failed)
+            QVERIFY(!window.stopDlAsked);
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // ------------------------------------------------------------- empty and bad servers
+
+    void firstRunShowsNothing()
+    {
+        DialogAnswerer answerer;
+        TraceCapture trace;
+        {
+            MainWindow window;
+            window.show();
+            QTest::qWait(200);
+            QVERIFY(rows(window).isEmpty());
+        }
+        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(tracedInOrder(trace, {"listServices() => Listing services offered by server", "listServices finished"}));
+        QVERIFY(!rsyncTraced(trace));
+    }
+
+    void emptiedServerBoxListsNothing()
+    {
+        writeStore(lastServer(port()));
+        DialogAnswerer answerer;
+        MainWindow window;
+        QCOMPARE(rows(window).size(), 2);
+        TraceCapture trace;
+        window.ui->khistorycombobox->setCurrentText(QString());
+        QVERIFY(rows(window).isEmpty());
+        QVERIFY(tracedInOrder(trace, {"listServices() => Listing services offered by server", "listServices finished"}));
+        QVERIFY(!rsyncTraced(trace));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void unreachableServerIsReported()
+    {
+        writeStore(lastServer(QString::number(m_closedPort)));
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Ok);
+        MainWindow window;
+        QVERIFY(rows(window).isEmpty());
+        QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(socketErrorText)});
+    }
+
+    void optionLikeServer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("-e x") << "-e x";
+        QTest::newRow("--rsh=x") << "--rsh=x";
+    }
+    void optionLikeServer()
+    {
+        QFETCH(QString, text);
+        setDigAnswer(digOutput(text, {digRecord(text, "A", "192.0.2.7")}));
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Ok);
+        MainWindow window;
+        TraceCapture trace;
+        QTest::keyClicks(window.ui->khistorycombobox->lineEdit(), text);
+        pressConnect(window, QString());
+        QVERIFY(rows(window).isEmpty());
+        QVERIFY(!rsyncTraced(trace));
+        QVERIFY(digCalls().isEmpty());
+        QCOMPARE(answerer.seen().size(), 1);
+        // Said at the first keystroke, "-", and not again for the rest of the text.
+        QVERIFY(answerer.seen().first().contains(QStringLiteral("not valid")));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+};
+
+QTEST_MAIN(ServerTest)
+#include "tst_server.moc"

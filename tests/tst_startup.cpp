@@ -1,0 +1,233 @@
+// Start-up pieces that every part of the program leans on: the trace line, the
+// warning box, the translation lookup and the program's own start-up trace.
+
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace testsupport;
+
+// Both on one line, so that the expected line number is the trace's own.
+static int traceFromHere(const QString& message) { const int line = __LINE__; TRACE(message); return line; }
+
+struct Tracer {
+    int traceFromMember(const QString& message) const { const int line = __LINE__; TRACE(message); return line; }
+};
+
+// Every log record with its level and category, for checks that go beyond the text.
+struct LogRecord {
+    QtMsgType type;
+    QString category;
+    bool hasContext;
+    QString message;
+};
+static QList<LogRecord> logRecords;
+static void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    logRecords.append({type, QString::fromUtf8(context.category), context.file || context.function || context.line,
+                       message});
+}
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString translationFile() { return QStringLiteral(BREVOLI_TEST_TRANSLATION); }
+
+private slots:
+    void initTestCase() { nameApplication(); }
+    void cleanup() { clearQuitRequest(); }
+
+    void traceLine_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plain") << "Initialization of widgets";
+        QTest::newRow("empty: header and one space") << "";
+        QTest::newRow("operation and what it does") << "populateList() => Populating list of services";
+        QTest::newRow("not a format string") << "100% done %s %d %n";
+        QTest::newRow("non-ASCII kept") << QString::fromUtf8("Grüße aus Köln – ☃");
+        QTest::newRow("several lines") << "line one\nline two";
+    }
+    void traceLine()
+    {
+        QFETCH(QString, message);
+        TraceCapture capture;
+        const int line = traceFromHere(message);
+        const int memberLine = Tracer().traceFromMember(message);
+        const QStringList expected{
+            QStringLiteral("tst_startup.cpp->int traceFromHere(const QString&): %1 - ").arg(line) + message,
+            QStringLiteral("tst_startup.cpp->int Tracer::traceFromMember(const QString&) const: %1 - ").arg(memberLine)
+                + message};
+        QCOMPARE(capture.lines(), expected);
+    }
+
+    void traceIsAnInfoRecordWithoutContext()
+    {
+        logRecords.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        Connexion record;
+        record.clear();
+        qInstallMessageHandler(previous);
+        QCOMPARE(logRecords.size(), 1);
+        const LogRecord& record0 = logRecords.first();
+        QCOMPARE(record0.type, QtInfoMsg);
+        QCOMPARE(record0.category, QString("default"));
+        QVERIFY(!record0.hasContext);
+        QVERIFY2(QRegularExpression(QStringLiteral(
+                     "^mainwindow\\.cpp->void Connexion::clear\\(\\): \\d+ - clear\\(\\) => clear object 'downloading'$"))
+                     .match(record0.message)
+                     .hasMatch(),
+                 qPrintable(record0.message));
+    }
+
+    void warningBox_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "";
+        QTest::newRow("text") << "No save folder was chosen";
+    }
+    void warningBox()
+    {
+        QFETCH(QString, message);
+        DialogAnswerer answerer;
+        bool inspected = false;
+        answerer.queue([&](QWidget* dialog) {
+            auto box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            inspected = true;
+            QCOMPARE(box->windowTitle(), QString("Brevoli"));
+            QCOMPARE(box->text(), message);
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            QCOMPARE(box->parentWidget(), nullptr);
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+            box->button(QMessageBox::Ok)->click();
+        });
+        TraceCapture capture;
+        warning(message);
+        QVERIFY(inspected);
+        QVERIFY(answerer.unexpected().isEmpty());
+        // The box traces nothing (the platform may log notes of its own).
+        QVERIFY2(capture.lines().filter(QStringLiteral(".cpp->")).isEmpty(), qPrintable(capture.lines().join('|')));
+    }
+
+    // Where a translation file sits relative to the base folder, and whether the
+    // lookup for de_DE finds it.
+    void translationLookup_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("language only") << "de_DE/LC_MESSAGES/Brevoli_de.qm" << true;
+        QTest::newRow("full locale") << "de_DE/LC_MESSAGES/Brevoli_de_DE.qm" << true;
+        QTest::newRow("application name only") << "de_DE/LC_MESSAGES/Brevoli.qm" << true;
+        QTest::newRow("without suffix") << "de_DE/LC_MESSAGES/Brevoli_de" << true;
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("other language") << "de_DE/LC_MESSAGES/Brevoli_fr.qm" << false;
+        QTest::newRow("other program") << "de_DE/LC_MESSAGES/Other_de.qm" << false;
+        QTest::newRow("language folder") << "de/LC_MESSAGES/Brevoli_de.qm" << false;
+        QTest::newRow("outside LC_MESSAGES") << "de_DE/Brevoli_de.qm" << false;
+    }
+    void translationLookup()
+    {
+        QFETCH(QString, placement);
+        QFETCH(bool, found);
+        QTemporaryDir base;
+        if (!placement.isEmpty()) {
+            const QString target = base.filePath(placement);
+            QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+            QVERIFY(QFile::copy(translationFile(), target));
+        }
+        QTranslator translator;
+        QCOMPARE(loadTranslation(translator, QStringLiteral("de_DE"), base.path() + '/'), found);
+        QCOMPARE(translator.translate("MainWindow", "Download"), found ? QString("Herunterladen") : QString());
+    }
+
+    void installedTranslationReachesTheWindow()
+    {
+        QTemporaryDir base;
+        QVERIFY(QDir().mkpath(base.filePath("de_DE/LC_MESSAGES")));
+        QVERIFY(QFile::copy(translationFile(), base.filePath("de_DE/LC_MESSAGES/Brevoli_de.qm")));
+        QTranslator translator;
+        QVERIFY(loadTranslation(translator, QStringLiteral("de_DE"), base.path() + '/'));
+        QCoreApplication::installTranslator(&translator);
+        DialogAnswerer answerer;
+        {
+            MainWindow window;
+            QCOMPARE(window.ui->actionDownload->text(), QString("Herunterladen"));
+            QVERIFY(window.ui->treeWidget->actions().contains(window.ui->actionDownload));
+            QCOMPARE(window.ui->actionExit->text(), QString("Exit")); // untranslated texts stay English
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // The program itself, on an empty store: its start-up trace comes once the window
+    // is built and the first listing is done.
+    void programTracesItsStart()
+    {
+        QTemporaryDir world;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString path = world.filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            environment.insert(QString::fromLatin1(name), path);
+        }
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        environment.remove(QStringLiteral("QT_FORCE_STDERR_LOGGING"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+
+        const QString startLine = QStringLiteral("main.cpp->int main(int, char**): 30 - Brevoli begining");
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.setReadChannel(QProcess::StandardError); // where the trace lines go
+        program.start(QStringLiteral(BREVOLI_BINARY), QStringList());
+        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        QByteArray errors;
+        QElapsedTimer timer;
+        timer.start();
+        while (!errors.contains(startLine.toUtf8()) && program.state() == QProcess::Running && timer.elapsed() < 60000)
+            if (program.waitForReadyRead(1000))
+                errors += program.readAllStandardError();
+        const bool running = program.state() == QProcess::Running;
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        errors += program.readAllStandardError();
+        QVERIFY2(running, "the program ended by itself");
+
+        const QStringList lines = QString::fromUtf8(errors).split('\n');
+        const int start = lines.indexOf(startLine);
+        QVERIFY2(start >= 0, errors.constData());
+        QCOMPARE(lines.filter(QStringLiteral("Brevoli begining")).size(), 1);
+        auto lineOf = [&lines](const QString& text) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].endsWith(text))
+                    return i;
+            return -1;
+        };
+        const int constructed = lineOf(QStringLiteral(" - No previous server, so setting only default port"));
+        const int listed = lineOf(QStringLiteral(" - listServices finished"));
+        QVERIFY2(constructed >= 0 && constructed < start, errors.constData());
+        QVERIFY2(listed >= 0 && listed < start, errors.constData());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

@@ -1,0 +1,213 @@
+#include "digoutput.h"
+#include "testsupport.h"
+#include "tools.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+
+class ToolsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { nameApplication(); }
+
+    void literalAddresses_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("version");
+        QTest::newRow("ipv4") << "192.168.1.20" << 4;
+        QTest::newRow("ipv4 byte above 255") << "192.168.1.256" << 0;
+        QTest::newRow("ipv6 eight groups") << "2001:db8:0:0:0:0:0:1" << 6;
+        QTest::newRow("ipv6 upper case hex") << "2001:DB8:0:0:0:0:FFFF:1" << 6;
+        QTest::newRow("ipv6 shortened") << "2001:db8::1" << 0;
+        QTest::newRow("ipv6 group above ffff") << "2001:db8:0:0:0:0:10000:1" << 0;
+        QTest::newRow("ipv6 group not hex") << "2001:db8:0:0:0:0:0:g" << 0;
+        QTest::newRow("eight groups of dotted bytes") << "1.2.3.4:0:0:0:0:0:0:1" << 0;
+        QTest::newRow("four labels") << "a.b.c.d" << 0;
+        QTest::newRow("empty byte") << "1..2.3" << 0;
+        QTest::newRow("five bytes") << "1.2.3.4.5" << 0;
+        QTest::newRow("signed byte") << "+1.2.3.4" << 0;
+        QTest::newRow("spaces kept") << " 192.168.1.20 " << 0;
+        QTest::newRow("host name") << "files.example" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void literalAddresses()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, version);
+        QCOMPARE(whatIpVersion(server), version);
+    }
+
+    void digAnswers_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<uint>("version");
+        QTest::addColumn<QString>("address");
+        const QString name = QStringLiteral("files.example");
+        QTest::newRow("A record") << digOutput(name, {digRecord(name, "A", "192.0.2.7")}) << 4u << "192.0.2.7";
+        QTest::newRow("AAAA record") << digOutput(name, {digRecord(name, "AAAA", "2001:db8::7")}) << 6u
+                                     << "2001:db8::7";
+        QTest::newRow("first of two records")
+            << digOutput(name, {digRecord(name, "A", "192.0.2.7"), digRecord(name, "A", "192.0.2.8")}) << 4u
+            << "192.0.2.7";
+        QTest::newRow("alias first")
+            << digOutput("www.example", {digRecord("www.example", "CNAME", "files.example."),
+                                         digRecord(name, "A", "192.0.2.7")})
+            << 0u << "";
+        QTest::newRow("no answer section") << digOutput(name, {}) << 0u << "";
+        QTest::newRow("record line of four fields")
+            << digOutput(name, {QStringLiteral("files.example.\t\t300\tIN\tA")}) << 0u << "";
+        QTest::newRow("short record line before a full one")
+            << digOutput(name, {QStringLiteral("files.example.\t300\tIN\tA"), digRecord(name, "A", "192.0.2.7")})
+            << 0u << "";
+        QTest::newRow("output cut before the query line")
+            << digOutput(name, {digRecord(name, "A", "192.0.2.7")}).section(QStringLiteral(";; Query"), 0, 0)
+            << 0u << "";
+        QTest::newRow("empty piece") << "" << 0u << "";
+    }
+    void digAnswers()
+    {
+        QFETCH(QString, piece);
+        QFETCH(uint, version);
+        QFETCH(QString, address);
+        QString found;
+        QCOMPARE(ipVersionFromDigAnswer(piece, &found), version);
+        if (version != 0)
+            QCOMPARE(found, address);
+    }
+
+    void moduleRows_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("isRow");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("padded name") << "pub            \tPublic mirror\n" << true << "pub\n\tPublic mirror" << "pub";
+        QTest::newRow("inner space removed")
+            << "my files       \tShared files\n" << true << "myfiles\n\tShared files" << "myfiles";
+        QTest::newRow("comment cut at a tab")
+            << "alpha          \tfirst part\tsecond part\n" << true << "alpha\n\tfirst part" << "alpha";
+        QTest::newRow("no comment") << "ghost          \t\n" << true << "ghost\n\t" << "ghost";
+        QTest::newRow("last line without line feed") << "pub            \tPublic mirror" << true
+                                                     << "pub\n\tPublic mirror" << "pub";
+        QTest::newRow("motd") << "Welcome to test daemon\n" << false << "" << "";
+        QTest::newRow("blank line") << "\n" << false << "" << "";
+        QTest::newRow("empty") << "" << false << "" << "";
+    }
+    void moduleRows()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, isRow);
+        QFETCH(QString, row);
+        QFETCH(QString, name);
+        QString made;
+        QCOMPARE(moduleRowFromLine(line, &made), isRow);
+        if (isRow) {
+            QCOMPARE(made, row);
+            QCOMPARE(moduleNameFromRow(made), name);
+        }
+    }
+
+    void presenceArguments_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<uint>("port");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("ipv6") << 6 << 873u << "2001:db8:0:0:0:0:0:1"
+                              << QStringList{"-6", "--contimeout=10", "-nq", "--port=873", "[2001:db8:0:0:0:0:0:1]::pub"};
+        QTest::newRow("ipv4") << 4 << 8873u << "192.0.2.7"
+                              << QStringList{"-4", "--contimeout=10", "-nq", "--port=8873", "[192.0.2.7]::pub"};
+        QTest::newRow("no version") << 0 << 873u << "2001:db8:0:0:0:0:0:1"
+                                    << QStringList{"--contimeout=10", "-nq", "--port=873", "[2001:db8:0:0:0:0:0:1]::pub"};
+        QTest::newRow("host name in brackets")
+            << 4 << 873u << "files.example" << QStringList{"-4", "--contimeout=10", "-nq", "--port=873", "[files.example]::pub"};
+        QTest::newRow("server not trimmed") << 0 << 873u << " files.example "
+                                            << QStringList{"--contimeout=10", "-nq", "--port=873", "[ files.example ]::pub"};
+    }
+    void presenceArguments()
+    {
+        QFETCH(int, version);
+        QFETCH(uint, port);
+        QFETCH(QString, server);
+        QFETCH(QStringList, arguments);
+        QCOMPARE(presenceTestArguments(version, port, server, QStringLiteral("pub")), arguments);
+    }
+
+    void moduleListArguments_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<uint>("port");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("ipv4 trimmed") << 4 << 873u << " 192.0.2.7 "
+                                      << QStringList{"-4", "--contimeout=20", "--port=873", "192.0.2.7::"};
+        QTest::newRow("host name with ipv4") << 4 << 8873u << "files.example"
+                                             << QStringList{"-4", "--contimeout=20", "--port=8873", "files.example::"};
+        QTest::newRow("ipv6 in brackets") << 6 << 873u << "2001:db8:0:0:0:0:0:1"
+                                          << QStringList{"-6", "--contimeout=20", "--port=873", "[2001:db8:0:0:0:0:0:1]::"};
+        QTest::newRow("no version, no host") << 0 << 873u << "files.example"
+                                             << QStringList{"--contimeout=20", "--port=873", "::"};
+        QTest::newRow("unknown version, no host") << 5 << 0u << "files.example"
+                                                  << QStringList{"--contimeout=20", "--port=0", "::"};
+    }
+    void moduleListArguments()
+    {
+        QFETCH(int, version);
+        QFETCH(uint, port);
+        QFETCH(QString, server);
+        QFETCH(QStringList, arguments);
+        QCOMPARE(::moduleListArguments(version, port, server), arguments);
+    }
+
+    void rsyncExitTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        const QList<QPair<int, const char*>> texts{
+            {0, "Success. The rsync command completed successfully without any errors."},
+            {1, "Syntax or usage error. There was a problem with the syntax of the rsync command or with the options "
+                "specified."},
+            {2, "Protocol incompatibility. There was a problem with the protocol version or negotiation between the "
+                "rsync client and server."},
+            {3, "Errors selecting input/output files, dirs. There was a problem with the source or destination file "
+                "or directory specified in the rsync command."},
+            {4, "Requested action not supported: An attempt was made to use an unsupported action or option."},
+            {5, "Error starting client-server protocol. There was an error starting the client-server protocol."},
+            {6, "Daemon unable to append to log-file. The rsync daemon was unable to write to its log file."},
+            {10, "Error in socket I/O. There was an error with the socket input/output."},
+            {11, "Error in file I/O. There was an error reading or writing to a file."},
+            {12, "Error in rsync protocol data stream. There was an error in the rsync protocol data stream."},
+            {13, "Errors with program diagnostics. There was an error generating program diagnostics."},
+            {14, "Error in IPC code. There was an error in the inter-process communication (IPC) code."},
+            {20, "Received SIGUSR1 or SIGINT. The rsync process was interrupted by a signal."},
+            {21, "Some error returned by waitpid(). An error occurred while waiting for a child process to complete."},
+            {22, "Error allocating core memory buffers. There was an error allocating memory buffers."},
+            {23, "Partial transfer due to error. The rsync command completed with an error, but some files may have "
+                 "been transferred successfully."},
+            {24, "Partial transfer due to vanished source files. Some source files disappeared before they could be "
+                 "transferred."},
+        };
+        for (const auto& entry : texts)
+            QTest::addRow("code %d", entry.first) << entry.first << QString::fromUtf8(entry.second);
+        QTest::newRow("code 7") << 7 << "";
+        QTest::newRow("code 25") << 25 << "";
+        QTest::newRow("code -1") << -1 << "";
+    }
+    void rsyncExitTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(rsyncErrorStrings.value(code), text);
+        QCOMPARE(rsyncErrorString(code), text);
+    }
+
+    void rsyncExitTextsCoverSeventeenCodes()
+    {
+        QCOMPARE(rsyncErrorStrings.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24}));
+    }
+};
+
+QTEST_GUILESS_MAIN(ToolsTest)
+#include "tst_tools.moc"

@@ -1,0 +1,472 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>Configuration</name>
+    <message>
+        <source>Configuration</source>
+        <translation>Konfiguration</translation>
+    </message>
+    <message>
+        <source>Bandwidth limit</source>
+        <translation>Bandbreitenbegrenzung</translation>
+    </message>
+    <message>
+        <source>Enter the bandwidth limit (0 to 1024)</source>
+        <translation>Geben Sie die Bandbreitenbegrenzung ein (0 bis 1024)</translation>
+    </message>
+    <message>
+        <source>Select th unit of bandwidth limit in Bytes, KiloBytes, MegaBytes, GigaBytes or PetaBytes</source>
+        <translation>Wählen Sie die Einheit der Bandbreitenbegrenzung: Bytes, Kilobytes, Megabytes, Gigabytes oder Petabytes</translation>
+    </message>
+    <message>
+        <source>Toolbar view</source>
+        <translation>Darstellung der Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>Nur Symbole</translation>
+    </message>
+    <message>
+        <source>Text only</source>
+        <translation>Nur Text</translation>
+    </message>
+    <message>
+        <source>Text beside icon</source>
+        <translation>Text neben Symbolen</translation>
+    </message>
+    <message>
+        <source>Text under icon</source>
+        <translation>Text unter Symbolen</translation>
+    </message>
+    <message>
+        <source>Text follow style</source>
+        <translation>Dem Stil folgen</translation>
+    </message>
+    <message>
+        <source>Automatic saving of download queue</source>
+        <translation>Automatisches Speichern der Download-Warteschlange</translation>
+    </message>
+    <message>
+        <source>Auto save download queue</source>
+        <translation>Download-Warteschlange automatisch speichern</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>Hauptfenster</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Enter server&apos;s URL</source>
+        <translation>Geben Sie die Adresse des Servers ein</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Enter rsync port on server</source>
+        <translation>Geben Sie den rsync-Port des Servers ein</translation>
+    </message>
+    <message>
+        <source>Press button to connect to rsync server</source>
+        <translation>Klicken Sie hier, um sich mit dem rsync-Server zu verbinden</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>Click to view the list of files of this folder</source>
+        <translation>Klicken Sie, um die Dateien dieses Ordners anzuzeigen</translation>
+    </message>
+    <message>
+        <source>Click to add to download queue</source>
+        <translation>Klicken Sie, um zur Download-Warteschlange hinzuzufügen</translation>
+    </message>
+    <message>
+        <source>Filter...</source>
+        <translation>Filtern...</translation>
+    </message>
+    <message>
+        <source>Click on file to stop downloading</source>
+        <translation>Klicken Sie auf eine Datei, um ihren Download abzubrechen</translation>
+    </message>
+    <message>
+        <source>%p%</source>
+        <translation>%p%</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Change save folder</source>
+        <translation>Speicherordner ändern</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Click on menu button to download the entire folder</source>
+        <translation>Klicken Sie auf diesen Menüeintrag, um den ganzen Ordner herunterzuladen</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Terminate the program</source>
+        <translation>Programm beenden</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>hidden service</source>
+        <translation>versteckter Dienst</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <translation>PB</translation>
+    </message>
+    <message>
+        <source>The process failed to start. Either the invoked program is missing, or you may have insufficient permissions or resources to invoke the program.</source>
+        <translation>Der Prozess konnte nicht gestartet werden. Entweder fehlt das aufgerufene Programm, oder Ihnen fehlen die Berechtigungen oder Ressourcen, um es aufzurufen.</translation>
+    </message>
+    <message>
+        <source>The process crashed some time after starting successfully.</source>
+        <translation>Der Prozess ist einige Zeit nach dem erfolgreichen Start abgestürzt.</translation>
+    </message>
+    <message>
+        <source>The last waitFor...() function timed out. The state of QProcess is unchanged, and you can try calling waitFor...() again.</source>
+        <translation>Die letzte waitFor...()-Funktion hat das Zeitlimit überschritten. Der Zustand von QProcess ist unverändert, und Sie können waitFor...() erneut aufrufen.</translation>
+    </message>
+    <message>
+        <source>An error occurred when attempting to read from the process. For example, the process may not be running.</source>
+        <translation>Beim Lesen aus dem Prozess ist ein Fehler aufgetreten. Zum Beispiel läuft der Prozess möglicherweise nicht.</translation>
+    </message>
+    <message>
+        <source>An error occurred when attempting to write to the process. For example, the process may not be running, or it may have closed its input channel.</source>
+        <translation>Beim Schreiben in den Prozess ist ein Fehler aufgetreten. Zum Beispiel läuft der Prozess möglicherweise nicht, oder er hat seinen Eingabekanal geschlossen.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred. This is the default return value of error().</source>
+        <translation>Ein unbekannter Fehler ist aufgetreten. Dies ist der Standardrückgabewert von error().</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>KB/s</source>
+        <translation>KB/s</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>GB/s</source>
+        <translation>GB/s</translation>
+    </message>
+    <message>
+        <source>TB/s</source>
+        <translation>TB/s</translation>
+    </message>
+    <message>
+        <source>PB/s</source>
+        <translation>PB/s</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Client for rsync server&lt;/h2&gt;</source>
+        <translation>&lt;h2&gt;Client für rsync-Server&lt;/h2&gt;</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>EMail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Source code</source>
+        <translation>Quellcode</translation>
+    </message>
+    <message>
+        <source>You click on file to enqueue it, and Brevoli Download one file a time</source>
+        <translation>Klicken Sie auf eine Datei, um sie in die Warteschlange zu stellen; Brevoli lädt eine Datei nach der anderen herunter</translation>
+    </message>
+    <message>
+        <source>A list of interrupted downloads exists, do you want to continue downloading ? if not the list will be cleared</source>
+        <translation>Es gibt eine Liste unterbrochener Downloads. Möchten Sie sie fortsetzen? Andernfalls wird die Liste gelöscht</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>The server address is not valid: </source>
+        <translation>Die Serveradresse ist ungültig: </translation>
+    </message>
+    <message>
+        <source> Request</source>
+        <translation> - Anfrage</translation>
+    </message>
+    <message>
+        <source>Hidden service name</source>
+        <translation>Name des versteckten Dienstes</translation>
+    </message>
+    <message>
+        <source>Select the user you want to connect with or enter a new one</source>
+        <translation>Wählen Sie den Benutzer, mit dem Sie sich verbinden möchten, oder geben Sie einen neuen ein</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>Authentication failed</source>
+        <translation>Authentifizierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The processus does&apos;nt respond: </source>
+        <translation>Der Prozess antwortet nicht: </translation>
+    </message>
+    <message>
+        <source>Dir</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Choose folder where to save file</source>
+        <translation>Wählen Sie den Ordner, in dem die Datei gespeichert wird</translation>
+    </message>
+    <message>
+        <source>Since the save path is linked to service, you need to select a service before you can select a folder</source>
+        <translation>Da der Speicherordner an einen Dienst gebunden ist, müssen Sie zuerst einen Dienst auswählen, bevor Sie einen Ordner wählen können</translation>
+    </message>
+    <message>
+        <source>File is partially downloaded. Do you want to resume download ? if no, the file will be deleted from destination directory</source>
+        <translation>Die Datei wurde teilweise heruntergeladen. Möchten Sie den Download fortsetzen? Andernfalls wird die Datei aus dem Zielordner gelöscht</translation>
+    </message>
+    <message>
+        <source>File is already downloaded. Do you want to reload it ? The old file will be deleted</source>
+        <translation>Die Datei wurde bereits heruntergeladen. Möchten Sie sie erneut herunterladen? Die alte Datei wird gelöscht</translation>
+    </message>
+    <message>
+        <source>File is already downloading</source>
+        <translation>Die Datei wird bereits heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Starting downloading
+</source>
+        <translation>Download wird gestartet
+</translation>
+    </message>
+    <message>
+        <source>Do you want to stop downloading and delete this file from download queue ?</source>
+        <translation>Möchten Sie den Download abbrechen und diese Datei aus der Warteschlange entfernen?</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this file from download queue ?</source>
+        <translation>Möchten Sie diese Datei aus der Warteschlange entfernen?</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Rsync process crashed</source>
+        <translation>Der rsync-Prozess ist abgestürzt</translation>
+    </message>
+    <message>
+        <source>stopped by user</source>
+        <translation>vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>
+Do you want to retry?</source>
+        <translation>
+Möchten Sie es erneut versuchen?</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Download </translation>
+    </message>
+    <message>
+        <source>No save folder was chosen, so this download was removed from the queue:
+</source>
+        <translation>Es wurde kein Speicherordner gewählt, daher wurde dieser Download aus der Warteschlange entfernt:
+</translation>
+    </message>
+    <message>
+        <source>No save folder was chosen for %1, so the interrupted downloads were not restored. They will be offered again at the next start.</source>
+        <translation>Für %1 wurde kein Speicherordner gewählt, daher wurden die unterbrochenen Downloads nicht wiederhergestellt. Sie werden beim nächsten Start erneut angeboten.</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
+        <translation>Das Programm läuft im Infobereich der Kontrollleiste weiter. Um es zu beenden, wählen Sie &lt;b&gt;Beenden&lt;/b&gt; im Kontextmenü seines Symbols.</translation>
+    </message>
+    <message>
+        <source>Exiting will stop downloading, and will clear the download queue.
+Do you want to exit ?</source>
+        <translation>Beim Beenden wird der Download abgebrochen und die Warteschlange geleert.
+Möchten Sie das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>Clicking Save button, You can save the list of downloads
+</source>
+        <translation>Mit der Schaltfläche Speichern können Sie die Liste der Downloads sichern
+</translation>
+    </message>
+</context>
+<context>
+    <name>QTranslator</name>
+    <message>
+        <source>Success. The rsync command completed successfully without any errors.</source>
+        <translation>Erfolg. Der rsync-Befehl wurde ohne Fehler abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Syntax or usage error. There was a problem with the syntax of the rsync command or with the options specified.</source>
+        <translation>Syntax- oder Verwendungsfehler. Die Syntax des rsync-Befehls oder die angegebenen Optionen sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Protocol incompatibility. There was a problem with the protocol version or negotiation between the rsync client and server.</source>
+        <translation>Inkompatibles Protokoll. Es gab ein Problem mit der Protokollversion oder der Aushandlung zwischen rsync-Client und -Server.</translation>
+    </message>
+    <message>
+        <source>Errors selecting input/output files, dirs. There was a problem with the source or destination file or directory specified in the rsync command.</source>
+        <translation>Fehler bei der Auswahl der Ein-/Ausgabedateien oder -ordner. Es gab ein Problem mit der im rsync-Befehl angegebenen Quell- oder Zieldatei bzw. dem Quell- oder Zielordner.</translation>
+    </message>
+    <message>
+        <source>Requested action not supported: An attempt was made to use an unsupported action or option.</source>
+        <translation>Angeforderte Aktion nicht unterstützt: Es wurde versucht, eine nicht unterstützte Aktion oder Option zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Error starting client-server protocol. There was an error starting the client-server protocol.</source>
+        <translation>Fehler beim Starten des Client-Server-Protokolls. Beim Starten des Client-Server-Protokolls ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Daemon unable to append to log-file. The rsync daemon was unable to write to its log file.</source>
+        <translation>Der Daemon kann nicht in die Protokolldatei schreiben. Der rsync-Daemon konnte nicht in seine Protokolldatei schreiben.</translation>
+    </message>
+    <message>
+        <source>Error in socket I/O. There was an error with the socket input/output.</source>
+        <translation>Fehler bei der Socket-Ein-/Ausgabe. Bei der Ein-/Ausgabe über den Socket ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Error in file I/O. There was an error reading or writing to a file.</source>
+        <translation>Fehler bei der Datei-Ein-/Ausgabe. Beim Lesen oder Schreiben einer Datei ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Error in rsync protocol data stream. There was an error in the rsync protocol data stream.</source>
+        <translation>Fehler im Datenstrom des rsync-Protokolls. Im Datenstrom des rsync-Protokolls ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Errors with program diagnostics. There was an error generating program diagnostics.</source>
+        <translation>Fehler bei der Programmdiagnose. Beim Erstellen der Programmdiagnose ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Error in IPC code. There was an error in the inter-process communication (IPC) code.</source>
+        <translation>Fehler im IPC-Code. Im Code der Interprozesskommunikation (IPC) ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Received SIGUSR1 or SIGINT. The rsync process was interrupted by a signal.</source>
+        <translation>SIGUSR1 oder SIGINT empfangen. Der rsync-Prozess wurde durch ein Signal unterbrochen.</translation>
+    </message>
+    <message>
+        <source>Some error returned by waitpid(). An error occurred while waiting for a child process to complete.</source>
+        <translation>Fehler von waitpid(). Beim Warten auf das Ende eines Kindprozesses ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Error allocating core memory buffers. There was an error allocating memory buffers.</source>
+        <translation>Fehler beim Reservieren der Speicherpuffer. Beim Reservieren von Speicherpuffern ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Partial transfer due to error. The rsync command completed with an error, but some files may have been transferred successfully.</source>
+        <translation>Teilweise Übertragung wegen eines Fehlers. Der rsync-Befehl wurde mit einem Fehler beendet, einige Dateien wurden jedoch möglicherweise erfolgreich übertragen.</translation>
+    </message>
+    <message>
+        <source>Partial transfer due to vanished source files. Some source files disappeared before they could be transferred.</source>
+        <translation>Teilweise Übertragung wegen verschwundener Quelldateien. Einige Quelldateien sind verschwunden, bevor sie übertragen werden konnten.</translation>
+    </message>
+    <message>
+        <source>Rsync error:
+</source>
+        <translation>rsync-Fehler:
+</translation>
+    </message>
+</context>
+<context>
+    <name>windowAbout</name>
+    <message>
+        <source>About Brevoli</source>
+        <translation>Über Brevoli</translation>
+    </message>
+</context>
+</TS>
