@@ -2,15 +2,11 @@
 #include "tools.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-// Brevoli: a desktop client for rsync daemons.
-//
-// The program takes no options of its own: the arguments go to the toolkit.
-// Everything else is configured through the settings store, the configuration
-// dialog and the per-module save folders.
-
+// No options of its own: the arguments go to the toolkit.
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -22,10 +18,14 @@ int main(int argc, char** argv)
     const QString localeName = QLocale::system().name();
     if (loadTranslation(myappTranslator, localeName))
         QCoreApplication::installTranslator(&myappTranslator);
+    // The toolkit's own texts: standard buttons, the folder chooser.
+    QTranslator toolkitTranslator;
+    if (toolkitTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                               QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTranslator);
     qputenv("QT_FORCE_STDERR_LOGGING", "0");
 
     MainWindow window;
-
     // The start-up trace stands on line 30; the trace format is a contract.
     TRACE("Brevoli begining");
     window.show();

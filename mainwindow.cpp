@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <climits>
 #include <cstdio>
 
 void Connexion::clear()
@@ -127,6 +128,10 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     TRACE("Exiting application");
+    // A transfer still running (the window closed where there is no tray) is killed with the
+    // window's children, after the form is gone: its end must not reach the window any more.
+    if (downloading.process)
+        downloading.process->disconnect(this);
     delete ui;
     QCoreApplication::quit();
     delete trayIcon;
@@ -817,9 +822,14 @@ void MainWindow::loadDownloadList()
     settings.sync();
     settings.beginGroup(QStringLiteral("Downloads"));
     const int rows = settings.value(QStringLiteral("rows")).toInt();
+    // Entries that cannot be read (cut short, missing) are left out; the others keep their order.
     QStringList entries;
-    for (int i = 0; i < rows; ++i)
-        entries << settings.value(QString::number(i)).toString();
+    for (int i = 0; i < rows; ++i) {
+        const QString text = settings.value(QString::number(i)).toString();
+        QueueEntry entry;
+        if (parseQueueEntry(text, &entry))
+            entries << text;
+    }
     settings.endGroup();
     QueueEntry first;
     if (entries.isEmpty() || !parseQueueEntry(entries.first(), &first))
@@ -849,7 +859,12 @@ void MainWindow::deleteDownloadList()
 
 void MainWindow::loadSettings()
 {
-    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    // A cut-short geometry is accepted by the toolkit and gives a window of one pixel:
+    // the form's geometry then stays.
+    const QRect formGeometry = geometry();
+    if (restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())
+        && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height()))
+        setGeometry(formGeometry);
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
     ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
     ui->splitter->restoreState(settings.value(QStringLiteral("splitter/state")).toByteArray());
@@ -861,7 +876,8 @@ void MainWindow::loadSettings()
                                                    : Qt::Unchecked);
     ui->khistorycombobox->insertItems(1, settings.value(QStringLiteral("kHistoryComboBox")).toStringList());
     downloading.savePath = settings.value(QStringLiteral("Folder")).toString();
-    connexion.bandwidthLimit = int(settings.value(QStringLiteral("bandwidthlimit")).toUInt());
+    // A number beyond an int would reach rsync as a negative limit.
+    connexion.bandwidthLimit = boundedSetting(settings, QStringLiteral("bandwidthlimit"), INT_MAX);
     connexion.bandwidthLimitUnit = boundedSetting(settings, QStringLiteral("bandwidthlimitunit"), bwUnitChar.size() - 1);
 }
 

@@ -226,7 +226,9 @@ bool loadTranslation(QTranslator& translator, const QString& localeName, const Q
 
 bool looksLikeOption(const QString& server)
 {
-    return server.trimmed().startsWith('-');
+    // dig also reads "+..." as a query option and "@..." as the name server to ask.
+    const QString text = server.trimmed();
+    return text.startsWith('-') || text.startsWith('+') || text.startsWith('@');
 }
 
 uint ipVersionFromDigAnswer(const QString& piece, QString* address)
@@ -372,7 +374,21 @@ QStringList ipVersionArgument(int ipversion)
 
 QString daemonAddress(const QString& host, const QString& pathInModule)
 {
-    return '[' + host + QStringLiteral("]::") + pathInModule;
+    // The daemon reads the path after the module as an argument of its own: with a leading
+    // "-" as an option, and with "*", "?" or "[" as a pattern that matches other names. Such
+    // a path is made literal with "./" in front and a backslash before each pattern character
+    // (and before a backslash, which a pattern also reads as an escape).
+    const int slash = pathInModule.indexOf('/');
+    if (slash < 0)
+        return '[' + host + QStringLiteral("]::") + pathInModule;
+    QString path = pathInModule.mid(slash + 1);
+    static const QRegularExpression patternCharacter(QStringLiteral("[*?[]"));
+    static const QRegularExpression escaped(QStringLiteral("([*?[\\])"));
+    if (path.contains(patternCharacter))
+        path.replace(escaped, QStringLiteral("\\1"));
+    if (path.startsWith('-'))
+        path.prepend(QStringLiteral("./"));
+    return '[' + host + QStringLiteral("]::") + pathInModule.left(slash + 1) + path;
 }
 
 QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service)

@@ -31,7 +31,7 @@ class QTranslator;
 bool loadTranslation(QTranslator& translator, const QString& localeName,
                      const QString& baseDir = QStringLiteral("/usr/share/locale/"));
 
-// A server text that rsync or dig would read as an option.
+// A server text that rsync or dig would read as an option (or dig as its name server).
 bool looksLikeOption(const QString& server);
 
 // --- dig answers ---------------------------------------------------------------
@@ -79,6 +79,8 @@ QString progressBarText(const QString& fileName, const QString& speed);
 
 // --- rsync command lines -------------------------------------------------------
 QStringList ipVersionArgument(int ipversion);
+// "[host]::module/path", the path made literal for the daemon when it holds a pattern
+// character or starts with "-".
 QString daemonAddress(const QString& host, const QString& pathInModule);
 QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service);
 // Empty when there is no host to ask.

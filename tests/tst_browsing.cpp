@@ -344,7 +344,7 @@ private slots:
         QTemporaryDir save;
         QVERIFY(writeText(save.filePath("readme.txt"), "old copy\n"));     // in the save folder
         QVERIFY(writeText(save.filePath("pub/.hidden"), "old copy\n"));    // in a folder named like the root
-        QVERIFY(writeText(save.filePath("b/c.txt"), "old copy\n"));        // named like the listed folder
+        QVERIFY(writeText(save.filePath("b/c.txt"), "old copy\n"));        // in a folder named like a/b
         QSettings().setValue("Folder/127.0.0.1/pub", save.path());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);

@@ -105,10 +105,7 @@ private slots:
             }
             bool accepted = false;
 
-            QVERIFY(endsEventLoop([&] { accepted = closeWindow(window, true);
-            for (QWidget* w : QApplication::topLevelWidgets()) qWarning() << "DBG widget" << w << w->isVisible() << w->testAttribute(Qt::WA_QuitOnClose);
-            for (QWindow* w : QGuiApplication::topLevelWindows()) qWarning() << "DBG window" << w << w->isVisible() << w->transientParent();
- }));
+            QVERIFY(endsEventLoop([&] { accepted = closeWindow(window, true); }));
 
             QVERIFY(accepted);
             QVERIFY(!window.isVisible());

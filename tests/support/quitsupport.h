@@ -47,7 +47,15 @@ inline bool endsEventLoop(const std::function<void()>& action)
         action();
         after.start(0);
     });
-    QObject::connect(&after, &QTimer::timeout, [] { QCoreApplication::exit(stillRunning); });
+    // The loop turns once more first: closing the last window posts its quit request,
+    // which is delivered in the turn that also sees this timer.
+    int turns = 0;
+    QObject::connect(&after, &QTimer::timeout, [&] {
+        if (++turns < 2)
+            after.start(0);
+        else
+            QCoreApplication::exit(stillRunning);
+    });
     start.start(0);
     return QCoreApplication::exec() != stillRunning;
 }

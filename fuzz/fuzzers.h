@@ -1,0 +1,33 @@
+#ifndef FUZZERS_H
+#define FUZZERS_H
+
+#include <QByteArray>
+
+#include <vector>
+
+// One check per parser of tools.h. Each hands the bytes to its parser the way the
+// program does (decoded as UTF-8, cut into lines where the program reads lines) and
+// aborts with a message on stderr when a property of the result does not hold.
+namespace fuzz {
+
+void digAnswer(const QByteArray& data);
+void moduleLine(const QByteArray& data);
+void listingLine(const QByteArray& data);
+// Both as a size field of a listing and as any text (which the function cuts at commas).
+void displaySize(const QByteArray& data);
+void progress(const QByteArray& data);
+// As a stored entry, and as path, server and module (separated by NUL bytes) to store.
+void queueEntry(const QByteArray& data);
+
+using Check = void (*)(const QByteArray& data);
+struct Target {
+    const char* name; // also the name of its corpus folder and of its fuzz_<name> executable
+    Check check;
+};
+const std::vector<Target>& targets();
+// nullptr for an unknown name
+Check target(const char* name);
+
+} // namespace fuzz
+
+#endif // FUZZERS_H

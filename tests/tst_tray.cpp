@@ -1,0 +1,208 @@
+#include "mainwindow.h"
+#include "quitsupport.h"
+#include "testsupport.h"
+#include "ui_mainwindow.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+using namespace testsupport;
+
+// The desktop's system tray: trayer, a small stand-alone tray, on the test's own X server.
+class SystemTray
+{
+public:
+    ~SystemTray()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    // Starts or stops the tray; true once the toolkit sees it come or go.
+    bool setPresent(bool present)
+    {
+        if (present && m_process.state() == QProcess::NotRunning) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("NO_AT_BRIDGE", "1");
+            m_process.setProcessEnvironment(environment);
+            m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+            m_process.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
+                                       "--height", "32", "--tint", "0x404040"});
+            if (!m_process.waitForStarted())
+                return false;
+        } else if (!present && m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished();
+        }
+        return waitUntil([present] { return QSystemTrayIcon::isSystemTrayAvailable() == present; }, 10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Where the icon sits once the tray has taken it in.
+static QRect dockedIcon(const QSystemTrayIcon& icon)
+{
+    QRect place;
+    waitUntil([&] {
+        place = icon.geometry();
+        return place.isValid() && place.topLeft() != QPoint(0, 0);
+    });
+    return place;
+}
+
+// Hiding to the tray and the close note, on a real X server with and without a system tray.
+class TrayTest : public QObject
+{
+    Q_OBJECT
+    SystemTray tray;
+
+private slots:
+    void initTestCase()
+    {
+        nameApplication();
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    }
+    void init()
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+    void cleanup() { clearQuitRequest(); }
+
+    void closeHidesOnlyFromWindowSystemWithTray_data()
+    {
+        QTest::addColumn<bool>("spontaneous");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("iconShown");
+        QTest::addColumn<bool>("systemTray");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("close() of a shown window") << false << true << true << true << false;
+        QTest::newRow("window system, window hidden") << true << false << true << true << false;
+        QTest::newRow("window system, tray icon hidden") << true << true << false << true << false;
+        QTest::newRow("window system, no tray on the desktop") << true << true << true << false << false;
+        QTest::newRow("window system, window and tray icon shown") << true << true << true << true << true;
+    }
+
+    // Only hiding keeps the program running: any other close of its last window ends it,
+    // the icon in the tray notwithstanding.
+    void closeHidesOnlyFromWindowSystemWithTray()
+    {
+        QFETCH(bool, spontaneous);
+        QFETCH(bool, shown);
+        QFETCH(bool, iconShown);
+        QFETCH(bool, systemTray);
+        QFETCH(bool, hides);
+        QVERIFY(tray.setPresent(systemTray));
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        window.setVisible(shown);
+        window.trayIcon->setVisible(iconShown);
+        if (systemTray && iconShown)
+            QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
+        if (hides)
+            answerer.clickButton(QMessageBox::Ok);
+        bool accepted = false;
+
+        QCOMPARE(endsEventLoop([&] { accepted = closeWindow(window, spontaneous); }), !hides);
+
+        QCOMPARE(accepted, !hides);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.trayIcon->isVisible(), iconShown);
+        QCOMPARE(answerer.seen().size(), hides ? 1 : 0);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void closeNoteShownUntilTurnedOff()
+    {
+        QVERIFY(tray.setPresent(true));
+        DialogAnswerer answerer;
+        MainWindow window;
+        QStringList notes;
+        const auto answerNote = [&](bool tick) {
+            answerer.queue([&notes, tick](QWidget* dialog) {
+                auto note = qobject_cast<QMessageBox*>(dialog);
+                if (!note || !note->checkBox())
+                    return;
+                notes << note->windowTitle() + '|' + note->informativeText() + '|' + note->checkBox()->text();
+                note->checkBox()->setChecked(tick);
+                note->button(QMessageBox::Ok)->click();
+            });
+        };
+        const QString expected =
+            "Brevoli|The program will keep running in the system tray. To terminate the program, choose "
+            "<b>Quit</b> in the context menu of the system tray entry.|Don't show this again ?";
+
+        for (bool tick : {false, true}) {
+            window.show();
+            answerNote(tick);
+            QVERIFY(!closeWindow(window, true));
+            QVERIFY(!window.isVisible());
+            QCOMPARE(QSettings().value("CloseCheckbox").toBool(), tick);
+        }
+        QCOMPARE(notes, QStringList({expected, expected}));
+
+        window.show();
+        QVERIFY(!closeWindow(window, true));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // A window closed to the tray comes back with a click on the icon in the tray.
+    void clickOnTrayIconBringsWindowBack()
+    {
+        QVERIFY(tray.setPresent(true));
+        QSettings().setValue("CloseCheckbox", true);
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        const QRect icon = dockedIcon(*window.trayIcon);
+        QVERIFY2(icon.isValid(), "the tray did not take the icon in");
+        QVERIFY(!closeWindow(window, true));
+        QVERIFY(!window.isVisible());
+
+        const QPoint centre = icon.center();
+        QCOMPARE(QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()),
+                                               QString::number(centre.y()), "click", "1"}),
+                 0);
+
+        QVERIFY(waitUntil([&] { return window.isVisible(); }));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void closeToTrayKeepsTransferRunning()
+    {
+        QVERIFY(tray.setPresent(true));
+        TransferSetup setup;
+        QVERIFY(setup.start(1024 * 1024));
+        QSettings().setValue("CloseCheckbox", true);
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        queueSlowTransfer(window);
+        if (QTest::currentTestFailed())
+            return;
+        QProcess* transfer = window.downloading.process;
+
+        bool accepted = true;
+
+        QVERIFY(!endsEventLoop([&] { accepted = closeWindow(window, true); }));
+
+        QVERIFY(!accepted);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.downloading.process, transfer);
+        QVERIFY(transfer->state() != QProcess::NotRunning);
+        QVERIFY(waitUntil([&] { return window.ui->listDownload->count() == 0; }, 60000));
+        QCOMPARE(setup.copied(), setup.original());
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void cleanupTestCase() { QVERIFY(tray.setPresent(false)); }
+};
+
+QTEST_MAIN(TrayTest)
+#include "tst_tray.moc"
