@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 
 #include <climits>
@@ -425,6 +427,26 @@ void MainWindow::rememberCredentials(Connexion* connexion)
 
 // --------------------------------------------------------- directory listing
 
+// Whether a listed name is present in a local folder. A lookup per row made long listings
+// slow, so while a listing is read each folder is read once, and only the names found
+// there are looked up (which keeps the answer of QFileInfo::exists, symbolic links included).
+struct MainWindow::LocalFolders {
+    QHash<QString, QSet<QString>> names;
+
+    static bool exists(LocalFolders* folders, const QString& folder, const QString& name)
+    {
+        if (!folders)
+            return QFileInfo::exists(folder + name);
+        auto known = folders->names.find(folder);
+        if (known == folders->names.end()) {
+            const QStringList entries = QDir(folder).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+            known = folders->names.insert(folder, QSet<QString>(entries.begin(), entries.end()));
+        }
+        return known->contains(name) && QFileInfo::exists(folder + name);
+    }
+};
+
 bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path)
 {
     if (parent && parent->childCount() > 0) {
@@ -453,6 +475,8 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     bool listed = false;
     bool refused = false;
     bool more = true;
+    LocalFolders folders;
+    localFolders = &folders;
     while (more && !refused) {
         more = process->waitForReadyRead(10000);
         for (const QString& line : readCompleteLines(process)) {
@@ -463,6 +487,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
             listed = addListingLine(line, dirName, parent) || listed;
         }
     }
+    localFolders = nullptr;
     if (refused) {
         process->readAll();
         releaseWhenDone(process);
@@ -503,10 +528,12 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
                              bool isDir, QString dirName, QTreeWidgetItem* parent)
 {
     static const QIcon folderIcon = QIcon::fromTheme(QStringLiteral("folder"));
-    QTreeWidgetItem* item = parent ? new QTreeWidgetItem() : new QTreeWidgetItem(ui->treeWidget);
+    // Filled before it joins the tree: the view then hears of one new row, not of each column.
+    QTreeWidgetItem* item = new QTreeWidgetItem();
     if (!downloading.savePath.isEmpty()) {
         const QString saveFolder = downloading.savePath + '/';
-        if (QFileInfo::exists(saveFolder + name) || QFileInfo::exists(saveFolder + dirName + '/' + name))
+        if (LocalFolders::exists(localFolders, saveFolder, name)
+            || LocalFolders::exists(localFolders, saveFolder + dirName + '/', name))
             item->setForeground(0, QBrush(Qt::green, Qt::SolidPattern));
     }
     if (isDir) {
@@ -522,6 +549,8 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     item->setText(4, fullsize);
     if (parent)
         parent->addChild(item);
+    else
+        ui->treeWidget->addTopLevelItem(item);
 }
 
 // ----------------------------------------------------------- tree population

@@ -145,6 +145,9 @@ private:
     bool invalidServerReported = false;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
+    // While a listing is read: the local folders its rows are compared with, each read once.
+    struct LocalFolders;
+    LocalFolders* localFolders = nullptr;
 };
 
 #endif // MAINWINDOW_H

@@ -304,15 +304,27 @@ bool parseListingLine(const QString& line, ListingEntry* entry)
 
 QString displaySize(const QString& sizeField, const QStringList& unitText)
 {
-    const QStringList parts = sizeField.split(',');
-    const int groups = parts.size();
+    // Called once per listed row: built in one string, without splitting into groups.
+    const int groups = sizeField.count(',') + 1;
     if (groups == 1)
-        return parts[0] + ' ' + unitText[0] + ' ';
+        return sizeField + ' ' + unitText[0] + ' ';
     const int largest = unitText.size();
     // Beyond the largest unit, all leading groups stay in front of the decimal mark.
     const int leading = groups > largest ? groups - largest + 1 : 1;
-    const QString whole = parts.mid(0, leading).join(QString());
-    return whole + ',' + parts[leading].left(2) + ' ' + unitText[qMin(groups, largest) - 1] + ' ';
+    QString text;
+    text.reserve(sizeField.size() + unitText[qMin(groups, largest) - 1].size() + 4);
+    int at = 0;
+    for (int separators = 0; separators < leading; ++at) {
+        if (sizeField[at] == ',')
+            ++separators;
+        else
+            text += sizeField[at];
+    }
+    text += ',';
+    // Two digits of the group after the decimal mark.
+    for (int digits = 0; digits < 2 && at < sizeField.size() && sizeField[at] != ','; ++digits, ++at)
+        text += sizeField[at];
+    return text + ' ' + unitText[qMin(groups, largest) - 1] + ' ';
 }
 
 QString byteSize(const QString& sizeField)
@@ -383,9 +395,9 @@ QString daemonAddress(const QString& host, const QString& pathInModule)
         return '[' + host + QStringLiteral("]::") + pathInModule;
     QString path = pathInModule.mid(slash + 1);
     static const QRegularExpression patternCharacter(QStringLiteral("[*?[]"));
-    static const QRegularExpression escaped(QStringLiteral("([*?[\\])"));
+    static const QRegularExpression escaped(QStringLiteral("([*?[\\\\])"));
     if (path.contains(patternCharacter))
-        path.replace(escaped, QStringLiteral("\\1"));
+        path.replace(escaped, QStringLiteral("\\\\1"));
     if (path.startsWith('-'))
         path.prepend(QStringLiteral("./"));
     return '[' + host + QStringLiteral("]::") + pathInModule.left(slash + 1) + path;

@@ -8,6 +8,10 @@
 //
 // Usage: brevoli_bench [--runs N] [--only NAME[,NAME...]]
 //   names: modules, listing, small-listing, file, folder, startup, queue
+// To profile Brevoli's side only, start perf disabled with a control fifo and name the
+// fifo in BENCH_PERF_CONTROL: the Brevoli runs enable it, e.g.
+//   mkfifo /tmp/ctl; BENCH_PERF_CONTROL=/tmp/ctl perf record -D -1 --control fifo:/tmp/ctl -- \
+//       sh tests/run-isolated.sh build-bench/bench/brevoli_bench --only listing
 #include "mainwindow.h"
 #include "testsupport.h"
 #include "tools.h"
@@ -340,8 +344,13 @@ public:
     QString saveFolder() const { return work.filePath(QStringLiteral("save")); }
 
     // Runs the two sides alternately after one warm-up of each.
-    void alternate(const std::function<void()>& brevoli, const std::function<void()>& rsyncAlone)
+    void alternate(const std::function<void()>& brevoliRun, const std::function<void()>& rsyncAlone)
     {
+        const auto brevoli = [&] {
+            profiler("enable\n");
+            brevoliRun();
+            profiler("disable\n");
+        };
         brevoli();
         rsyncAlone();
         brevoliSamples.clear();
@@ -420,7 +429,7 @@ public:
         window.downloading.savePath = saveFolder();
         const QString path = module + '/';
         const QStringList arguments = listingArguments(4, data.port(), QStringLiteral("anonymous@") + host, path);
-        std::vector<double> growth, peaks, rsyncRss;
+        std::vector<double> growth, peaks, rsyncRss, shown;
         alternate(
             [&] {
                 settle();
@@ -428,9 +437,11 @@ public:
                 browsing.service = module;
                 const double start = nowMs();
                 window.scanDir(&browsing, nullptr, path);
-                // The listing is on screen once the tree has been laid out and painted.
+                const double read = nowMs();
+                // The listing is on screen once the tree has been sorted, laid out and painted.
                 QCoreApplication::processEvents();
                 brevoliSamples.push_back(nowMs() - start);
+                shown.push_back(nowMs() - read);
                 peaks.push_back(statusKb("VmHWM") - baseRss);
                 const int rows = window.ui->treeWidget->topLevelItemCount();
                 check(rows == entries, QStringLiteral("%1 rows in the tree (%2)").arg(entries).arg(rows));
@@ -444,6 +455,8 @@ public:
                 rsyncSamples.push_back(child.wallMs);
                 rsyncRss.push_back(child.maxRssKb);
             });
+        note(QStringLiteral("of Brevoli's time, sorting, laying out and painting the tree after the read: ")
+             + ms(median(shown)));
         const QString memory = QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss));
         wallRow(QStringLiteral("Listing into the tree, %1 entries").arg(QLocale(QLocale::English).toString(entries)),
                 target, memory);
@@ -639,9 +652,11 @@ public:
             for (size_t i = 0; i < items.size(); ++i) {
                 QCoreApplication::processEvents();
                 const int before = window.ui->listDownload->count();
+                profiler("enable\n");
                 const double start = nowMs();
                 call(&window, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, items[i]), Q_ARG(bool, false));
                 const double elapsed = nowMs() - start;
+                profiler("disable\n");
                 check(window.ui->listDownload->count() == before + 1, QStringLiteral("a click appends one entry"));
                 if (i > 0) // the first click is a warm-up
                     times.push_back(elapsed);
@@ -670,6 +685,19 @@ public:
     }
 
 private:
+    // Commands to a perf control fifo, when one is named.
+    static void profiler(const char* command)
+    {
+        static FILE* control = [] {
+            const QByteArray path = qgetenv("BENCH_PERF_CONTROL");
+            return path.isEmpty() ? nullptr : std::fopen(path.constData(), "w");
+        }();
+        if (control) {
+            std::fputs(command, control);
+            std::fflush(control);
+        }
+    }
+
     // Before a measurement: deferred deletions done, freed memory returned, peak reset.
     void settle()
     {

@@ -1,7 +1,7 @@
 // libFuzzer entry point for the parser named by BREVOLI_FUZZ_PARSER (see fuzzers.h).
 #include "fuzzers.h"
 
-#include <QtGlobal>
+#include <QString>
 
 #include <cstdint>
 #include <cstdio>

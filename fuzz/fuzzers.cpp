@@ -33,7 +33,7 @@ const QStringList& units()
 
 bool isSizeField(const QString& text)
 {
-    static const QRegularExpression shape(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*$"));
+    static const QRegularExpression shape(QStringLiteral("\\A[0-9]{1,3}(,[0-9]{3})*\\z"));
     return shape.match(text).hasMatch();
 }
 
@@ -92,10 +92,11 @@ void digAnswer(const QByteArray& data)
     static const QRegularExpression blank(QStringLiteral("\\s"));
     FUZZ_CHECK(!address.isEmpty() && !address.contains(blank));
     // The address comes from the answer section.
-    const int answer = piece.indexOf(QLatin1String(";; ANSWER SECTION:"));
+    const QLatin1String marker(";; ANSWER SECTION:");
+    const int answer = piece.indexOf(marker);
     const int query = piece.indexOf(QLatin1String(";; Query"));
-    const int at = piece.indexOf(address, answer);
-    FUZZ_CHECK(answer >= 0 && at > answer && at + address.size() <= query);
+    const int at = piece.indexOf(address, answer + marker.size());
+    FUZZ_CHECK(answer >= 0 && at >= answer + marker.size() && at + address.size() <= query);
 }
 
 void moduleLine(const QByteArray& data)
@@ -113,7 +114,7 @@ void moduleLine(const QByteArray& data)
 
 void listingLine(const QByteArray& data)
 {
-    static const QRegularExpression date(QStringLiteral("^[0-9]{4}/[0-9]{2}/[0-9]{2}$"));
+    static const QRegularExpression date(QStringLiteral("\\A[0-9]{4}/[0-9]{2}/[0-9]{2}\\z"));
     for (const QString& line : linesAsRead(data)) {
         ListingEntry entry;
         if (!parseListingLine(line, &entry))
@@ -140,7 +141,7 @@ void displaySize(const QByteArray& data)
 
 void progress(const QByteArray& data)
 {
-    static const QRegularExpression percent(QStringLiteral("^([0-9]{1,3})%$"));
+    static const QRegularExpression percent(QStringLiteral("\\A([0-9]{1,3})%\\z"));
     static const QRegularExpression blank(QStringLiteral("\\s"));
     // The program hands over the lines that hold a percent sign.
     for (const QString& line : QString::fromUtf8(data).split('\n', Qt::SkipEmptyParts)) {

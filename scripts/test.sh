@@ -1,10 +1,21 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test through CTest, headless.
+# Installs what is missing, builds, and runs every test through CTest, headless: first in
+# the normal build, then the whole suite again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan). BREVOLI_BUILD and BREVOLI_ASAN_BUILD set
+# other build folders.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+type=RelWithDebInfo
 sh "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$jobs"
-cd "$root/build"
-ctest --output-on-failure -j"$jobs"
+
+suite() { # build folder, extra configure options
+    dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=$type "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    (cd "$dir" && ctest --output-on-failure -j"$jobs")
+}
+
+suite "${BREVOLI_BUILD:-$root/build}"
+suite "${BREVOLI_ASAN_BUILD:-$root/build-asan}" -DBREVOLI_SANITIZE=ON

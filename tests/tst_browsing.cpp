@@ -345,6 +345,7 @@ private slots:
         QVERIFY(writeText(save.filePath("readme.txt"), "old copy\n"));     // in the save folder
         QVERIFY(writeText(save.filePath("pub/.hidden"), "old copy\n"));    // in a folder named like the root
         QVERIFY(writeText(save.filePath("b/c.txt"), "old copy\n"));        // in a folder named like a/b
+        QVERIFY(QFile::link(save.filePath("gone"), save.filePath("images"))); // a link to nothing is no copy
         QSettings().setValue("Folder/127.0.0.1/pub", save.path());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);

@@ -53,7 +53,7 @@ QList<qint64> processesMentioning(const QString& text)
     return found;
 }
 
-// Transfers each file name exactly how many times, read from the daemon's log.
+// How many times the daemon was asked for a path, read from its log.
 int requestsInLog(const RsyncDaemon& daemon, const QString& pathInModule)
 {
     return daemon.logText().count(QStringLiteral("rsync on ") + pathInModule + QStringLiteral(" from "));
@@ -236,7 +236,9 @@ private slots:
 
         // The daemon is back before the question is answered; the rest goes at full speed.
         bool restarted = false;
+        qint64 kept = 0;
         answerer.queue([&](QWidget* dialog) {
+            kept = QFileInfo(save.filePath(QStringLiteral("large.bin"))).size();
             restarted = daemon.restart();
             w.connexion.bandwidthLimit = 0;
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
@@ -258,6 +260,15 @@ private slots:
         QCOMPARE(transferSources(trace), QStringList({"[127.0.0.1]::pub/large.bin", "[127.0.0.1]::pub/large.bin"}));
         QCOMPARE(treeOf(save.path()), QStringList{QStringLiteral("large.bin")});
         QCOMPARE(fileDigest(save.filePath(QStringLiteral("large.bin"))), fileDigest(source));
+        // The cut part was kept, and the retry sent only the rest of it.
+        QVERIFY(kept > (16 << 20));
+        const QRegularExpression sent(QStringLiteral("sent (\\d+) bytes"));
+        QRegularExpressionMatchIterator reports = sent.globalMatch(daemon.logText());
+        qint64 lastSent = -1;
+        while (reports.hasNext())
+            lastSent = reports.next().captured(1).toLongLong();
+        QVERIFY(lastSent > 0);
+        QVERIFY(lastSent < (200 << 20) - kept / 2);
     }
 
     // --- the program is killed -----------------------------------------------------

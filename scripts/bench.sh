@@ -1,0 +1,18 @@
+#!/bin/sh
+# Builds the benchmarks in Release and runs every one of them: Brevoli's own code path
+# (the window's real methods, offscreen) against the rsync client alone on the same work,
+# on a local rsync daemon, in a throw-away HOME and keychain. Prints a table at the end.
+#
+#   sh scripts/bench.sh                      # everything, median of 5 runs (about 10 minutes)
+#   sh scripts/bench.sh --runs 9             # more runs on a busy machine
+#   sh scripts/bench.sh --only listing,queue # names: modules listing small-listing file folder startup queue
+#
+# The data sets (1 GiB file, 100,000-entry folder, ...) are generated under TMPDIR (about
+# 1.1 GB free needed) and removed afterwards. Build folder: build-bench, or BREVOLI_BENCH_BUILD.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BREVOLI_BENCH_BUILD:-$root/build-bench}
+sh "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBREVOLI_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target brevoli_bench >/dev/null
+exec sh "$root/tests/run-isolated.sh" "$build/bench/brevoli_bench" "$@"
