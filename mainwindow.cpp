@@ -427,21 +427,24 @@ void MainWindow::rememberCredentials(Connexion* connexion)
 
 // --------------------------------------------------------- directory listing
 
-// Whether a listed name is present in a local folder. A lookup per row made long listings
-// slow, so while a listing is read each folder is read once, and only the names found
-// there are looked up (which keeps the answer of QFileInfo::exists, symbolic links included).
-struct MainWindow::LocalFolders {
-    QHash<QString, QSet<QString>> names;
+// What a listing keeps while it is read. A model update and two file-system lookups per
+// row made long listings slow: the rows join the tree together once the listing is read
+// (nothing can look at the tree in between), and each local folder is read once, only the
+// names found there being looked up (which keeps QFileInfo::exists's answer, links included).
+struct MainWindow::ListingBatch {
+    QList<QTreeWidgetItem*> rows;
+    QHash<QString, QSet<QString>> localNames;
 
-    static bool exists(LocalFolders* folders, const QString& folder, const QString& name)
+    // Whether folder + name exists; without a batch, asked of the file system at once.
+    static bool exists(ListingBatch* batch, const QString& folder, const QString& name)
     {
-        if (!folders)
+        if (!batch)
             return QFileInfo::exists(folder + name);
-        auto known = folders->names.find(folder);
-        if (known == folders->names.end()) {
+        auto known = batch->localNames.find(folder);
+        if (known == batch->localNames.end()) {
             const QStringList entries = QDir(folder).entryList(
                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-            known = folders->names.insert(folder, QSet<QString>(entries.begin(), entries.end()));
+            known = batch->localNames.insert(folder, QSet<QString>(entries.begin(), entries.end()));
         }
         return known->contains(name) && QFileInfo::exists(folder + name);
     }
@@ -475,8 +478,8 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     bool listed = false;
     bool refused = false;
     bool more = true;
-    LocalFolders folders;
-    localFolders = &folders;
+    ListingBatch batch;
+    listingBatch = &batch;
     while (more && !refused) {
         more = process->waitForReadyRead(10000);
         for (const QString& line : readCompleteLines(process)) {
@@ -487,7 +490,16 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
             listed = addListingLine(line, dirName, parent) || listed;
         }
     }
-    localFolders = nullptr;
+    listingBatch = nullptr;
+    // A sorted tree takes rows one at a time: sorting is off while they join it and back
+    // on after, which sorts the tree once, as the deferred sort after an insertion does.
+    const bool sorted = ui->treeWidget->isSortingEnabled();
+    ui->treeWidget->setSortingEnabled(false);
+    if (parent)
+        parent->addChildren(batch.rows);
+    else
+        ui->treeWidget->addTopLevelItems(batch.rows);
+    ui->treeWidget->setSortingEnabled(sorted);
     if (refused) {
         process->readAll();
         releaseWhenDone(process);
@@ -532,8 +544,8 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     QTreeWidgetItem* item = new QTreeWidgetItem();
     if (!downloading.savePath.isEmpty()) {
         const QString saveFolder = downloading.savePath + '/';
-        if (LocalFolders::exists(localFolders, saveFolder, name)
-            || LocalFolders::exists(localFolders, saveFolder + dirName + '/', name))
+        if (ListingBatch::exists(listingBatch, saveFolder, name)
+            || ListingBatch::exists(listingBatch, saveFolder + dirName + '/', name))
             item->setForeground(0, QBrush(Qt::green, Qt::SolidPattern));
     }
     if (isDir) {
@@ -547,7 +559,9 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     item->setTextAlignment(2, Qt::AlignRight);
     item->setText(3, date);
     item->setText(4, fullsize);
-    if (parent)
+    if (listingBatch)
+        listingBatch->rows.append(item);
+    else if (parent)
         parent->addChild(item);
     else
         ui->treeWidget->addTopLevelItem(item);

@@ -145,9 +145,10 @@ private:
     bool invalidServerReported = false;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
-    // While a listing is read: the local folders its rows are compared with, each read once.
-    struct LocalFolders;
-    LocalFolders* localFolders = nullptr;
+    // While a listing is read: its rows, which join the tree together at its end, and the
+    // local folders they are compared with, each read once.
+    struct ListingBatch;
+    ListingBatch* listingBatch = nullptr;
 };
 
 #endif // MAINWINDOW_H

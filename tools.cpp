@@ -306,25 +306,30 @@ QString displaySize(const QString& sizeField, const QStringList& unitText)
 {
     // Called once per listed row: built in one string, without splitting into groups.
     const int groups = sizeField.count(',') + 1;
-    if (groups == 1)
-        return sizeField + ' ' + unitText[0] + ' ';
-    const int largest = unitText.size();
-    // Beyond the largest unit, all leading groups stay in front of the decimal mark.
-    const int leading = groups > largest ? groups - largest + 1 : 1;
+    const QString& unit = unitText[qMin(groups, int(unitText.size())) - 1];
     QString text;
-    text.reserve(sizeField.size() + unitText[qMin(groups, largest) - 1].size() + 4);
-    int at = 0;
-    for (int separators = 0; separators < leading; ++at) {
-        if (sizeField[at] == ',')
-            ++separators;
-        else
+    text.reserve(sizeField.size() + unit.size() + 3);
+    if (groups == 1) {
+        text += sizeField;
+    } else {
+        // Beyond the largest unit, all leading groups stay in front of the decimal mark.
+        const int leading = groups > unitText.size() ? groups - unitText.size() + 1 : 1;
+        int at = 0;
+        for (int separators = 0; separators < leading && at < sizeField.size(); ++at) {
+            if (sizeField[at] == ',')
+                ++separators;
+            else
+                text += sizeField[at];
+        }
+        text += ',';
+        // Two digits of the group after the decimal mark.
+        for (int digits = 0; digits < 2 && at < sizeField.size() && sizeField[at] != ','; ++digits, ++at)
             text += sizeField[at];
     }
-    text += ',';
-    // Two digits of the group after the decimal mark.
-    for (int digits = 0; digits < 2 && at < sizeField.size() && sizeField[at] != ','; ++digits, ++at)
-        text += sizeField[at];
-    return text + ' ' + unitText[qMin(groups, largest) - 1] + ' ';
+    text += ' ';
+    text += unit;
+    text += ' ';
+    return text;
 }
 
 QString byteSize(const QString& sizeField)

@@ -185,6 +185,7 @@ struct Row {
     QString target;
     QString memory;
     bool met = true;
+    bool reference = false; // no target: shown for comparison
 };
 
 std::vector<Row> table;
@@ -212,7 +213,7 @@ void addRow(const Row& row)
     table.push_back(row);
     note(QStringLiteral("%1: Brevoli %2, rsync alone %3, ratio %4 (target %5) %6 %7")
              .arg(row.work, row.brevoli, row.rsync, row.ratio, row.target, row.memory,
-                  row.met ? QStringLiteral("met") : QStringLiteral("NOT MET")));
+                  row.reference ? QString() : row.met ? QStringLiteral("met") : QStringLiteral("NOT MET")));
 }
 
 void check(bool condition, const QString& what)
@@ -238,7 +239,8 @@ void printTable()
     std::vector<QStringList> lines{headers};
     for (const Row& row : table)
         lines.push_back({row.work, row.brevoli, row.rsync, row.ratio, row.target,
-                         row.met ? QStringLiteral("yes") : QStringLiteral("NO"), row.memory});
+                         row.reference ? QStringLiteral("-") : row.met ? QStringLiteral("yes") : QStringLiteral("NO"),
+                         row.memory});
     std::vector<int> widths(headers.size(), 0);
     for (const QStringList& line : lines)
         for (int i = 0; i < line.size(); ++i)
@@ -343,24 +345,33 @@ public:
 
     QString saveFolder() const { return work.filePath(QStringLiteral("save")); }
 
-    // Runs the two sides alternately after one warm-up of each.
-    void alternate(const std::function<void()>& brevoliRun, const std::function<void()>& rsyncAlone)
+    // Runs the two sides alternately after one warm-up of each. The third, when given, is
+    // the rsync client alone writing into a pipe that is read and dropped: what any reader
+    // of its output costs it at the least.
+    void alternate(const std::function<void()>& brevoliRun, const std::function<void()>& rsyncAlone,
+                   const std::function<void()>& rsyncIntoPipe = {})
     {
         const auto brevoli = [&] {
             profiler("enable\n");
             brevoliRun();
             profiler("disable\n");
         };
+        const auto rsyncSides = [&] {
+            rsyncAlone();
+            if (rsyncIntoPipe)
+                rsyncIntoPipe();
+        };
         brevoli();
-        rsyncAlone();
+        rsyncSides();
         brevoliSamples.clear();
         rsyncSamples.clear();
+        pipeSamples.clear();
         for (int i = 0; i < runs; ++i) {
             if (i % 2 == 0) {
                 brevoli();
-                rsyncAlone();
+                rsyncSides();
             } else {
-                rsyncAlone();
+                rsyncSides();
                 brevoli();
             }
         }
@@ -379,6 +390,10 @@ public:
         const double ratio = median(pairRatios(brevoliSamples, rsyncSamples));
         addRow({work, ms(median(brevoliSamples)), ms(median(rsyncSamples)), QString::number(ratio, 'f', 3),
                 QStringLiteral("≤ ") + QString::number(target), memory, ratio <= target});
+        if (!pipeSamples.empty())
+            addRow({QStringLiteral("  the same, rsync alone into a drained pipe"), ms(median(brevoliSamples)),
+                    ms(median(pipeSamples)), QString::number(median(pairRatios(brevoliSamples, pipeSamples)), 'f', 3),
+                    QStringLiteral("reference"), QString(), true, true});
     }
 
     // ---------------------------------------------------------------- module list
@@ -411,7 +426,8 @@ public:
                 check(child.status == 0, QStringLiteral("rsync lists the modules"));
                 rsyncSamples.push_back(child.wallMs);
                 rsyncRss.push_back(child.maxRssKb);
-            });
+            },
+            [&] { pipeSamples.push_back(runChild(QStringLiteral("/usr/bin/rsync"), arguments, QStringLiteral("|")).wallMs); });
         window.ui->listWidget->clear();
         window.connexion.port = data.port();
         wallRow(QStringLiteral("Module list, 2,000 modules"), 1.15,
@@ -438,7 +454,7 @@ public:
                 const double start = nowMs();
                 window.scanDir(&browsing, nullptr, path);
                 const double read = nowMs();
-                // The listing is on screen once the tree has been sorted, laid out and painted.
+                // The listing is on screen once the tree has been laid out and painted.
                 QCoreApplication::processEvents();
                 brevoliSamples.push_back(nowMs() - start);
                 shown.push_back(nowMs() - read);
@@ -454,8 +470,12 @@ public:
                 check(child.status == 0, QStringLiteral("rsync lists ") + module);
                 rsyncSamples.push_back(child.wallMs);
                 rsyncRss.push_back(child.maxRssKb);
+            },
+            [&] {
+                pipeSamples.push_back(
+                    runChild(QStringLiteral("rsync"), arguments, QStringLiteral("|"), {{"RSYNC_PASSWORD", "publicuse"}}).wallMs);
             });
-        note(QStringLiteral("of Brevoli's time, sorting, laying out and painting the tree after the read: ")
+        note(QStringLiteral("of Brevoli's time, what follows scanDir's return (layout and paint of the tree): ")
              + ms(median(shown)));
         const QString memory = QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss));
         wallRow(QStringLiteral("Listing into the tree, %1 entries").arg(QLocale(QLocale::English).toString(entries)),
@@ -542,6 +562,11 @@ public:
                 rsyncSamples.push_back(child.wallMs);
                 rsyncCpu.push_back(child.cpuMs);
                 rsyncRss.push_back(child.maxRssKb);
+            },
+            [&] {
+                clearSaveFolder();
+                pipeSamples.push_back(
+                    runChild(QStringLiteral("rsync"), arguments, QStringLiteral("|"), {{"RSYNC_PASSWORD", ""}}).wallMs);
             });
         clearSaveFolder();
         wallRow(work + QStringLiteral(": wall time"), wallTarget,
@@ -671,7 +696,6 @@ public:
                 row.target = QStringLiteral("≤ ") + QString::number(sizeRatio) + QStringLiteral("×");
                 row.met = growth <= sizeRatio;
             }
-            row.memory = QString();
             addRow(row);
             previous = perClick;
             previousSize = size;
@@ -715,6 +739,7 @@ private:
     long baseRss = 0;
     std::vector<double> brevoliSamples;
     std::vector<double> rsyncSamples;
+    std::vector<double> pipeSamples;
 };
 
 } // namespace

@@ -2,12 +2,15 @@
 // reaping, CPU time (its own and its children's) and peak resident size.
 //
 // Usage: bench_spawn REPORT OUTPUT PROGRAM [ARGUMENTS...]
+// OUTPUT "|" sends the program's output into a pipe that this process reads and drops,
+// as the least any reader of the program's output does.
 //
 // The peak size is why this exists: a process records the peak of the address space it
 // leaves at exec, so a program started straight from the benchmark would report the
 // benchmark's own size. Started from this small process, it reports its own.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -21,14 +24,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s REPORT OUTPUT PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
+    const bool piped = std::strcmp(argv[2], "|") == 0;
+    int pipeEnds[2] = {-1, -1};
+    if (piped && pipe(pipeEnds) != 0)
+        return 2;
     timespec start, end;
     clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t pid = fork();
     if (pid == 0) {
         const int input = open("/dev/null", O_RDONLY);
-        const int output = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int output = piped ? pipeEnds[1] : open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (input < 0 || output < 0)
             _exit(126);
+        if (piped)
+            close(pipeEnds[0]);
         dup2(input, 0);
         dup2(output, 1);
         dup2(output, 2);
@@ -37,6 +46,16 @@ int main(int argc, char** argv)
     }
     if (pid < 0)
         return 2;
+    if (piped) {
+        close(pipeEnds[1]);
+        static char buffer[65536];
+        for (;;) {
+            const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && errno != EINTR))
+                break;
+        }
+        close(pipeEnds[0]);
+    }
     int status = 0;
     rusage usage;
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {

@@ -3,7 +3,7 @@
 # (the window's real methods, offscreen) against the rsync client alone on the same work,
 # on a local rsync daemon, in a throw-away HOME and keychain. Prints a table at the end.
 #
-#   sh scripts/bench.sh                      # everything, median of 5 runs (about 10 minutes)
+#   sh scripts/bench.sh                      # everything, median of 5 runs (2 to 10 minutes, by machine load)
 #   sh scripts/bench.sh --runs 9             # more runs on a busy machine
 #   sh scripts/bench.sh --only listing,queue # names: modules listing small-listing file folder startup queue
 #
@@ -13,6 +13,6 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BREVOLI_BENCH_BUILD:-$root/build-bench}
 sh "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBREVOLI_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBREVOLI_TESTS=ON -DBREVOLI_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target brevoli_bench >/dev/null
 exec sh "$root/tests/run-isolated.sh" "$build/bench/brevoli_bench" "$@"

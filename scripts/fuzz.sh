@@ -20,7 +20,10 @@ for target in $targets; do
     executables="$executables fuzz_$target"
 done
 # shellcheck disable=SC2086 # one word per target
-cmake --build "$build" -j"$(nproc)" --target $executables
+if ! cmake --build "$build" -j"$(nproc)" --target $executables >"$build/build.log" 2>&1; then
+    tail -40 "$build/build.log" >&2
+    exit 1
+fi
 
 failed=""
 for target in $targets; do

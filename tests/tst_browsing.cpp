@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QtTest>
 
 #include <memory>
@@ -363,6 +364,52 @@ private slots:
         QVERIFY(clickRow(*w, b));
         QVERIFY(isGreen(row(*w, "c.txt", b)));
         QVERIFY(!isGreen(row(*w, "big.iso", b)));
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void rowsInTheChosenOrder_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::newRow("by name, as at start") << -1 << int(Qt::AscendingOrder);
+        QTest::newRow("by type, descending") << 1 << int(Qt::DescendingOrder);
+    }
+
+    // The root and an opened folder come in the tree's sort order, which stays the user's.
+    void rowsInTheChosenOrder()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        for (const char* name : {"zeta.txt", "Alpha.png", "mid.tar.gz", "beta.txt", "a/z.txt", "a/c.png", "a/b.iso"})
+            daemon.writeFile("pub", name, "x\n");
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        QTreeWidget* tree = w->ui->treeWidget;
+        if (column >= 0)
+            tree->sortByColumn(column, Qt::SortOrder(order));
+        const int sortColumn = tree->header()->sortIndicatorSection();
+        QVERIFY(chooseModule(*w, "pub"));
+        QTreeWidgetItem* a = row(*w, "a");
+        QVERIFY(clickRow(*w, a));
+        QCoreApplication::processEvents();
+
+        for (QTreeWidgetItem* parent : {static_cast<QTreeWidgetItem*>(nullptr), a}) {
+            const QList<QTreeWidgetItem*> shown = rows(*w, parent);
+            QCOMPARE(shown.size(), parent ? 3 : 5);
+            for (int i = 1; i < shown.size(); ++i) {
+                const QString before = shown[i - 1]->text(sortColumn);
+                const QString after = shown[i]->text(sortColumn);
+                const int comparison = before.localeAwareCompare(after);
+                QVERIFY2(order == Qt::AscendingOrder ? comparison <= 0 : comparison >= 0,
+                         qPrintable(before + " before " + after));
+            }
+        }
+        QVERIFY(tree->isSortingEnabled());
+        QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
+        QCOMPARE(int(tree->header()->sortIndicatorOrder()), order);
         QVERIFY(answerer.seen().isEmpty());
     }
 
