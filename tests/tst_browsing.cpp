@@ -220,12 +220,7 @@ class BrowsingTest : public QObject
 private slots:
     void initTestCase() { nameApplication(); }
 
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
 
     void cleanup() { clearQuitRequest(); }
 

@@ -254,12 +254,7 @@ class DownloadTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { nameApplication(); }
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
     void cleanup() { clearQuitRequest(); }
 
     // --- transfer and progress ----------------------------------------------------

@@ -199,12 +199,7 @@ class FaultsTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { nameApplication(); }
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
     void cleanup() { clearQuitRequest(); }
 
     // --- the daemon goes away ------------------------------------------------------

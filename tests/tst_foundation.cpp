@@ -62,12 +62,7 @@ class FoundationTest : public QObject
 
 private slots:
     void initTestCase() { nameApplication(); }
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
     void cleanup() { clearQuitRequest(); }
 
     // ------------------------------------------------------------- first run

@@ -259,12 +259,7 @@ class HostileTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { nameApplication(); }
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
     void cleanup() { clearQuitRequest(); }
 
     // --- what a daemon or dig sends ------------------------------------------------

@@ -14,12 +14,7 @@ class PreferencesTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { nameApplication(); }
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
     void cleanup() { clearQuitRequest(); }
 
     void openingReloadsLimitAndDoesNotWait()

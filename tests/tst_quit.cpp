@@ -22,12 +22,7 @@ class QuitTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { nameApplication(); }
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
     void cleanup() { clearQuitRequest(); }
 
     // ---------------------------------------------------------------- tray

@@ -64,12 +64,7 @@ private slots:
         nameApplication();
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     }
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearSettings(); }
     void cleanup() { clearQuitRequest(); }
 
     void closeHidesOnlyFromWindowSystemWithTray_data()

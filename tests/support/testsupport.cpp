@@ -35,6 +35,13 @@ void clearQuitRequest()
     QCoreApplication::exec();
 }
 
+void clearSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
 bool call(QObject* object, const char* member, QGenericArgument a1, QGenericArgument a2, QGenericArgument a3)
 {
     return QMetaObject::invokeMethod(object, member, Qt::DirectConnection, a1, a2, a3);

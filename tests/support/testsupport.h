@@ -23,6 +23,9 @@ void nameApplication();
 // at once. Call this after such a call, or in each test's cleanup().
 void clearQuitRequest();
 
+// Empties the settings store of the test's HOME: each window test starts from a first run.
+void clearSettings();
+
 // Calls a slot or method of the window by name, private slots included.
 bool call(QObject* object, const char* member, QGenericArgument a1 = QGenericArgument(),
           QGenericArgument a2 = QGenericArgument(), QGenericArgument a3 = QGenericArgument());
