@@ -3,6 +3,7 @@
 #include "testsupport.h"
 #include "tools.h"
 #include "ui_mainwindow.h"
+#include "windowdriver.h"
 
 #include <QDirIterator>
 #include <QHeaderView>
@@ -12,9 +13,9 @@
 #include <unistd.h>
 
 using namespace testsupport;
+using namespace windowdriver;
 using WindowPtr = std::unique_ptr<MainWindow>;
 
-static const QString localhost = "127.0.0.1";
 static const QString userPrompt = "Select the user you want to connect with or enter a new one";
 static const QString passwordPrompt = "Enter password";
 
@@ -35,22 +36,8 @@ static void addMembersModule(RsyncDaemon& daemon, const QString& name, const QMa
 // A window started after a run that used the daemon: it lists the daemon's modules.
 static WindowPtr windowOn(const RsyncDaemon& daemon)
 {
-    QSettings settings;
-    settings.setValue("connexion/lastServer", localhost);
-    settings.setValue("connexion/lastPort", QString::number(daemon.port()));
-    settings.sync();
+    storeSettings({{"connexion/lastServer", localhost()}, {"connexion/lastPort", QString::number(daemon.port())}});
     return std::make_unique<MainWindow>();
-}
-
-// Clicks a module of the module list.
-static bool chooseModule(MainWindow& w, const QString& module)
-{
-    for (int row = 0; row < w.ui->listWidget->count(); ++row)
-        if (moduleNameFromRow(w.ui->listWidget->item(row)->text()) == module) {
-            w.ui->listWidget->setCurrentRow(row);
-            return call(&w, "on_listWidget_clicked");
-        }
-    return false;
 }
 
 // A fresh window (a later run) that shows one module, without a module list first.
@@ -72,43 +59,17 @@ static int rowsInARun(const QString& server, uint port, const QString& module)
     return count;
 }
 
-static QList<QTreeWidgetItem*> rows(MainWindow& w, QTreeWidgetItem* parent = nullptr)
-{
-    QList<QTreeWidgetItem*> result;
-    const int count = parent ? parent->childCount() : w.ui->treeWidget->topLevelItemCount();
-    for (int i = 0; i < count; ++i)
-        result << (parent ? parent->child(i) : w.ui->treeWidget->topLevelItem(i));
-    return result;
-}
-
-static QStringList rowNames(MainWindow& w, QTreeWidgetItem* parent = nullptr)
-{
-    QStringList names;
-    for (QTreeWidgetItem* row : rows(w, parent))
-        names << row->text(0);
-    names.sort();
-    return names;
-}
-
-static QTreeWidgetItem* row(MainWindow& w, const QString& name, QTreeWidgetItem* parent = nullptr)
-{
-    for (QTreeWidgetItem* item : rows(w, parent))
-        if (item->text(0) == name)
-            return item;
-    return nullptr;
-}
-
 // Differences between the rows under parent and the folder the daemon serves; empty when none.
 static QString differencesFromFolder(MainWindow& w, QTreeWidgetItem* parent, const QString& folder)
 {
     QStringList problems;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (entries.size() != rows(w, parent).size())
-        problems << QString("%1 rows for %2 entries").arg(rows(w, parent).size()).arg(entries.size());
+    if (entries.size() != treeRows(w, parent).size())
+        problems << QString("%1 rows for %2 entries").arg(treeRows(w, parent).size()).arg(entries.size());
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        QTreeWidgetItem* item = row(w, name, parent);
+        QTreeWidgetItem* item = rowNamed(w, name, parent);
         if (!item) {
             problems << "no row " + name;
             continue;
@@ -160,18 +121,6 @@ static void answerLogin(DialogAnswerer& answerer, const QString& user, const QSt
 static bool isGreen(QTreeWidgetItem* item)
 {
     return item && item->foreground(0).style() == Qt::SolidPattern && item->foreground(0).color() == Qt::green;
-}
-
-static bool clickRow(MainWindow& w, QTreeWidgetItem* item)
-{
-    return call(&w, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, item), Q_ARG(bool, false));
-}
-
-static bool writeText(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // Watches the session bus for keychain entries being written.
@@ -227,8 +176,7 @@ private slots:
     void anonymousRootAndFolders()
     {
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
         TraceCapture trace;
@@ -237,21 +185,21 @@ private slots:
         const QString differences = differencesFromFolder(*w, nullptr, daemon.modulePath("pub"));
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
         QCOMPARE(rowNames(*w), QStringList({".hidden", "a", "images", "readme.txt"}));
-        QCOMPARE(row(*w, "readme.txt")->text(2), QString("15 B "));
-        QCOMPARE(row(*w, "readme.txt")->textAlignment(2), int(Qt::AlignRight));
+        QCOMPARE(rowNamed(*w, "readme.txt")->text(2), QString("15 B "));
+        QCOMPARE(rowNamed(*w, "readme.txt")->textAlignment(2), int(Qt::AlignRight));
         QVERIFY(w->ui->treeWidget->isColumnHidden(4));
         QVERIFY(!w->rescan);
         QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::pub/"), 1);
 
-        QTreeWidgetItem* a = row(*w, "a");
+        QTreeWidgetItem* a = rowNamed(*w, "a");
         QVERIFY(clickRow(*w, a));
         QVERIFY(a->isExpanded());
         QCOMPARE(rowNames(*w, a), QStringList({"b"}));
-        QTreeWidgetItem* b = row(*w, "b", a);
+        QTreeWidgetItem* b = rowNamed(*w, "b", a);
         QVERIFY(clickRow(*w, b));
         const QString nested = differencesFromFolder(*w, b, daemon.modulePath("pub") + "/a/b");
         QVERIFY2(nested.isEmpty(), qPrintable(nested));
-        QCOMPARE(row(*w, "big.iso", b)->text(2), QString("3,14 MB "));
+        QCOMPARE(rowNamed(*w, "big.iso", b)->text(2), QString("3,14 MB "));
         QCOMPARE(listings(trace, "pub/a/"), 1);
         QCOMPARE(listings(trace, "pub/a/b/"), 1);
 
@@ -319,15 +267,15 @@ private slots:
 
         QCOMPARE(rowNames(*w), QStringList({" lead", "link", "s1234567", "s12345678901", "s4096", "s512",
                                             "trail ", "two  blanks.txt", "x -> y.txt"}));
-        QVERIFY(row(*w, "link")->text(1) != "Dir");
+        QVERIFY(rowNamed(*w, "link")->text(1) != "Dir");
         const QList<QStringList> sizes{{"s512", "512 B ", "512"},
                                        {"s4096", "4,09 KB ", "4096"},
                                        {"s1234567", "1,23 MB ", "1234567"},
                                        {"s12345678901", "12,34 GB ", "12345678901"},
                                        {"two  blanks.txt", "3 B ", "3"}};
         for (const QStringList& size : sizes) {
-            QCOMPARE(row(*w, size[0])->text(2), size[1]);
-            QCOMPARE(row(*w, size[0])->text(4), size[2]);
+            QCOMPARE(rowNamed(*w, size[0])->text(2), size[1]);
+            QCOMPARE(rowNamed(*w, size[0])->text(4), size[2]);
         }
         QVERIFY(answerer.seen().isEmpty());
     }
@@ -335,12 +283,11 @@ private slots:
     void greenRowsForLocalCopies()
     {
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         QTemporaryDir save;
-        QVERIFY(writeText(save.filePath("readme.txt"), "old copy\n"));     // in the save folder
-        QVERIFY(writeText(save.filePath("pub/.hidden"), "old copy\n"));    // in a folder named like the root
-        QVERIFY(writeText(save.filePath("b/c.txt"), "old copy\n"));        // in a folder named like a/b
+        QVERIFY(writeLocalFile(save.filePath("readme.txt"), "old copy\n"));  // in the save folder
+        QVERIFY(writeLocalFile(save.filePath("pub/.hidden"), "old copy\n")); // in a folder named like the root
+        QVERIFY(writeLocalFile(save.filePath("b/c.txt"), "old copy\n"));     // in a folder named like a/b
         QVERIFY(QFile::link(save.filePath("gone"), save.filePath("images"))); // a link to nothing is no copy
         QSettings().setValue("Folder/127.0.0.1/pub", save.path());
         DialogAnswerer answerer;
@@ -348,17 +295,17 @@ private slots:
         QVERIFY(chooseModule(*w, "pub"));
         QCOMPARE(w->downloading.savePath, save.path());
 
-        QVERIFY(isGreen(row(*w, "readme.txt")));
-        QVERIFY(isGreen(row(*w, ".hidden")));
-        QVERIFY(!isGreen(row(*w, "images")));
-        QTreeWidgetItem* a = row(*w, "a");
+        QVERIFY(isGreen(rowNamed(*w, "readme.txt")));
+        QVERIFY(isGreen(rowNamed(*w, ".hidden")));
+        QVERIFY(!isGreen(rowNamed(*w, "images")));
+        QTreeWidgetItem* a = rowNamed(*w, "a");
         QVERIFY(!isGreen(a));
         QVERIFY(clickRow(*w, a));
-        QTreeWidgetItem* b = row(*w, "b", a);
+        QTreeWidgetItem* b = rowNamed(*w, "b", a);
         QVERIFY(isGreen(b)); // the save folder has a folder b
         QVERIFY(clickRow(*w, b));
-        QVERIFY(isGreen(row(*w, "c.txt", b)));
-        QVERIFY(!isGreen(row(*w, "big.iso", b)));
+        QVERIFY(isGreen(rowNamed(*w, "c.txt", b)));
+        QVERIFY(!isGreen(rowNamed(*w, "big.iso", b)));
         QVERIFY(answerer.seen().isEmpty());
     }
 
@@ -387,12 +334,12 @@ private slots:
             tree->sortByColumn(column, Qt::SortOrder(order));
         const int sortColumn = tree->header()->sortIndicatorSection();
         QVERIFY(chooseModule(*w, "pub"));
-        QTreeWidgetItem* a = row(*w, "a");
+        QTreeWidgetItem* a = rowNamed(*w, "a");
         QVERIFY(clickRow(*w, a));
         QCoreApplication::processEvents();
 
         for (QTreeWidgetItem* parent : {static_cast<QTreeWidgetItem*>(nullptr), a}) {
-            const QList<QTreeWidgetItem*> shown = rows(*w, parent);
+            const QList<QTreeWidgetItem*> shown = treeRows(*w, parent);
             QCOMPARE(shown.size(), parent ? 3 : 5);
             for (int i = 1; i < shown.size(); ++i) {
                 const QString before = shown[i - 1]->text(sortColumn);
@@ -413,8 +360,8 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<uint>("port");
         QTest::addColumn<bool>("daemonPort");
-        QTest::newRow("port 0") << localhost << 0u << false;
-        QTest::newRow("port 65536") << localhost << 65536u << false;
+        QTest::newRow("port 0") << localhost() << 0u << false;
+        QTest::newRow("port 65536") << localhost() << 65536u << false;
         QTest::newRow("no server") << QString() << 0u << true;
     }
 
@@ -424,8 +371,7 @@ private slots:
         QFETCH(uint, port);
         QFETCH(bool, daemonPort);
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         if (daemonPort)
             port = daemon.port();
         DialogAnswerer answerer;
@@ -447,8 +393,7 @@ private slots:
     void passwordModule()
     {
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
         answerLogin(answerer, "carol", "secret");
@@ -463,7 +408,7 @@ private slots:
         QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
         QCOMPARE(QSettings().value("Passwords/127.0.0.1/priv/carol").toBool(), true);
         bool found = false;
-        QCOMPARE(getPassword(keychainKey("carol", localhost, "priv"), &found), QString("secret"));
+        QCOMPARE(getPassword(keychainKey("carol", localhost(), "priv"), &found), QString("secret"));
         QVERIFY(found);
         QVERIFY(!w->rescan);
 
@@ -494,8 +439,7 @@ private slots:
         QFETCH(uint, earlierFailures);
         QFETCH(int, prompts);
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
         w->looping = earlierFailures;
@@ -570,25 +514,21 @@ private slots:
         // Every listing goes through this stand-in, which records its arguments for the real client.
         QTemporaryDir bin;
         const QString log = bin.filePath("argv.log");
-        const QString wrapper = bin.filePath("rsync");
-        QVERIFY(writeText(wrapper, QString("#!/bin/sh\n"
-                                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '%1'\n"
-                                           "tr '\\0' '\\n' < /proc/$$/cmdline >> '%1'\n"
-                                           "exec '%2' \"$@\"\n")
-                                       .arg(log, QStandardPaths::findExecutable("rsync"))
-                                       .toUtf8()));
-        QFile::setPermissions(wrapper, QFile::permissions(wrapper) | QFileDevice::ExeOwner);
-        PathOverride path(bin.path() + ':' + qEnvironmentVariable("PATH"));
+        PathOverride path(firstOnPath(fakeRsync(bin, QString("for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '%1'\n"
+                                                             "tr '\\0' '\\n' < /proc/$$/cmdline >> '%1'\n"
+                                                             "exec '%2' \"$@\"")
+                                                         .arg(log, QStandardPaths::findExecutable("rsync"))
+                                                         .toUtf8())));
 
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
         answerLogin(answerer, "dave", password);
         TraceCapture trace;
         QVERIFY(chooseModule(*w, "vault"));
-        QVERIFY(clickRow(*w, row(*w, "inner")));
-        QCOMPARE(rowNames(*w, row(*w, "inner")), QStringList({"deep.txt"}));
+        QVERIFY(clickRow(*w, rowNamed(*w, "inner")));
+        QCOMPARE(rowNames(*w, rowNamed(*w, "inner")), QStringList({"deep.txt"}));
         QVERIFY(answerer.unexpected().isEmpty());
-        QCOMPARE(getPassword(keychainKey("dave", localhost, "vault")), password);
+        QCOMPARE(getPassword(keychainKey("dave", localhost(), "vault")), password);
 
         QFile argv(log);
         QVERIFY(argv.open(QIODevice::ReadOnly));
@@ -617,7 +557,7 @@ private slots:
         QVERIFY(daemon.start());
         KeychainWrites writes;
         QVERIFY(writes.ready());
-        const QString key = keychainKey("gina", localhost, "crowd");
+        const QString key = keychainKey("gina", localhost(), "crowd");
 
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
@@ -634,7 +574,7 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<bool>("secondDaemon");
         QTest::addColumn<QString>("module");
-        QTest::newRow("another module") << localhost << false << "annex";
+        QTest::newRow("another module") << localhost() << false << "annex";
         QTest::newRow("another server") << "localhost" << true << "share";
     }
 
@@ -655,27 +595,23 @@ private slots:
             QVERIFY(daemon->start());
         }
         const uint port = secondDaemon ? second.port() : first.port();
-        QTemporaryDir dig;
-        QVERIFY(writeText(dig.filePath("answer"), ";; ANSWER SECTION:\nlocalhost.\t\t300\tIN\tA\t127.0.0.1\n\n"
-                                                  ";; Query time: 0 msec\n"));
-        qputenv("DIG_ANSWER", dig.filePath("answer").toLocal8Bit());
+        FixtureDig dig(";; ANSWER SECTION:\nlocalhost.\t\t300\tIN\tA\t127.0.0.1\n\n;; Query time: 0 msec\n");
 
         DialogAnswerer answerer;
         answerLogin(answerer, "hal", "alpha-1");
         answerLogin(answerer, "hal", "bravo-2");
-        QCOMPARE(rowsInARun(localhost, first.port(), "share"), 1);
+        QCOMPARE(rowsInARun(localhost(), first.port(), "share"), 1);
         QCOMPARE(rowsInARun(server, port, module), 1);
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(getPassword(keychainKey("hal", localhost, "share")), QString("alpha-1"));
+        QCOMPARE(getPassword(keychainKey("hal", localhost(), "share")), QString("alpha-1"));
         QCOMPARE(getPassword(keychainKey("hal", server, module)), QString("bravo-2"));
 
         // Later runs: each place gets its own password, with no dialog.
         const int dialogs = answerer.seen().size();
-        QCOMPARE(rowsInARun(localhost, first.port(), "share"), 1);
+        QCOMPARE(rowsInARun(localhost(), first.port(), "share"), 1);
         QCOMPARE(rowsInARun(server, port, module), 1);
         QCOMPARE(answerer.seen().size(), dialogs);
         QVERIFY(answerer.unexpected().isEmpty());
-        qunsetenv("DIG_ANSWER");
     }
 
     void saveFolderNeedsAModule()
@@ -709,13 +645,13 @@ private slots:
                 return chosen;
             };
             answerer.chooseFolder(first.path());
-            QVERIFY(choose(localhost, "pub"));
+            QVERIFY(choose(localhost(), "pub"));
             QCOMPARE(w.downloading.savePath, first.path());
             answerer.chooseFolder(second.path());
             QVERIFY(choose("localhost", "pub"));
             QCOMPARE(w.downloading.savePath, second.path());
             answerer.cancel();
-            QVERIFY(!choose(localhost, "pub"));
+            QVERIFY(!choose(localhost(), "pub"));
             QCOMPARE(w.downloading.savePath, second.path());
         }
         clearQuitRequest();
@@ -726,7 +662,7 @@ private slots:
         QCOMPARE(settings.value("Folder/localhost/pub").toString(), second.path());
 
         // A later run takes the folder back when the module is chosen (port 0: nothing is listed).
-        WindowPtr w = showModule(localhost, 0, "pub");
+        WindowPtr w = showModule(localhost(), 0, "pub");
         QCOMPARE(w->downloading.savePath, first.path());
         w->connexion.server = "localhost";
         w->preparePopulateTree();

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "tools.h"
 #include "ui_mainwindow.h"
+#include "windowdriver.h"
 
 #include <QtTest>
 
@@ -11,175 +12,19 @@
 #include <optional>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
 
-const QString server = QStringLiteral("127.0.0.1");
-
-// A window that lets a still running transfer go before it dies, so that a failing test
-// does not leave the process to report to a half-destroyed window.
-class Window : public MainWindow
-{
-public:
-    Window() { nextTransferPauseMs = 50; }
-    ~Window() override
-    {
-        if (QProcess* process = downloading.process) {
-            process->disconnect();
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
-};
-
-// Sets an environment variable for the life of the object.
-class EnvOverride
-{
-public:
-    EnvOverride(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvOverride()
-    {
-        if (m_had)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_saved;
-};
+const QString resumeQuestion = QStringLiteral("File is partially downloaded. Do you want to resume download ? if no, "
+                                              "the file will be deleted from destination directory");
+const QString stopQuestion = QStringLiteral("Do you want to stop downloading and delete this file from download queue ?");
 
 void storeSaveFolder(const QString& host, const QString& module, const QString& folder)
 {
-    QSettings settings;
-    settings.setValue(QStringLiteral("Folder/") + host + '/' + module, folder);
-    settings.sync();
-}
-
-void storeQueue(const QStringList& entries, int rows)
-{
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("Downloads"));
-    settings.setValue(QStringLiteral("rows"), rows);
-    for (int i = 0; i < entries.size(); ++i)
-        settings.setValue(QString::number(i), entries[i]);
-    settings.endGroup();
-    settings.sync();
-}
-
-QStringList storedQueue()
-{
-    QSettings settings;
-    QStringList entries;
-    settings.beginGroup(QStringLiteral("Downloads"));
-    for (int i = 0; i < settings.value(QStringLiteral("rows")).toInt(); ++i)
-        entries << settings.value(QString::number(i)).toString();
-    return entries;
-}
-
-QString entry(const QString& path, const QString& module = QStringLiteral("pub"))
-{
-    return path + QStringLiteral(" => ") + server + '/' + module;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeLocal(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// A message box as DialogAnswerer describes it.
-QString box(const QString& text)
-{
-    return QStringLiteral("Brevoli\n") + text + '\n';
-}
-
-QString retryQuestion(const QString& reason)
-{
-    return box(reason + QStringLiteral("\nDo you want to retry?"));
-}
-
-// A folder holding only an `rsync` script; first on PATH it stands in for the real one.
-QString fakeRsync(const QTemporaryDir& dir, const QByteArray& body, bool executable = true)
-{
-    QFile file(dir.filePath(QStringLiteral("rsync")));
-    file.open(QIODevice::WriteOnly);
-    file.write("#!/bin/sh\n" + body + '\n');
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    return dir.path();
-}
-
-QString firstOnPath(const QString& dir)
-{
-    return dir + ':' + QString::fromLocal8Bit(qgetenv("PATH"));
-}
-
-QStringList queueTexts(const MainWindow& w)
-{
-    QStringList texts;
-    for (int i = 0; i < w.ui->listDownload->count(); ++i)
-        texts << w.ui->listDownload->item(i)->text();
-    return texts;
-}
-
-bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
-{
-    return waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.downloading.process; }, timeoutMs);
-}
-
-void click(MainWindow& w, QTreeWidgetItem* item, bool downloadDir = false)
-{
-    QVERIFY(item);
-    QVERIFY(call(&w, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, item), Q_ARG(bool, downloadDir)));
-}
-
-void clickQueueRow(MainWindow& w, int row)
-{
-    QVERIFY(call(&w, "on_listDownload_itemClicked", Q_ARG(QListWidgetItem*, w.ui->listDownload->item(row))));
-}
-
-QTreeWidgetItem* childRow(MainWindow& w, QTreeWidgetItem* parent, const QString& name)
-{
-    const int count = parent ? parent->childCount() : w.ui->treeWidget->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* row = parent ? parent->child(i) : w.ui->treeWidget->topLevelItem(i);
-        if (row->text(0) == name)
-            return row;
-    }
-    return nullptr;
-}
-
-// The row of a path in the browsed module, opening the folders on the way as clicks do.
-QTreeWidgetItem* treeRow(MainWindow& w, const QString& path)
-{
-    QTreeWidgetItem* row = nullptr;
-    for (const QString& name : path.split('/')) {
-        if (row)
-            click(w, row);
-        row = childRow(w, row, name);
-        if (!row)
-            return nullptr;
-    }
-    return row;
+    storeSettings({{QStringLiteral("Folder/") + host + '/' + module, folder}});
 }
 
 // A row as the listing makes it, for windows that browse without a daemon.
@@ -188,19 +33,7 @@ QTreeWidgetItem* addRow(MainWindow& w, const QString& name, const QString& bytes
 {
     w.addTreeItem(name, bytes + QStringLiteral(" B "), bytes, QStringLiteral("application"),
                   QStringLiteral("2024/01/01"), isDir, parent ? parent->text(0) : QString(), parent);
-    return childRow(w, parent, name);
-}
-
-void openModule(MainWindow& w, const QString& module)
-{
-    for (int i = 0; i < w.ui->listWidget->count(); ++i)
-        if (moduleNameFromRow(w.ui->listWidget->item(i)->text()) == module) {
-            w.ui->listWidget->setCurrentRow(i);
-            QVERIFY(call(&w, "on_listWidget_clicked"));
-            QVERIFY(w.ui->treeWidget->topLevelItemCount() > 0);
-            return;
-        }
-    QFAIL("module not listed");
+    return rowNamed(w, name, parent);
 }
 
 // A real daemon with the standard modules and a few files more, known to the settings
@@ -216,18 +49,12 @@ struct Remote {
         daemon.writeFile(QStringLiteral("pub"), QStringLiteral("d/ten.bin"), "0123456789");
         if (!daemon.start())
             return false;
-        QSettings settings;
-        settings.setValue(QStringLiteral("connexion/lastServer"), server);
-        settings.setValue(QStringLiteral("connexion/lastPort"), QString::number(daemon.port()));
-        settings.setValue(QStringLiteral("connexion/server/") + server, daemon.port());
-        settings.setValue(QStringLiteral("connexion/server/ipversion"), 4);
-        settings.sync();
-        storeSaveFolder(server, QStringLiteral("pub"), save.path());
+        storeSettings(daemonSettings(daemon.port(), save.path(), {QStringLiteral("pub")}));
         return true;
     }
     QByteArray source(const QString& path, const QString& module = QStringLiteral("pub")) const
     {
-        return contents(daemon.modulePath(module) + '/' + path);
+        return fileContents(daemon.modulePath(module) + '/' + path);
     }
     QString target(const QString& name) const { return save.filePath(name); }
     QString commandLine(const QString& limit, const QString& pathInModule) const
@@ -237,12 +64,28 @@ struct Remote {
     }
 };
 
+// A started remote and, after it, the window of a run that last used it, with pub chosen
+// in the module list. The answerer comes before the window, which may ask as it starts.
+struct BrowsedRemote : Remote {
+    DialogAnswerer answerer;
+    std::optional<Window> window;
+
+    // False unless the rows of pub are shown.
+    bool open()
+    {
+        if (!start())
+            return false;
+        window.emplace();
+        return chooseModule(*window, QStringLiteral("pub")) && window->ui->treeWidget->topLevelItemCount() > 0;
+    }
+};
+
 // A window browsing pub of 127.0.0.1 with no daemon behind it: rows come from addRow.
 std::unique_ptr<Window> offlineWindow(const QString& saveFolder)
 {
-    storeSaveFolder(server, QStringLiteral("pub"), saveFolder);
+    storeSaveFolder(localhost(), QStringLiteral("pub"), saveFolder);
     auto w = std::make_unique<Window>();
-    w->connexion.server = server;
+    w->connexion.server = localhost();
     w->connexion.service = QStringLiteral("pub");
     return w;
 }
@@ -261,18 +104,16 @@ private slots:
 
     void fileClickTransfersIntoSaveFolder()
     {
-        Remote remote;
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         QTreeWidgetItem* row = treeRow(w, "a/b/big.iso");
         QSignalSpy percents(&w, &MainWindow::progressSignal);
         QSignalSpy texts(&w, &MainWindow::fileName);
         TraceCapture trace;
 
-        click(w, row);
-        QCOMPARE(queueTexts(w), QStringList{entry("a/b/big.iso")});
+        QVERIFY(clickRow(w, row));
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("a/b/big.iso")});
         QVERIFY(w.downloading.process);
         QVERIFY(!w.ui->progressBar->isHidden());
         QCOMPARE(w.ui->progressBar->value(), 0);
@@ -280,7 +121,7 @@ private slots:
         QVERIFY(waitIdle(w));
 
         // The item lands in the save folder under its own name.
-        QCOMPARE(contents(remote.target("big.iso")), remote.source("a/b/big.iso"));
+        QCOMPARE(fileContents(remote.target("big.iso")), remote.source("a/b/big.iso"));
         QVERIFY(!QFileInfo::exists(remote.target("a")));
         QVERIFY(w.ui->progressBar->isHidden());
         QVERIFY(!percents.isEmpty());
@@ -294,14 +135,14 @@ private slots:
         // The next transfer starts at 0 and keeps the last speed until it prints its own.
         const QString speed = w.dlSpeed;
         texts.clear();
-        click(w, treeRow(w, "second.txt"));
+        QVERIFY(clickRow(w, treeRow(w, "second.txt")));
         QCOMPARE(w.ui->progressBar->value(), 0);
         QCOMPARE(w.ui->progressBar->format(), barText);
         QVERIFY(waitIdle(w));
         QVERIFY(!texts.isEmpty());
         QVERIFY(texts.first().at(0).toString().endsWith(QStringLiteral("%p%\t ") + speed));
-        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
-        QVERIFY(answerer.seen().isEmpty());
+        QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(remote.answerer.seen().isEmpty());
     }
 
     void transferOutputDrivesProgressBar_data()
@@ -328,7 +169,7 @@ private slots:
         QFETCH(QStringList, texts);
         QTemporaryDir save, bin;
         const QString outputFile = bin.filePath("output");
-        writeLocal(outputFile, output);
+        QVERIFY(writeLocalFile(outputFile, output));
         EnvOverride outputName("BREVOLI_FAKE_OUTPUT", outputFile.toLocal8Bit());
         PathOverride path(firstOnPath(fakeRsync(bin, "cat \"$BREVOLI_FAKE_OUTPUT\"")));
         DialogAnswerer answerer;
@@ -337,7 +178,7 @@ private slots:
         QSignalSpy textSpy(w.get(), &MainWindow::fileName);
         const QString formatBefore = w->ui->progressBar->format();
 
-        click(*w, addRow(*w, "b.iso", "2097152"));
+        QVERIFY(clickRow(*w, addRow(*w, "b.iso", "2097152")));
         QVERIFY(waitIdle(*w));
 
         QList<int> gotPercents;
@@ -357,15 +198,13 @@ private slots:
 
     void clicksDuringTransferRunOneAtATime()
     {
-        Remote remote;
+        BrowsedRemote remote;
         remote.daemon.writeSizedFile("pub", "big.bin", 4 * 1024 * 1024);
         const QStringList small{"one.txt", "two.txt", "three.txt"};
         for (const QString& name : small)
             remote.daemon.writeFile("pub", name, "content of " + name.toUtf8() + '\n');
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         // Limited to 2 MB/s, the big file is still on its way while the others are clicked.
         w.connexion.bandwidthLimit = 2;
         w.connexion.bandwidthLimitUnit = 1;
@@ -378,11 +217,12 @@ private slots:
                     arrivedAtRemoval << QDir(remote.save.path()).entryList(QDir::Files, QDir::Name);
                 });
 
-        click(w, treeRow(w, "big.bin"));
+        QVERIFY(clickRow(w, treeRow(w, "big.bin")));
         QVERIFY(trace.contains(remote.commandLine("--bwlimit=2M ", "pub/big.bin")));
         for (const QString& name : small)
-            click(w, treeRow(w, name));
-        const QStringList queued{entry("big.bin"), entry("one.txt"), entry("two.txt"), entry("three.txt")};
+            QVERIFY(clickRow(w, treeRow(w, name)));
+        const QStringList queued{queueEntry("big.bin"), queueEntry("one.txt"), queueEntry("two.txt"),
+                                 queueEntry("three.txt")};
         QCOMPARE(queueTexts(w), queued);
         QCOMPARE(w.downloading.path, QStringLiteral("big.bin"));
         QVERIFY(!w.ui->progressBar->isHidden());
@@ -395,63 +235,59 @@ private slots:
             arrived.sort();
             QCOMPARE(arrivedAtRemoval.at(i), arrived);
         }
-        QCOMPARE(contents(remote.target("big.bin")), remote.source("big.bin"));
+        QCOMPARE(fileContents(remote.target("big.bin")), remote.source("big.bin"));
         for (const QString& name : small)
-            QCOMPARE(contents(remote.target(name)), remote.source(name));
+            QCOMPARE(fileContents(remote.target(name)), remote.source(name));
         QVERIFY(w.ui->progressBar->isHidden());
-        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(remote.answerer.seen().isEmpty());
     }
 
     void downloadActionOnFolderFetchesWholeFolder()
     {
-        Remote remote;
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         QTreeWidgetItem* folder = treeRow(w, "a");
         w.ui->treeWidget->setCurrentItem(folder);
 
         QVERIFY(call(&w, "on_actionDownload_triggered"));
-        QCOMPARE(queueTexts(w), QStringList{entry("a")});
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("a")});
         QVERIFY(waitIdle(w));
 
-        QCOMPARE(contents(remote.target("a/b/c.txt")), remote.source("a/b/c.txt"));
-        QCOMPARE(contents(remote.target("a/b/big.iso")), remote.source("a/b/big.iso"));
+        QCOMPARE(fileContents(remote.target("a/b/c.txt")), remote.source("a/b/c.txt"));
+        QCOMPARE(fileContents(remote.target("a/b/big.iso")), remote.source("a/b/big.iso"));
         QCOMPARE(folder->childCount(), 0);
-        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(remote.answerer.seen().isEmpty());
     }
 
     void folderClickListsOnceAndQueuesNothing()
     {
-        Remote remote;
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         QTreeWidgetItem* folder = treeRow(w, "images");
         TraceCapture trace;
 
-        click(w, folder);
-        click(w, folder);
+        QVERIFY(clickRow(w, folder));
+        QVERIFY(clickRow(w, folder));
         QVERIFY(folder->isExpanded());
         QCOMPARE(folder->childCount(), 1);
         QCOMPARE(folder->child(0)->text(0), QStringLiteral("photo.png"));
         QCOMPARE(trace.lines().filter("::pub/images/").size(), 1);
         QCOMPARE(w.ui->listDownload->count(), 0);
         QVERIFY(!w.downloading.process);
-        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(remote.answerer.seen().isEmpty());
     }
 
     void clickWithoutSaveFolderQueuesNothing()
     {
         DialogAnswerer answerer;
         Window w;
-        w.connexion.server = server;
+        w.connexion.server = localhost();
         w.connexion.service = QStringLiteral("pub");
         answerer.cancel();
 
-        click(w, addRow(w, "b.iso", "10"));
+        QVERIFY(clickRow(w, addRow(w, "b.iso", "10")));
         QCOMPARE(answerer.seen(), QStringList{"Choose folder where to save file"});
         QCOMPARE(w.ui->listDownload->count(), 0);
         QVERIFY(!w.downloading.process);
@@ -476,9 +312,9 @@ private slots:
 
     void localCopyQuestions_data()
     {
-        const QString partial = box("File is partially downloaded. Do you want to resume download ? if no, the file "
-                                    "will be deleted from destination directory");
-        const QString reload = box("File is already downloaded. Do you want to reload it ? The old file will be deleted");
+        const QString partial = messageBox(resumeQuestion);
+        const QString reload =
+            messageBox("File is already downloaded. Do you want to reload it ? The old file will be deleted");
         QTest::addColumn<QByteArray>("local");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("question");
@@ -506,27 +342,25 @@ private slots:
         QFETCH(QString, question);
         QFETCH(bool, queued);
         QFETCH(QString, after);
-        Remote remote;
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         QTreeWidgetItem* row = treeRow(w, "d/ten.bin");
         // rsync writes the file as <save folder>/ten.bin, so that is the copy asked about.
-        writeLocal(remote.target("ten.bin"), local);
-        answerer.clickButton(QMessageBox::StandardButton(answer));
+        QVERIFY(writeLocalFile(remote.target("ten.bin"), local));
+        remote.answerer.clickButton(QMessageBox::StandardButton(answer));
 
-        click(w, row);
-        QCOMPARE(answerer.seen(), QStringList{question});
+        QVERIFY(clickRow(w, row));
+        QCOMPARE(remote.answerer.seen(), QStringList{question});
         QCOMPARE(w.ui->listDownload->count(), queued ? 1 : 0);
         QCOMPARE(bool(w.downloading.process), queued);
         QVERIFY(waitIdle(w));
         if (after == "absent")
             QVERIFY(!QFileInfo::exists(remote.target("ten.bin")));
         else
-            QCOMPARE(contents(remote.target("ten.bin")), after == "source" ? remote.source("d/ten.bin") : local);
+            QCOMPARE(fileContents(remote.target("ten.bin")), after == "source" ? remote.source("d/ten.bin") : local);
         QVERIFY(!w.treeviewClicked);
-        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(remote.answerer.seen().size(), 1);
     }
 
     void remoteSizeAbove32BitsComparedInFull()
@@ -540,9 +374,8 @@ private slots:
         auto w = offlineWindow(save.path());
         answerer.clickButton(QMessageBox::Cancel);
 
-        click(*w, addRow(*w, "huge.iso", "12345678901"));
-        QCOMPARE(answerer.seen(), QStringList{box("File is partially downloaded. Do you want to resume download ? if "
-                                                  "no, the file will be deleted from destination directory")});
+        QVERIFY(clickRow(*w, addRow(*w, "huge.iso", "12345678901")));
+        QCOMPARE(answerer.seen(), QStringList{messageBox(resumeQuestion)});
         QCOMPARE(w->ui->listDownload->count(), 0);
         QCOMPARE(QFileInfo(sparse.fileName()).size(), 5000000000LL);
     }
@@ -550,16 +383,16 @@ private slots:
     void clickDuringQuestionIsIgnored()
     {
         QTemporaryDir save;
-        writeLocal(save.filePath("b.iso"), "");
+        QVERIFY(writeLocalFile(save.filePath("b.iso"), ""));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
         QTreeWidgetItem* other = addRow(*w, "other.iso", "10");
         answerer.queue([&](QWidget* dialog) {
-            click(*w, other);
+            QVERIFY(clickRow(*w, other));
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Cancel)->click();
         });
 
-        click(*w, addRow(*w, "b.iso", "10"));
+        QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(w->ui->listDownload->count(), 0);
         QVERIFY(!w->downloading.process);
@@ -587,26 +420,26 @@ private slots:
         auto w = offlineWindow(save.path());
         for (const QString& folder : {"a", "A"})
             addRow(*w, folder, "4096", true);
-        QTreeWidgetItem* a = childRow(*w, nullptr, "a");
+        QTreeWidgetItem* a = rowNamed(*w, "a");
         addRow(*w, "b.iso", "10", false, a);
         addRow(*w, "b.iso.part", "5", false, a);
-        addRow(*w, "B.ISO.PART", "5", false, childRow(*w, nullptr, "A"));
+        addRow(*w, "B.ISO.PART", "5", false, rowNamed(*w, "A"));
         auto rowOf = [&](const QString& path) {
             const QStringList names = path.split('/');
-            return childRow(*w, childRow(*w, nullptr, names[0]), names[1]);
+            return rowNamed(*w, names[1], rowNamed(*w, names[0]));
         };
-        click(*w, rowOf(queued));
-        QCOMPARE(queueTexts(*w), QStringList{entry(queued)});
+        QVERIFY(clickRow(*w, rowOf(queued)));
+        QCOMPARE(queueTexts(*w), QStringList{queueEntry(queued)});
         if (refused)
             answerer.clickButton(QMessageBox::Ok);
 
-        click(*w, rowOf(clicked));
+        QVERIFY(clickRow(*w, rowOf(clicked)));
         if (refused) {
-            QCOMPARE(answerer.seen(), QStringList{box("File is already downloading")});
-            QCOMPARE(queueTexts(*w), QStringList{entry(queued)});
+            QCOMPARE(answerer.seen(), QStringList{messageBox("File is already downloading")});
+            QCOMPARE(queueTexts(*w), QStringList{queueEntry(queued)});
         } else {
             QVERIFY(answerer.seen().isEmpty());
-            QCOMPARE(queueTexts(*w), (QStringList{entry(queued), entry(clicked)}));
+            QCOMPARE(queueTexts(*w), (QStringList{queueEntry(queued), queueEntry(clicked)}));
         }
         QCOMPARE(w->downloading.path, queued);
     }
@@ -615,31 +448,28 @@ private slots:
 
     void stopFromQueueStartsNextEntry()
     {
-        Remote remote;
+        BrowsedRemote remote;
         remote.daemon.writeSizedFile("pub", "big.bin", 20 * 1024 * 1024);
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         w.connexion.bandwidthLimit = 1;
         w.connexion.bandwidthLimitUnit = 1;
-        click(w, treeRow(w, "big.bin"));
-        click(w, treeRow(w, "second.txt"));
+        QVERIFY(clickRow(w, treeRow(w, "big.bin")));
+        QVERIFY(clickRow(w, treeRow(w, "second.txt")));
         QVERIFY(waitUntil([&] { return !w.filename.isEmpty(); }));
-        answerer.clickButton(QMessageBox::Yes);
+        remote.answerer.clickButton(QMessageBox::Yes);
 
-        clickQueueRow(w, 0);
+        QVERIFY(clickQueueRow(w, 0));
         // The completion ran inside the stop request: no retry question, the next entry runs.
-        QCOMPARE(answerer.seen(),
-                 QStringList{box("Do you want to stop downloading and delete this file from download queue ?")});
-        QCOMPARE(queueTexts(w), QStringList{entry("second.txt")});
+        QCOMPARE(remote.answerer.seen(), QStringList{messageBox(stopQuestion)});
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("second.txt")});
         QCOMPARE(w.downloading.path, QStringLiteral("second.txt"));
         QVERIFY(w.downloading.process);
         QVERIFY(!w.stopDlAsked);
         QVERIFY(waitIdle(w));
-        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
-        QVERIFY(contents(remote.target("big.bin")) != remote.source("big.bin"));
-        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
+        QVERIFY(fileContents(remote.target("big.bin")) != remote.source("big.bin"));
+        QCOMPARE(remote.answerer.seen().size(), 1);
     }
 
     void stopKillsTransferIgnoringTermination()
@@ -650,17 +480,16 @@ private slots:
         auto w = offlineWindow(save.path());
         w->stopWaitMs = 300;
         TraceCapture trace;
-        click(*w, addRow(*w, "b.iso", "10"));
+        QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         // Only once the script reports can it be sure to ignore the request.
         QVERIFY(waitUntil([&] { return w->filename == QStringLiteral("ready"); }));
         answerer.clickButton(QMessageBox::Yes);
         answerer.clickButton(QMessageBox::Ok);
 
-        clickQueueRow(*w, 0);
+        QVERIFY(clickQueueRow(*w, 0));
         QVERIFY(trace.contains("Process does not terminate after 30s, closing process"));
         QCOMPARE(answerer.seen(),
-                 (QStringList{box("Do you want to stop downloading and delete this file from download queue ?"),
-                              box("Rsync process crashed")}));
+                 (QStringList{messageBox(stopQuestion), messageBox("Rsync process crashed")}));
         QCOMPARE(w->ui->listDownload->count(), 0);
         QVERIFY(!w->downloading.process);
         QVERIFY(w->ui->progressBar->isHidden());
@@ -671,21 +500,21 @@ private slots:
         QTemporaryDir save;
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        w->ui->listDownload->addItems({entry("one"), entry("two"), entry("three")});
+        w->ui->listDownload->addItems({queueEntry("one"), queueEntry("two"), queueEntry("three")});
         answerer.clickButton(QMessageBox::Yes);
         answerer.clickButton(QMessageBox::Yes);
 
-        clickQueueRow(*w, 2);
-        QCOMPARE(queueTexts(*w), (QStringList{entry("one"), entry("two")}));
+        QVERIFY(clickQueueRow(*w, 2));
+        QCOMPARE(queueTexts(*w), (QStringList{queueEntry("one"), queueEntry("two")}));
         QCOMPARE(storedQueue(), queueTexts(*w));
         // A head entry left without a transfer goes on Yes, and no process is used.
-        clickQueueRow(*w, 0);
-        QCOMPARE(queueTexts(*w), QStringList{entry("two")});
+        QVERIFY(clickQueueRow(*w, 0));
+        QCOMPARE(queueTexts(*w), QStringList{queueEntry("two")});
         QCOMPARE(storedQueue(), queueTexts(*w));
         QVERIFY(!w->downloading.process);
         QCOMPARE(answerer.seen(),
-                 (QStringList{box("Do you want to delete this file from download queue ?"),
-                              box("Do you want to stop downloading and delete this file from download queue ?")}));
+                 (QStringList{messageBox("Do you want to delete this file from download queue ?"),
+                              messageBox(stopQuestion)}));
     }
 
     // --- failed transfers ---------------------------------------------------------
@@ -694,7 +523,7 @@ private slots:
     {
         Remote remote;
         QVERIFY(remote.start());
-        storeSaveFolder(server, "priv", remote.save.path());
+        storeSaveFolder(localhost(), "priv", remote.save.path());
         // A wrong password from the environment, so that no prompt can reach a terminal.
         EnvOverride password("RSYNC_PASSWORD", "wrong");
         DialogAnswerer answerer;
@@ -705,9 +534,9 @@ private slots:
         answerer.enterText("secret");
         answerer.clickButton(QMessageBox::Yes);
 
-        click(w, addRow(w, "secret.txt", "15"));
+        QVERIFY(clickRow(w, addRow(w, "secret.txt", "15")));
         QVERIFY(waitIdle(w));
-        QCOMPARE(contents(remote.target("secret.txt")), remote.source("secret.txt", "priv"));
+        QCOMPARE(fileContents(remote.target("secret.txt")), remote.source("secret.txt", "priv"));
         QCOMPARE(answerer.seen().size(), 3);
         QCOMPARE(answerer.seen().at(2), retryQuestion(rsyncErrorStrings.value(5)));
         QVERIFY(trace.contains(" -aXP [carol@127.0.0.1]::priv/secret.txt "));
@@ -718,22 +547,20 @@ private slots:
 
     void partialTransferRetriedThenDropped()
     {
-        Remote remote;
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         TraceCapture trace;
-        click(w, addRow(w, "nothere.txt", "10"));
-        click(w, treeRow(w, "second.txt"));
-        answerer.clickButton(QMessageBox::Yes);
-        answerer.clickButton(QMessageBox::No);
+        QVERIFY(clickRow(w, addRow(w, "nothere.txt", "10")));
+        QVERIFY(clickRow(w, treeRow(w, "second.txt")));
+        remote.answerer.clickButton(QMessageBox::Yes);
+        remote.answerer.clickButton(QMessageBox::No);
 
         QVERIFY(waitIdle(w));
         const QString question = retryQuestion(rsyncErrorStrings.value(23));
-        QCOMPARE(answerer.seen(), (QStringList{question, question}));
+        QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
         QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
-        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("nothere.txt")));
     }
 
@@ -745,7 +572,7 @@ private slots:
         auto w = offlineWindow(save.path());
         answerer.clickButton(QMessageBox::No);
 
-        click(*w, addRow(*w, "b.iso", "10"));
+        QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QVERIFY(waitIdle(*w));
         QCOMPARE(answerer.seen(), QStringList{retryQuestion(QString())});
     }
@@ -767,7 +594,7 @@ private slots:
         if (!exiting)
             answerer.clickButton(QMessageBox::No);
 
-        click(*w, addRow(*w, "b.iso", "10"));
+        QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QProcess* process = w->downloading.process;
         QVERIFY(process);
         // The end is handled in the same step that marks the process as ended.
@@ -775,7 +602,7 @@ private slots:
         if (exiting) {
             // Quitting decides about the queue: everything stays as it was.
             QVERIFY(answerer.seen().isEmpty());
-            QCOMPARE(queueTexts(*w), QStringList{entry("b.iso")});
+            QCOMPARE(queueTexts(*w), QStringList{queueEntry("b.iso")});
             QCOMPARE(w->downloading.process, process);
             QVERIFY(!w->ui->progressBar->isHidden());
         } else {
@@ -794,51 +621,48 @@ private slots:
     void rsyncThatCannotStartIsAFailedTransfer()
     {
         QFETCH(bool, present);
-        Remote remote;
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         QTemporaryDir bin;
         if (present)
             fakeRsync(bin, "exit 0", false);
         std::optional<PathOverride> path;
         path.emplace(bin.path());
-        click(w, treeRow(w, "readme.txt"));
-        click(w, treeRow(w, "second.txt"));
+        QVERIFY(clickRow(w, treeRow(w, "readme.txt")));
+        QVERIFY(clickRow(w, treeRow(w, "second.txt")));
         // The real rsync is back before the next entry starts.
-        answerer.queue([&](QWidget* dialog) {
+        remote.answerer.queue([&](QWidget* dialog) {
             path.reset();
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
         });
 
         QVERIFY(waitIdle(w));
-        QCOMPARE(answerer.seen(), QStringList{retryQuestion(w.downloadProcessErrorString.at(QProcess::FailedToStart))});
-        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QCOMPARE(remote.answerer.seen(),
+                 QStringList{retryQuestion(w.downloadProcessErrorString.at(QProcess::FailedToStart))});
+        QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("readme.txt")));
         QVERIFY(w.ui->progressBar->isHidden());
     }
 
     void nextEntryWithoutSaveFolderIsDropped()
     {
-        Remote remote;
-        QVERIFY(remote.start());
-        DialogAnswerer answerer;
-        Window w;
-        openModule(w, "pub");
-        click(w, treeRow(w, "readme.txt"));
-        const QString orphan = entry("x.txt", "other");
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        QVERIFY(clickRow(w, treeRow(w, "readme.txt")));
+        const QString orphan = queueEntry("x.txt", "other");
         w.ui->listDownload->addItem(orphan);
-        click(w, treeRow(w, "second.txt"));
-        answerer.cancel();
-        answerer.clickButton(QMessageBox::Ok);
+        QVERIFY(clickRow(w, treeRow(w, "second.txt")));
+        remote.answerer.cancel();
+        remote.answerer.clickButton(QMessageBox::Ok);
 
         QVERIFY(waitIdle(w));
-        QCOMPARE(answerer.seen().size(), 2);
-        QCOMPARE(answerer.seen().at(0), QStringLiteral("Choose folder where to save file"));
-        QVERIFY(answerer.seen().at(1).contains(orphan));
-        QCOMPARE(contents(remote.target("readme.txt")), remote.source("readme.txt"));
-        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QCOMPARE(remote.answerer.seen().size(), 2);
+        QCOMPARE(remote.answerer.seen().at(0), QStringLiteral("Choose folder where to save file"));
+        QVERIFY(remote.answerer.seen().at(1).contains(orphan));
+        QCOMPARE(fileContents(remote.target("readme.txt")), remote.source("readme.txt"));
+        QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QSettings().contains("Folder/127.0.0.1/other"));
     }
 
@@ -857,7 +681,7 @@ private slots:
         QFETCH(int, after);
         QStringList entries;
         for (int i = 0; i < before; ++i)
-            entries << entry(QStringLiteral("file%1").arg(i));
+            entries << queueEntry(QStringLiteral("file%1").arg(i));
         {
             DialogAnswerer answerer;
             Window w;
@@ -892,7 +716,7 @@ private slots:
         Remote remote;
         QVERIFY(remote.start());
         QSettings().remove("Folder");
-        const QStringList entries{entry("readme.txt"), entry("a/b/c.txt"), entry("second.txt")};
+        const QStringList entries{queueEntry("readme.txt"), queueEntry("a/b/c.txt"), queueEntry("second.txt")};
         storeQueue(entries, 3);
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Yes);
@@ -910,9 +734,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(remote.target("c.txt")));
         QVERIFY(!QFileInfo::exists(remote.target("second.txt")));
         QVERIFY(waitIdle(w));
-        QCOMPARE(contents(remote.target("readme.txt")), remote.source("readme.txt"));
-        QCOMPARE(contents(remote.target("c.txt")), remote.source("a/b/c.txt"));
-        QCOMPARE(contents(remote.target("second.txt")), remote.source("second.txt"));
+        QCOMPARE(fileContents(remote.target("readme.txt")), remote.source("readme.txt"));
+        QCOMPARE(fileContents(remote.target("c.txt")), remote.source("a/b/c.txt"));
+        QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -933,7 +757,7 @@ private slots:
         const QString expected = QStringList{"-4", "--port", "0", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
                                      .join('\n')
             + '\n';
-        QCOMPARE(QString::fromUtf8(contents(argumentsFile)), expected);
+        QCOMPARE(QString::fromUtf8(fileContents(argumentsFile)), expected);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -946,7 +770,7 @@ private slots:
     void restoreWithoutSaveFolderLoadsNothing()
     {
         QFETCH(int, rows);
-        const QStringList entries{entry("readme.txt"), entry("second.txt")};
+        const QStringList entries{queueEntry("readme.txt"), queueEntry("second.txt")};
         storeQueue(entries, rows);
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Yes);
@@ -974,7 +798,7 @@ private slots:
     {
         DialogAnswerer answerer;
         Window w;
-        const QStringList entries{entry("one"), entry("two")};
+        const QStringList entries{queueEntry("one"), queueEntry("two")};
         w.ui->listDownload->addItems(entries);
         w.saveDownloadList();
         w.deleteDownloadList();

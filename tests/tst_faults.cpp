@@ -31,14 +31,6 @@ QString interruptedQuestion()
                                                   "downloading ? if not the list will be cleared");
 }
 
-// A port of 127.0.0.1 where nothing listens.
-quint16 closedPort()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost, 0);
-    return listener.serverPort();
-}
-
 // The processes whose command line mentions a text (an orphaned rsync names its save folder).
 QList<qint64> processesMentioning(const QString& text)
 {
@@ -80,30 +72,15 @@ QStringList transferSources(const TraceCapture& trace)
     return sources;
 }
 
-void storeQueue(const QStringList& entries, const QVariant& rows)
-{
-    QSettings settings;
-    settings.remove(QStringLiteral("Downloads"));
-    settings.setValue(QStringLiteral("Downloads/rows"), rows);
-    for (int i = 0; i < entries.size(); ++i)
-        settings.setValue(QStringLiteral("Downloads/") + QString::number(i), entries[i]);
-    settings.sync();
-}
-
 // A folder holding an `rsync` that records its arguments, one call a file, and ends at once.
 class RecordingRsync
 {
 public:
     RecordingRsync()
-        : m_path(m_bin.path() + ':' + qEnvironmentVariable("PATH"))
+        : m_path(firstOnPath(m_bin.path()))
     {
-        QFile script(m_bin.filePath(QStringLiteral("rsync")));
-        script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(mktemp '%1/call.XXXXXX')\"\n")
-                         .arg(m_calls.path())
-                         .toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        fakeRsync(m_bin,
+                  QStringLiteral("printf '%s\\n' \"$@\" > \"$(mktemp '%1/call.XXXXXX')\"").arg(m_calls.path()).toUtf8());
     }
     int calls() const { return QDir(m_calls.path()).entryList(QDir::Files).size(); }
 
@@ -352,8 +329,7 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         QTemporaryDir save;
         storeSettings(daemonSettings(silent.serverPort(), save.path(), {QStringLiteral("pub")}));
         storeSettings({{QStringLiteral("Hidden/127.0.0.1/ghost"), true}});
@@ -407,8 +383,7 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(int, code);
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         const quint16 port = refused ? closedPort() : daemon.port();
         const QString module = refused ? QStringLiteral("pub") : QStringLiteral("nosuch");
         QTemporaryDir save;

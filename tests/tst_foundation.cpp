@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 #include "ui_mainwindow.h"
+#include "windowdriver.h"
 
 #include <KHistoryComboBox>
 #include <QAbstractButton>
@@ -23,16 +24,9 @@
 #include <memory>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 namespace {
-
-void store(const QVariantMap& values)
-{
-    QSettings settings;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        settings.setValue(it.key(), it.value());
-    settings.sync();
-}
 
 QStringList objectNames(const QList<QAction*>& actions)
 {
@@ -212,15 +206,14 @@ private slots:
         QFETCH(bool, restored);
         QFETCH(bool, kept);
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         QTemporaryDir saveFolder;
         QVariantMap stored{{"Downloads/rows", 3},
                            {"Folder/127.0.0.1/pub", saveFolder.path()},
                            {"connexion/server/127.0.0.1", daemon.port()}};
         for (int i = 0; i < queuedEntries.size(); ++i)
             stored.insert("Downloads/" + QString::number(i), queuedEntries[i]);
-        store(stored);
+        storeSettings(stored);
 
         DialogAnswerer answerer;
         bool inspected = false;
@@ -269,10 +262,7 @@ private slots:
             QVERIFY(window.ui->progressBar->isHidden());
             return;
         }
-        QStringList shown;
-        for (int i = 0; i < window.ui->listDownload->count(); ++i)
-            shown << window.ui->listDownload->item(i)->text();
-        QCOMPARE(shown, queuedEntries);
+        QCOMPARE(queueTexts(window), queuedEntries);
         // The first entry is under way at once, the others wait.
         QVERIFY(window.downloading.process);
         QCOMPARE(window.downloading.path, QString("readme.txt"));
@@ -280,7 +270,7 @@ private slots:
         QVERIFY(!window.ui->progressBar->isHidden());
 
         window.nextTransferPauseMs = 0;
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->count() == 0 && !window.downloading.process; }, 60000));
+        QVERIFY(waitIdle(window));
         for (const QString& name : {"readme.txt", "c.txt", "photo.png"})
             QVERIFY2(QFileInfo::exists(saveFolder.filePath(name)), qPrintable(name));
         QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().join('|')));
@@ -291,8 +281,7 @@ private slots:
     void layoutAndPreferencesRoundTrip()
     {
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         DialogAnswerer answerer;
 
         QSize size;
@@ -367,7 +356,7 @@ private slots:
 
     void lastServerWithoutPort()
     {
-        store({{"connexion/lastServer", "127.0.0.1"}});
+        storeSettings({{"connexion/lastServer", "127.0.0.1"}});
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Ok); // nothing listens where port 0 leads: rsync's error, if any
         TraceCapture capture;
@@ -420,7 +409,7 @@ private slots:
         QFETCH(int, limit);
         QFETCH(int, unit);
         QFETCH(QString, savePath);
-        store(stored);
+        storeSettings(stored);
         DialogAnswerer answerer;
         MainWindow window;
         QCOMPARE(int(window.ui->toolBar->toolButtonStyle()), toolbarStyle);
@@ -547,8 +536,7 @@ private slots:
     {
         QFETCH(QString, operation);
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
+        QVERIFY(daemon.startStandard());
         QTemporaryDir saveFolder;
         DialogAnswerer answerer;
         MainWindow window;

@@ -36,6 +36,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const fuzz::Check check = fuzz::target(parser.toLatin1().constData());
         QVERIFY(check);
+        // A broken property aborts at once: this line names the seed in the log.
+        qInfo("replaying %s", qPrintable(seed));
         check(file.readAll());
     }
 };

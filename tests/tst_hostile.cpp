@@ -82,23 +82,16 @@ class FakeRsync
 {
 public:
     explicit FakeRsync(const QByteArray& listing)
-        : m_path(m_bin.path() + ':' + qEnvironmentVariable("PATH"))
+        : m_path(firstOnPath(m_bin.path()))
     {
-        QFile output(m_bin.filePath(QStringLiteral("listing")));
-        output.open(QIODevice::WriteOnly);
-        output.write(listing);
-        output.close();
-        QFile script(m_bin.filePath(QStringLiteral("rsync")));
-        script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "n=$(ls '%1' | wc -l)\n"
-                                    "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'/$(printf %06d \"$n\")\n"
-                                    "case \" $* \" in *' -aXP '*) exit 0;; esac\n"
-                                    "cat '%2'\n")
-                         .arg(m_calls.path(), output.fileName())
-                         .toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        const QString output = m_bin.filePath(QStringLiteral("listing"));
+        writeLocalFile(output, listing);
+        fakeRsync(m_bin, QStringLiteral("n=$(ls '%1' | wc -l)\n"
+                                        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'/$(printf %06d \"$n\")\n"
+                                        "case \" $* \" in *' -aXP '*) exit 0;; esac\n"
+                                        "cat '%2'")
+                             .arg(m_calls.path(), output)
+                             .toUtf8());
     }
     QList<QStringList> calls() const
     {
@@ -162,59 +155,6 @@ QList<QStringList> rsyncAndDig(const QList<QStringList>& commandLines)
     }
     return runs;
 }
-
-// The argument lists of the fixture dig's calls since the log was emptied.
-QList<QStringList> digCalls(const QString& log)
-{
-    QList<QStringList> calls;
-    for (const QString& call : QString::fromUtf8(fileContents(log)).split(QStringLiteral("--\n"), Qt::SkipEmptyParts))
-        if (call != QLatin1String("<missing>"))
-            calls << QStringList{QStringLiteral("dig")} + call.split('\n', Qt::SkipEmptyParts);
-    return calls;
-}
-
-// Sets an environment variable for the life of the object.
-class EnvOverride
-{
-public:
-    EnvOverride(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvOverride()
-    {
-        if (m_had)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_saved;
-};
-
-// A file that the fixture dig prints as its answer, for the life of the object.
-class DigAnswer
-{
-public:
-    explicit DigAnswer(const QByteArray& answer)
-        : m_answer("DIG_ANSWER", m_dir.filePath(QStringLiteral("answer")).toLocal8Bit())
-        , m_log("DIG_LOG", m_dir.filePath(QStringLiteral("log")).toLocal8Bit())
-    {
-        QFile file(m_dir.filePath(QStringLiteral("answer")));
-        file.open(QIODevice::WriteOnly);
-        file.write(answer);
-    }
-    QList<QStringList> calls() const { return digCalls(m_dir.filePath(QStringLiteral("log"))); }
-
-private:
-    QTemporaryDir m_dir;
-    EnvOverride m_answer;
-    EnvOverride m_log;
-};
 
 QByteArray listingLine(const char* permissions, const QByteArray& size, const QByteArray& name)
 {
@@ -293,12 +233,8 @@ private slots:
         QTemporaryDir sandbox;
         const QString save = sandbox.filePath(QStringLiteral("save"));
         QVERIFY(QDir().mkpath(save));
-        for (const QString& path : {"outside.txt", "etc/passwd", "save.txt"}) {
-            QDir().mkpath(QFileInfo(sandbox.filePath(path)).path());
-            QFile file(sandbox.filePath(path));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("keep me\n");
-        }
+        for (const QString& path : {"outside.txt", "etc/passwd", "save.txt"})
+            QVERIFY(writeLocalFile(sandbox.filePath(path), "keep me\n"));
         const auto outside = filesOutside(sandbox.path(), QStringLiteral("save/"));
         storeSettings({{QStringLiteral("Folder/127.0.0.1/pub"), save}});
         DialogAnswerer answerer;
@@ -361,7 +297,7 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(uint, version);
-        DigAnswer dig(answer);
+        FixtureDig dig(answer);
         DialogAnswerer answerer;
         Window w;
         QCOMPARE(w.validateServer(QStringLiteral("files.example")), version);
@@ -419,7 +355,7 @@ private slots:
     {
         QFETCH(QString, text);
         FakeRsync rsync(listingLine("-rw-r--r--", "10", "f.txt"));
-        DigAnswer dig(digOutput(QStringLiteral("x"), {digRecord(QStringLiteral("x"), "A", "127.0.0.1")}).toUtf8());
+        FixtureDig dig(digOutput(QStringLiteral("x"), {digRecord(QStringLiteral("x"), "A", "127.0.0.1")}).toUtf8());
         QTemporaryDir save;
         storeSettings({{QStringLiteral("Folder/") + text + QStringLiteral("/pub"), save.path()}});
         DialogAnswerer answerer;

@@ -93,10 +93,8 @@ private slots:
             QVERIFY(window.trayIcon->isVisible());
             QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
             if (transfer) {
-                queueSlowTransfer(window);
-                if (QTest::currentTestFailed())
-                    return;
-                rsync = window.downloading.process->processId();
+                QVERIFY(setup.queueSlowTransfer(window));
+                rsync = setup.transfer->processId();
             }
             bool accepted = false;
 
@@ -212,20 +210,16 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.show();
-        queueSlowTransfer(window);
-        if (QTest::currentTestFailed())
-            return;
-        QProcess* transfer = window.downloading.process;
+        QVERIFY(setup.queueSlowTransfer(window));
         answerer.clickButton(QMessageBox::No);
 
         QVERIFY(!endsEventLoop([&] { window.ui->actionExit->trigger(); }));
 
         QVERIFY(window.isVisible());
-        QCOMPARE(window.downloading.process, transfer);
-        QVERIFY(transfer->state() != QProcess::NotRunning);
+        QVERIFY(setup.stillRunning(window));
         QCOMPARE(window.ui->listDownload->count(), 1);
         QVERIFY(!storedSetting("window/geometry").toByteArray().isEmpty());
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->count() == 0; }, 60000));
+        QVERIFY(windowdriver::waitIdle(window));
         QCOMPARE(setup.copied(), setup.original());
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -240,9 +234,7 @@ private slots:
         {
             MainWindow window;
             window.show();
-            queueSlowTransfer(window);
-            if (QTest::currentTestFailed())
-                return;
+            QVERIFY(setup.queueSlowTransfer(window));
             QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
             answerer.clickButton(QMessageBox::Yes);
 
@@ -261,7 +253,7 @@ private slots:
         MainWindow next;
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(next.ui->listDownload->count(), 1);
-        QVERIFY(waitUntil([&] { return next.ui->listDownload->count() == 0; }, 60000));
+        QVERIFY(windowdriver::waitIdle(next));
         QCOMPARE(setup.copied(), setup.original());
         QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 #include "tools.h"
 #include "ui_mainwindow.h"
+#include "windowdriver.h"
 
 #include <QtTest>
 #include <QInputDialog>
@@ -15,17 +16,12 @@
 #include <memory>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 namespace {
 
 const QString socketErrorText = QStringLiteral("Error in socket I/O. There was an error with the socket input/output.");
 const QString server = QStringLiteral("127.0.0.1");
-
-// What DialogAnswerer records for a box of testRsyncReturn.
-QString rsyncErrorBox(const QString& text)
-{
-    return QStringLiteral("Brevoli\nRsync error:\n") + text + '\n';
-}
 
 QStringList rows(const MainWindow& window)
 {
@@ -33,32 +29,6 @@ QStringList rows(const MainWindow& window)
     for (int i = 0; i < window.ui->listWidget->count(); ++i)
         texts << window.ui->listWidget->item(i)->text();
     return texts;
-}
-
-QStringList topLevelNames(const MainWindow& window)
-{
-    QStringList names;
-    for (int i = 0; i < window.ui->treeWidget->topLevelItemCount(); ++i)
-        names << window.ui->treeWidget->topLevelItem(i)->text(0);
-    return names;
-}
-
-// A port of 127.0.0.1 where nothing listens.
-quint16 closedPort()
-{
-    QTcpServer listener;
-    listener.listen(QHostAddress::LocalHost, 0);
-    return listener.serverPort();
-}
-
-// Replaces the whole settings store.
-void writeStore(const QVariantMap& values)
-{
-    QSettings settings;
-    settings.clear();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        settings.setValue(it.key(), it.value());
-    settings.sync();
 }
 
 QVariantMap lastServer(const QString& port)
@@ -143,6 +113,8 @@ class ServerTest : public QObject
     std::unique_ptr<RsyncDaemon> m_daemon;
     QTemporaryDir m_dir;
     quint16 m_closedPort = 0;
+    // Every dig run of a test is logged; it answers as the test sets (empty: no such name).
+    FixtureDig m_dig;
 
     QString port() const { return QString::number(m_daemon->port()); }
     QString resolve(QString text) const
@@ -150,28 +122,12 @@ class ServerTest : public QObject
         return text.replace(QLatin1String("{port}"), port())
             .replace(QLatin1String("{closed}"), QString::number(m_closedPort));
     }
-    QString digLogPath() const { return m_dir.filePath(QStringLiteral("dig.log")); }
-    // The argument lists of every dig run since the test began.
-    QList<QStringList> digCalls() const
-    {
-        QFile log(digLogPath());
-        log.open(QIODevice::ReadOnly);
-        QList<QStringList> calls;
-        for (const QString& call : QString::fromUtf8(log.readAll()).split(QStringLiteral("--\n"), Qt::SkipEmptyParts))
-            calls << call.split('\n', Qt::SkipEmptyParts);
-        return calls;
-    }
     void setDigAnswer(const QString& answer)
     {
-        if (answer.isEmpty()) {
-            qunsetenv("DIG_ANSWER");
-            return;
-        }
-        const QString path = m_dir.filePath(QStringLiteral("answer.txt"));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(answer.toUtf8());
-        qputenv("DIG_ANSWER", path.toLocal8Bit());
+        if (answer.isEmpty())
+            m_dig.clearAnswer();
+        else
+            m_dig.setAnswer(answer.toUtf8());
     }
 
 private slots:
@@ -185,14 +141,13 @@ private slots:
         m_daemon->writeFile(QStringLiteral("test"), QStringLiteral("inside.txt"), "kept out of the list\n");
         QVERIFY(m_daemon->start());
         m_closedPort = closedPort();
-        qputenv("DIG_LOG", digLogPath().toLocal8Bit());
     }
 
     void init()
     {
-        writeStore({});
-        QFile::remove(digLogPath());
-        setDigAnswer(QString());
+        clearSettings();
+        m_dig.clearCalls();
+        m_dig.clearAnswer();
     }
 
     void cleanup() { clearQuitRequest(); }
@@ -238,8 +193,9 @@ private slots:
         TraceCapture trace;
         QCOMPARE(window.validateServer(text), version);
         QVERIFY2(trace.contains(traced), qPrintable(trace.lines().join('\n')));
-        const QList<QStringList> expected = digArguments.isEmpty() ? QList<QStringList>() : QList<QStringList>{digArguments};
-        QCOMPARE(digCalls(), expected);
+        const QList<QStringList> expected =
+            digArguments.isEmpty() ? QList<QStringList>() : QList<QStringList>{QStringList{"dig"} + digArguments};
+        QCOMPARE(m_dig.calls(), expected);
     }
 
     void validateServerWithoutDig()
@@ -250,7 +206,7 @@ private slots:
         QCOMPARE(window.validateServer(QStringLiteral("files.example")), 0u);
         QCOMPARE(window.validateServer(QStringLiteral("192.168.1.20")), 4u);
         QCOMPARE(window.validateServer(QStringLiteral("2001:db8:0:0:0:0:0:1")), 6u);
-        QVERIFY(digCalls().isEmpty());
+        QVERIFY(m_dig.calls().isEmpty());
     }
 
     // ------------------------------------------------------------------ presence test
@@ -377,7 +333,7 @@ private slots:
         for (auto it = store.begin(); it != store.end(); ++it)
             if (it.value().type() == QVariant::String)
                 it.value() = resolve(it.value().toString());
-        writeStore(store);
+        storeSettings(store);
         DialogAnswerer answerer;
         for (int i = 0; i < boxes.size(); ++i)
             answerer.clickButton(QMessageBox::Ok);
@@ -397,7 +353,7 @@ private slots:
         QCOMPARE(window.ui->portEdit->text(), resolve(portEditText));
         QCOMPARE(answerer.seen(), boxes);
         QVERIFY(answerer.unexpected().isEmpty());
-        QVERIFY(topLevelNames(window).isEmpty());
+        QVERIFY(rowNames(window).isEmpty());
         if (savedServer.isNull()) {
             window.settings.beginGroup(QStringLiteral("connexion/server"));
             QCOMPARE(window.settings.childKeys(), QStringList());
@@ -428,7 +384,7 @@ private slots:
         QVariantMap store = lastServer(QString::number(daemon.port()));
         for (const char* module : {"ghost", "gone", "priv"})
             store.insert(QStringLiteral("Hidden/127.0.0.1/") + module, true);
-        writeStore(store);
+        storeSettings(store);
         DialogAnswerer answerer;
         MainWindow window;
         QCOMPARE(rows(window), (QStringList{"alpha\n\tfirst part", "myfiles\n\tShared files", "priv\n\tPrivate stuff",
@@ -468,7 +424,7 @@ private slots:
     void hiddenService()
     {
         QFETCH(HiddenAnswer, answer);
-        writeStore(lastServer(port()));
+        storeSettings(lastServer(port()));
         DialogAnswerer answerer;
         MainWindow window;
         const QStringList modules = rows(window);
@@ -492,12 +448,12 @@ private slots:
         QCOMPARE(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/test")), added);
         if (!added) {
             QCOMPARE(rows(window), modules);
-            QVERIFY(topLevelNames(window).isEmpty());
+            QVERIFY(rowNames(window).isEmpty());
             return;
         }
         QCOMPARE(window.connexion.service, QStringLiteral("test"));
         QCOMPARE(rows(window), modules + QStringList{"test\n\t"});
-        QCOMPARE(topLevelNames(window), QStringList{"inside.txt"});
+        QCOMPARE(rowNames(window), QStringList{"inside.txt"});
 
         // Listed again after the daemon's own modules, since the daemon has it.
         window.populateList(server, m_daemon->port());
@@ -581,7 +537,7 @@ private slots:
 
     void emptiedServerBoxListsNothing()
     {
-        writeStore(lastServer(port()));
+        storeSettings(lastServer(port()));
         DialogAnswerer answerer;
         MainWindow window;
         QCOMPARE(rows(window).size(), 2);
@@ -595,7 +551,7 @@ private slots:
 
     void unreachableServerIsReported()
     {
-        writeStore(lastServer(QString::number(m_closedPort)));
+        storeSettings(lastServer(QString::number(m_closedPort)));
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Ok);
         MainWindow window;
@@ -621,7 +577,7 @@ private slots:
         pressConnect(window, QString());
         QVERIFY(rows(window).isEmpty());
         QVERIFY(!rsyncTraced(trace));
-        QVERIFY(digCalls().isEmpty());
+        QVERIFY(m_dig.calls().isEmpty());
         QCOMPARE(answerer.seen().size(), 1);
         // Said at the first keystroke, "-", and not again for the rest of the text.
         QVERIFY(answerer.seen().first().contains(QStringLiteral("not valid")));

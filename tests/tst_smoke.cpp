@@ -17,12 +17,8 @@ private slots:
     void windowListsModulesOfARealDaemon()
     {
         RsyncDaemon daemon;
-        daemon.addStandardModules();
-        QVERIFY(daemon.start());
-        QSettings settings;
-        settings.setValue("connexion/lastServer", "127.0.0.1");
-        settings.setValue("connexion/lastPort", QString::number(daemon.port()));
-        settings.sync();
+        QVERIFY(daemon.startStandard());
+        storeSettings({{"connexion/lastServer", "127.0.0.1"}, {"connexion/lastPort", QString::number(daemon.port())}});
         DialogAnswerer answerer;
         MainWindow window;
         QCOMPARE(window.ui->listWidget->count(), 2);

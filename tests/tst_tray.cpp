@@ -178,20 +178,15 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.show();
-        queueSlowTransfer(window);
-        if (QTest::currentTestFailed())
-            return;
-        QProcess* transfer = window.downloading.process;
-
+        QVERIFY(setup.queueSlowTransfer(window));
         bool accepted = true;
 
         QVERIFY(!endsEventLoop([&] { accepted = closeWindow(window, true); }));
 
         QVERIFY(!accepted);
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.downloading.process, transfer);
-        QVERIFY(transfer->state() != QProcess::NotRunning);
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->count() == 0; }, 60000));
+        QVERIFY(setup.stillRunning(window));
+        QVERIFY(windowdriver::waitIdle(window));
         QCOMPARE(setup.copied(), setup.original());
         QVERIFY(answerer.unexpected().isEmpty());
     }

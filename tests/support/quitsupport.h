@@ -7,11 +7,9 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 #include "ui_mainwindow.h"
+#include "windowdriver.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QSettings>
 #include <QWindow>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -66,6 +64,7 @@ struct TransferSetup {
     RsyncDaemon daemon;
     QTemporaryDir saveFolder;
     QString source;
+    QProcess* transfer = nullptr;
 
     bool start(qint64 size)
     {
@@ -73,50 +72,37 @@ struct TransferSetup {
         source = daemon.writeSizedFile("pub", "big.iso", size);
         if (!daemon.start())
             return false;
-        QSettings settings;
-        settings.setValue("connexion/lastServer", "127.0.0.1");
-        settings.setValue("connexion/lastPort", QString::number(daemon.port()));
-        settings.setValue("connexion/server/127.0.0.1", daemon.port());
-        settings.setValue("connexion/server/ipversion", 4);
-        settings.setValue("Folder/127.0.0.1/pub", saveFolder.path());
-        settings.sync();
+        storeSettings(windowdriver::daemonSettings(daemon.port(), saveFolder.path(), {"pub"}));
         return true;
     }
 
+    // Opens "pub" in the window and clicks the file's row, as the user queues it, with the
+    // transfer slowed down so that it is still running when the test acts.
+    bool queueSlowTransfer(MainWindow& window)
+    {
+        window.connexion.bandwidthLimit = 256;
+        window.connexion.bandwidthLimitUnit = 0;
+        if (!windowdriver::chooseModule(window, "pub"))
+            return false;
+        const QList<QTreeWidgetItem*> rows = window.ui->treeWidget->findItems("big.iso", Qt::MatchExactly);
+        if (rows.size() != 1 || !windowdriver::clickRow(window, rows.first()))
+            return false;
+        transfer = window.downloading.process;
+        return transfer && window.ui->listDownload->count() == 1;
+    }
+
+    // The transfer queued is still the window's, and running.
+    bool stillRunning(const MainWindow& window) const
+    {
+        return transfer && window.downloading.process == transfer && transfer->state() != QProcess::NotRunning;
+    }
+
     // Some bytes of the file have reached the save folder (rsync's temporary file included).
-    bool underway() const
-    {
-        for (const QFileInfo& file : QDir(saveFolder.path()).entryInfoList(QDir::Files | QDir::Hidden))
-            if (file.size() > 0)
-                return true;
-        return false;
-    }
+    bool underway() const { return windowdriver::bytesIn(saveFolder.path()) > 0; }
 
-    QByteArray copied() const { return contents(saveFolder.filePath("big.iso")); }
-    QByteArray original() const { return contents(source); }
-
-    static QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }
+    QByteArray copied() const { return fileContents(saveFolder.filePath("big.iso")); }
+    QByteArray original() const { return fileContents(source); }
 };
-
-// Opens "pub" in the window and clicks the file's row, as the user queues it, with the
-// transfer slowed down so that it is still running when the test acts.
-inline void queueSlowTransfer(MainWindow& window)
-{
-    window.connexion.bandwidthLimit = 256;
-    window.connexion.bandwidthLimitUnit = 0;
-    window.ui->listWidget->setCurrentRow(0);
-    QVERIFY(call(&window, "on_listWidget_clicked"));
-    const QList<QTreeWidgetItem*> rows = window.ui->treeWidget->findItems("big.iso", Qt::MatchExactly);
-    QCOMPARE(rows.size(), 1);
-    QVERIFY(call(&window, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, rows.first())));
-    QVERIFY(window.downloading.process);
-    QCOMPARE(window.ui->listDownload->count(), 1);
-}
 
 } // namespace testsupport
 

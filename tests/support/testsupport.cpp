@@ -113,6 +113,12 @@ void RsyncDaemon::addStandardModules()
     writeFile(QStringLiteral("ghost"), QStringLiteral("ghost.txt"), "boo\n");
 }
 
+bool RsyncDaemon::startStandard()
+{
+    addStandardModules();
+    return start();
+}
+
 QString RsyncDaemon::writeFile(const QString& module, const QString& relativePath, const QByteArray& content)
 {
     const QString path = modulePath(module) + '/' + relativePath;
@@ -145,13 +151,6 @@ QString RsyncDaemon::configText() const
     return text + m_sections.join('\n');
 }
 
-static quint16 freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
 bool RsyncDaemon::start()
 {
     QFile file(m_dir.filePath(QStringLiteral("rsyncd.conf")));
@@ -159,7 +158,7 @@ bool RsyncDaemon::start()
     file.write(configText().toUtf8());
     file.close();
     for (int attempt = 0; attempt < 5; ++attempt) {
-        m_port = freePort();
+        m_port = closedPort();
         if (launch())
             return true;
     }
@@ -389,20 +388,119 @@ void TraceCapture::clear()
     capturedLines.clear();
 }
 
-// ------------------------------------------------------------------ PathOverride
+// ------------------------------------------------------------------ environment
 
-PathOverride::PathOverride(const QString& path)
-    : m_saved(qgetenv("PATH"))
+EnvOverride::EnvOverride(const char* name, const QByteArray& value)
+    : m_name(name)
+    , m_had(qEnvironmentVariableIsSet(name))
+    , m_saved(qgetenv(name))
 {
-    qputenv("PATH", path.toLocal8Bit());
+    qputenv(name, value);
 }
 
-PathOverride::~PathOverride()
+EnvOverride::~EnvOverride()
 {
-    qputenv("PATH", m_saved);
+    if (m_had)
+        qputenv(m_name.constData(), m_saved);
+    else
+        qunsetenv(m_name.constData());
+}
+
+PathOverride::PathOverride(const QString& path)
+    : EnvOverride("PATH", path.toLocal8Bit())
+{
+}
+
+FixtureDig::FixtureDig()
+    : m_log("DIG_LOG", m_dir.filePath(QStringLiteral("log")).toLocal8Bit())
+{
+}
+
+FixtureDig::FixtureDig(const QByteArray& answer)
+    : FixtureDig()
+{
+    setAnswer(answer);
+}
+
+void FixtureDig::setAnswer(const QByteArray& answer)
+{
+    const QString path = m_dir.filePath(QStringLiteral("answer"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(answer);
+    m_answer.reset();
+    m_answer.emplace("DIG_ANSWER", path.toLocal8Bit());
+}
+
+void FixtureDig::clearAnswer()
+{
+    m_answer.reset();
+}
+
+QList<QStringList> FixtureDig::calls() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("log")));
+    log.open(QIODevice::ReadOnly);
+    QList<QStringList> calls;
+    for (const QString& call : QString::fromUtf8(log.readAll()).split(QStringLiteral("--\n"), Qt::SkipEmptyParts))
+        calls << QStringList{QStringLiteral("dig")} + call.split('\n', Qt::SkipEmptyParts);
+    return calls;
+}
+
+void FixtureDig::clearCalls()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("log")));
+}
+
+QString firstOnPath(const QString& folder)
+{
+    return folder + ':' + qEnvironmentVariable("PATH");
+}
+
+QString fakeRsync(const QTemporaryDir& folder, const QByteArray& body, bool executable)
+{
+    QFile file(folder.filePath(QStringLiteral("rsync")));
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n" + body + '\n');
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return folder.path();
+}
+
+// ------------------------------------------------------------------ files, ports
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+bool writeLocalFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+quint16 closedPort()
+{
+    QTcpServer listener;
+    listener.listen(QHostAddress::LocalHost, 0);
+    return listener.serverPort();
 }
 
 // ---------------------------------------------------------------- stored settings
+
+void storeSettings(const QVariantMap& values)
+{
+    QSettings settings;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+}
 
 QVariant storedSetting(const QString& key)
 {

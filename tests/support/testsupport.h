@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class MainWindow;
 
@@ -49,6 +50,8 @@ public:
     // The standard set: "pub" (public, nested content), "priv" (user carol, password
     // "secret"), "ghost" (list = no).
     void addStandardModules();
+    // Adds the standard set and starts.
+    bool startStandard();
     QString writeFile(const QString& module, const QString& relativePath, const QByteArray& content);
     QString writeSizedFile(const QString& module, const QString& relativePath, qint64 size);
     QString modulePath(const QString& module) const;
@@ -117,16 +120,65 @@ public:
     void clear();
 };
 
-// Points PATH at a folder with only a fake rsync (or none), and restores it after.
-class PathOverride
+// Sets an environment variable for the life of the object, then restores it (or unsets
+// it again when it was not set).
+class EnvOverride
+{
+public:
+    EnvOverride(const char* name, const QByteArray& value);
+    ~EnvOverride();
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    QByteArray m_name;
+    bool m_had;
+    QByteArray m_saved;
+};
+
+// Replaces PATH, e.g. with a folder holding only a fake rsync (or none).
+class PathOverride : public EnvOverride
 {
 public:
     explicit PathOverride(const QString& path);
-    ~PathOverride();
+};
+
+// The fixture dig (tests/fixtures/bin) for the life of the object: it logs its calls here,
+// and prints the answer set, or else its own of a name it does not know.
+class FixtureDig
+{
+public:
+    FixtureDig();
+    explicit FixtureDig(const QByteArray& answer);
+    void setAnswer(const QByteArray& answer);
+    void clearAnswer();
+    // The argument lists, program first, of the calls since the log was emptied.
+    QList<QStringList> calls() const;
+    void clearCalls();
 
 private:
-    QByteArray m_saved;
+    QTemporaryDir m_dir;
+    EnvOverride m_log;
+    std::optional<EnvOverride> m_answer;
 };
+
+// PATH with a folder put first, so that its programs stand in for the real ones.
+QString firstOnPath(const QString& folder);
+
+// Writes an `rsync` shell script with the given body into a folder and returns the folder.
+QString fakeRsync(const QTemporaryDir& folder, const QByteArray& body, bool executable = true);
+
+// The content of a file, or "<missing>" when it cannot be read.
+QByteArray fileContents(const QString& path);
+
+// Writes a file, making the folders on its way.
+bool writeLocalFile(const QString& path, const QByteArray& content);
+
+// A port of 127.0.0.1 where nothing listens.
+quint16 closedPort();
+
+// Writes the given keys into the settings store, leaving the others.
+void storeSettings(const QVariantMap& values);
 
 // A settings value as it stands in the settings file on disk, read from a copy so that
 // values a QSettings of this process holds but has not synced yet are not seen.

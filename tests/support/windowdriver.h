@@ -2,7 +2,7 @@
 #define WINDOWDRIVER_H
 
 // Drives a MainWindow as a user does (module rows, tree rows, the queue) and reads back
-// what the user and the disk see. Header-only: used by the fault and hostile-input tests.
+// what the user and the disk see. Header-only: used by the window tests.
 #include "mainwindow.h"
 #include "testsupport.h"
 #include "tools.h"
@@ -39,15 +39,6 @@ inline const QString& localhost()
     return host;
 }
 
-// Writes the given keys into the settings store, leaving the others.
-inline void storeSettings(const QVariantMap& values)
-{
-    QSettings settings;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        settings.setValue(it.key(), it.value());
-    settings.sync();
-}
-
 // The settings of a run that last used the daemon, with a save folder for each module.
 inline QVariantMap daemonSettings(quint16 port, const QString& saveFolder, const QStringList& modules)
 {
@@ -60,9 +51,32 @@ inline QVariantMap daemonSettings(quint16 port, const QString& saveFolder, const
     return values;
 }
 
+// A queue row as the user reads it.
 inline QString queueEntry(const QString& path, const QString& module = QStringLiteral("pub"))
 {
-    return queueEntryText(path, localhost(), module);
+    return path + QStringLiteral(" => ") + localhost() + '/' + module;
+}
+
+// Writes a queue into the settings store as a run leaves it, in place of any other.
+inline void storeQueue(const QStringList& entries, const QVariant& rows)
+{
+    QSettings settings;
+    settings.remove(QStringLiteral("Downloads"));
+    settings.setValue(QStringLiteral("Downloads/rows"), rows);
+    for (int i = 0; i < entries.size(); ++i)
+        settings.setValue(QStringLiteral("Downloads/") + QString::number(i), entries[i]);
+    settings.sync();
+}
+
+// The queue as the settings store holds it.
+inline QStringList storedQueue()
+{
+    QSettings settings;
+    QStringList entries;
+    settings.beginGroup(QStringLiteral("Downloads"));
+    for (int i = 0; i < settings.value(QStringLiteral("rows")).toInt(); ++i)
+        entries << settings.value(QString::number(i)).toString();
+    return entries;
 }
 
 inline QStringList queueTexts(const MainWindow& w)
@@ -100,6 +114,7 @@ inline QList<QTreeWidgetItem*> treeRows(const MainWindow& w, QTreeWidgetItem* pa
     return rows;
 }
 
+// The names of the rows, sorted.
 inline QStringList rowNames(const MainWindow& w, QTreeWidgetItem* parent = nullptr)
 {
     QStringList names;
@@ -107,6 +122,15 @@ inline QStringList rowNames(const MainWindow& w, QTreeWidgetItem* parent = nullp
         names << row->text(0);
     names.sort();
     return names;
+}
+
+// The first row of that name, among the top-level rows or a folder's.
+inline QTreeWidgetItem* rowNamed(const MainWindow& w, const QString& name, QTreeWidgetItem* parent = nullptr)
+{
+    for (QTreeWidgetItem* row : treeRows(w, parent))
+        if (row->text(0) == name)
+            return row;
+    return nullptr;
 }
 
 inline bool clickRow(MainWindow& w, QTreeWidgetItem* item, bool downloadDir = false)
@@ -122,15 +146,17 @@ inline QTreeWidgetItem* treeRow(MainWindow& w, const QString& path)
     for (const QString& name : path.split('/')) {
         if (row && !clickRow(w, row))
             return nullptr;
-        QTreeWidgetItem* found = nullptr;
-        for (QTreeWidgetItem* candidate : treeRows(w, row))
-            if (candidate->text(0) == name)
-                found = candidate;
-        if (!found)
+        row = rowNamed(w, name, row);
+        if (!row)
             return nullptr;
-        row = found;
     }
     return row;
+}
+
+inline bool clickQueueRow(MainWindow& w, int row)
+{
+    QListWidgetItem* item = w.ui->listDownload->item(row);
+    return item && testsupport::call(&w, "on_listDownload_itemClicked", Q_ARG(QListWidgetItem*, item));
 }
 
 inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
@@ -139,10 +165,10 @@ inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
                                   timeoutMs);
 }
 
-// A message box as DialogAnswerer describes it.
+// A message box as DialogAnswerer describes it, titled with the name nameApplication() gives.
 inline QString messageBox(const QString& text)
 {
-    return QCoreApplication::applicationName() + '\n' + text + '\n';
+    return QStringLiteral("Brevoli\n") + text + '\n';
 }
 
 inline QString retryQuestion(const QString& reason)
@@ -153,14 +179,6 @@ inline QString retryQuestion(const QString& reason)
 inline QString rsyncErrorBox(const QString& text)
 {
     return messageBox(QStringLiteral("Rsync error:\n") + text);
-}
-
-inline QByteArray fileContents(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
 }
 
 // A digest read in pieces, for files too large to compare in memory.
