@@ -265,8 +265,9 @@ bool moduleRowFromLine(const QString& line, QString* row)
     const QStringList parts = line.split('\t');
     if (parts.size() < 2)
         return false;
-    const QString name = QString(parts[0]).remove(' ');
-    if (name.trimmed().isEmpty())
+    // The daemon pads names with blanks; a blank inside a name belongs to it.
+    const QString name = parts[0].trimmed();
+    if (name.isEmpty())
         return false;
     *row = name + QStringLiteral("\n\t") + QString(parts[1]).remove('\n');
     return true;

@@ -107,7 +107,7 @@ void moduleLine(const QByteArray& data)
             continue;
         const QString name = moduleNameFromRow(row);
         FUZZ_CHECK(line.contains('\t'));
-        FUZZ_CHECK(!name.trimmed().isEmpty() && !name.contains(' ') && !name.contains('\t'));
+        FUZZ_CHECK(!name.isEmpty() && name == name.trimmed() && !name.contains('\t'));
         FUZZ_CHECK(row.startsWith(name + QStringLiteral("\n\t")) && row.count('\n') == 1);
     }
 }

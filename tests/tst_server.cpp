@@ -371,6 +371,7 @@ private slots:
         RsyncDaemon daemon;
         daemon.addModule(QStringLiteral("alpha"), QStringLiteral("first part\tsecond part"));
         daemon.addModule(QStringLiteral("my files"), QStringLiteral("Shared files"));
+        daemon.writeFile(QStringLiteral("my files"), QStringLiteral("inside.txt"), "shared\n");
         const QString secrets = daemon.root() + QStringLiteral("/secrets");
         QFile file(secrets);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -387,9 +388,12 @@ private slots:
         storeSettings(store);
         DialogAnswerer answerer;
         MainWindow window;
-        QCOMPARE(rows(window), (QStringList{"alpha\n\tfirst part", "myfiles\n\tShared files", "priv\n\tPrivate stuff",
+        QCOMPARE(rows(window), (QStringList{"alpha\n\tfirst part", "my files\n\tShared files", "priv\n\tPrivate stuff",
                                             "ghost\n\t", "priv\n\t"}));
         QVERIFY(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/gone")));
+        // a module named with a blank can be browsed under its own name
+        QVERIFY(chooseModule(window, QStringLiteral("my files")));
+        QCOMPARE(rowNames(window), QStringList{QStringLiteral("inside.txt")});
         QVERIFY(answerer.seen().isEmpty());
     }
 

@@ -84,8 +84,8 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("name");
         QTest::newRow("padded name") << "pub            \tPublic mirror\n" << true << "pub\n\tPublic mirror" << "pub";
-        QTest::newRow("inner space removed")
-            << "my files       \tShared files\n" << true << "myfiles\n\tShared files" << "myfiles";
+        QTest::newRow("inner space kept")
+            << "my files       \tShared files\n" << true << "my files\n\tShared files" << "my files";
         QTest::newRow("comment cut at a tab")
             << "alpha          \tfirst part\tsecond part\n" << true << "alpha\n\tfirst part" << "alpha";
         QTest::newRow("no comment") << "ghost          \t\n" << true << "ghost\n\t" << "ghost";
