@@ -18,6 +18,11 @@ Folder=$HOME/Downloads
 [connexion]
 lastServer=127.0.0.1
 lastPort=$port
+
+[Folder]
+127.0.0.1\\pub=$HOME/Downloads
+127.0.0.1\\private=$HOME/Downloads
+127.0.0.1\\hidden=$HOME/Downloads
 CONF
 unset DBUS_SESSION_BUS_ADDRESS
 # Brevoli in a private D-Bus session with an empty keyring of the demo's own.

@@ -18,10 +18,10 @@ run_in_demo_session "$root/build/Brevoli" >"$world/trace.log" 2>&1 &
 window=$(xdotool search --sync --onlyvisible --name '^Brevoli$' | head -n 1)
 xdotool windowmove "$window" 0 0 windowsize "$window" 900 640
 sleep 1
-# the first module row, then the first folder of its tree
+# the first module row, then the first folder of its tree (below README.txt)
 xdotool mousemove --window "$window" 60 95 click 1
 sleep 2
-xdotool mousemove --window "$window" 480 115 click 1
+xdotool mousemove --window "$window" 480 133 click 1
 sleep 2
 import -window root -crop 900x640+0+0 "$out"
 echo "$out"
