@@ -3,18 +3,15 @@
 
 #include "tools.h"
 
-#include <QProcessEnvironment>
 
 void MainWindow::download()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     TRACE("download() => launch a rsync processus to download a file");
     downloading.process = new QProcess(this);
     // Without a user, an empty password: rsync would otherwise prompt on the terminal
     // Brevoli was started from, and the transfer would wait there.
     const QString hostPart = downloading.user.isEmpty() ? downloading.server : downloading.user + '@' + downloading.server;
-    environment.insert(QStringLiteral("RSYNC_PASSWORD"), downloading.password);
-    downloading.process->setProcessEnvironment(environment);
+    setRsyncPassword(downloading.process, downloading.password);
     const QString program = QStringLiteral("rsync");
     TransferRequest request;
     if (connexion.bandwidthLimit != 0)

@@ -15,7 +15,6 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSet>
 #include <QThread>
@@ -221,9 +220,7 @@ bool MainWindow::testServerPresence(QString service, bool askPassword)
     TRACE("ipversion = " + QString::number(connexion.ipversion));
     QProcess* process = new QProcess(this);
     // An empty password keeps rsync from prompting on a terminal instead of reading the line feed.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("RSYNC_PASSWORD"), QString());
-    process->setProcessEnvironment(environment);
+    setRsyncPassword(process, QString());
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(QStringLiteral("/usr/bin/rsync"),
                    presenceTestArguments(connexion.ipversion, connexion.port, connexion.server, service),
@@ -456,21 +453,18 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         rescan = false;
         return false;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QString userAtServer;
-    if (connexion->user.isEmpty()) {
-        userAtServer = settings.value(QStringLiteral("anonymous/user"), QStringLiteral("anonymous")).toString()
-            + '@' + connexion->server;
-        environment.insert(QStringLiteral("RSYNC_PASSWORD"),
-                           settings.value(QStringLiteral("anonymous/password"), QStringLiteral("publicuse")).toString());
-    } else {
-        userAtServer = connexion->user + '@' + connexion->server;
-        environment.insert(QStringLiteral("RSYNC_PASSWORD"), connexion->password);
-    }
+    const bool anonymous = connexion->user.isEmpty();
+    const QString user = anonymous
+        ? settings.value(QStringLiteral("anonymous/user"), QStringLiteral("anonymous")).toString()
+        : connexion->user;
+    const QString password = anonymous
+        ? settings.value(QStringLiteral("anonymous/password"), QStringLiteral("publicuse")).toString()
+        : connexion->password;
     const QString program = QStringLiteral("rsync");
-    const QStringList arguments = listingArguments(connexion->ipversion, connexion->port, userAtServer, path);
+    const QStringList arguments =
+        listingArguments(connexion->ipversion, connexion->port, user + '@' + connexion->server, path);
     QProcess* process = new QProcess(this);
-    process->setProcessEnvironment(environment);
+    setRsyncPassword(process, password);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, arguments, QIODevice::ReadWrite);
     TRACE(program + ' ' + arguments.join(' '));
@@ -867,15 +861,18 @@ void MainWindow::loadDownloadList()
     const int rows = settings.value(QStringLiteral("rows")).toInt();
     // Entries that cannot be read (cut short, missing) are left out; the others keep their order.
     QStringList entries;
+    QueueEntry first;
     for (int i = 0; i < rows; ++i) {
         const QString text = settings.value(QString::number(i)).toString();
         QueueEntry entry;
-        if (parseQueueEntry(text, &entry))
-            entries << text;
+        if (!parseQueueEntry(text, &entry))
+            continue;
+        if (entries.isEmpty())
+            first = entry;
+        entries << text;
     }
     settings.endGroup();
-    QueueEntry first;
-    if (entries.isEmpty() || !parseQueueEntry(entries.first(), &first))
+    if (entries.isEmpty())
         return;
     // Nothing starts without a save folder; the stored queue then waits for the next start.
     if (!loadSavedFolder(first.server, first.service) && !chooseSaveFolder(first.server, first.service)) {

@@ -9,6 +9,7 @@
 #include <QMessageLogger>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -224,6 +225,13 @@ bool loadTranslation(QTranslator& translator, const QString& localeName, const Q
     return translator.load(localeFilename, localeDir);
 }
 
+void setRsyncPassword(QProcess* process, const QString& password)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("RSYNC_PASSWORD"), password);
+    process->setProcessEnvironment(environment);
+}
+
 bool looksLikeOption(const QString& server)
 {
     // dig also reads "+..." as a query option and "@..." as the name server to ask.
@@ -396,9 +404,10 @@ QString daemonAddress(const QString& host, const QString& pathInModule)
     // "-" as an option, and with "*", "?" or "[" as a pattern that matches other names. Such
     // a path is made literal with "./" in front and a backslash before each pattern character
     // (and before a backslash, which a pattern also reads as an escape).
+    const QString hostPart = '[' + host + QStringLiteral("]::");
     const int slash = pathInModule.indexOf('/');
     if (slash < 0)
-        return '[' + host + QStringLiteral("]::") + pathInModule;
+        return hostPart + pathInModule;
     QString path = pathInModule.mid(slash + 1);
     static const QRegularExpression patternCharacter(QStringLiteral("[*?[]"));
     static const QRegularExpression escaped(QStringLiteral("([*?[\\\\])"));
@@ -406,7 +415,7 @@ QString daemonAddress(const QString& host, const QString& pathInModule)
         path.replace(escaped, QStringLiteral("\\\\1"));
     if (path.startsWith('-'))
         path.prepend(QStringLiteral("./"));
-    return '[' + host + QStringLiteral("]::") + pathInModule.left(slash + 1) + path;
+    return hostPart + pathInModule.left(slash + 1) + path;
 }
 
 QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service)

@@ -31,6 +31,10 @@ class QTranslator;
 bool loadTranslation(QTranslator& translator, const QString& localeName,
                      const QString& baseDir = QStringLiteral("/usr/share/locale/"));
 
+// The child's environment: the program's own plus RSYNC_PASSWORD, the only way a
+// password reaches rsync (never its command line).
+void setRsyncPassword(QProcess* process, const QString& password);
+
 // A server text that rsync or dig would read as an option (or dig as its name server).
 bool looksLikeOption(const QString& server);
 
