@@ -2,12 +2,14 @@
 #include "ui_mainwindow.h"
 
 #include "tools.h"
+#include "transferprocess.h"
 
 
 void MainWindow::download()
 {
     TRACE("download() => launch a rsync processus to download a file");
-    downloading.process = new QProcess(this);
+    TransferProcess* transfer = new TransferProcess(this);
+    downloading.process = transfer;
     // Without a user, an empty password: rsync would otherwise prompt on the terminal
     // Brevoli was started from, and the transfer would wait there.
     const QString hostPart = downloading.user.isEmpty() ? downloading.server : downloading.user + '@' + downloading.server;
@@ -31,7 +33,7 @@ void MainWindow::download()
     downloading.process->closeWriteChannel();
     connect(downloading.process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &MainWindow::downloadFinished);
-    connect(downloading.process, &QProcess::readyReadStandardOutput, this, &MainWindow::readRsyncOutput);
+    connect(transfer, &TransferProcess::outputReady, this, &MainWindow::readRsyncOutput);
     // rsync that cannot be started never finishes: it is handled as a failed transfer.
     connect(downloading.process, &QProcess::errorOccurred, this, &MainWindow::transferFailedToStart,
             Qt::QueuedConnection);
@@ -46,7 +48,10 @@ void MainWindow::transferFailedToStart(QProcess::ProcessError error)
 void MainWindow::readRsyncOutput()
 {
     TRACE("readRsyncOutput()");
-    pendingOutput += QString::fromUtf8(downloading.process->readAllStandardOutput());
+    auto* transfer = qobject_cast<TransferProcess*>(downloading.process);
+    if (!transfer)
+        return;
+    pendingOutput += QString::fromUtf8(transfer->readOutput());
     // Updates end in a carriage return, lines in a line feed; a piece after the last
     // of them waits for the rest of its text.
     const int end = qMax(pendingOutput.lastIndexOf('\n'), pendingOutput.lastIndexOf('\r'));

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "listingitem.h"
 #include "password.h"
 #include "tools.h"
 #include "version.h"
@@ -46,14 +47,34 @@ static void releaseWhenDone(QProcess* process)
                          &QObject::deleteLater);
 }
 
-// Complete lines first; a last piece without a line feed only once the process has ended.
+// Everything the process has printed up to its last line end; all of it once it has ended.
+static QByteArray readCompleteOutput(QProcess* process)
+{
+    const bool ended = process->state() == QProcess::NotRunning;
+    QByteArray output = process->peek(process->bytesAvailable());
+    output.truncate(ended ? output.size() : output.lastIndexOf('\n') + 1);
+    process->skip(output.size());
+    return output;
+}
+
+// Each line of the output, its line end included, as a view into it.
+template<typename Use>
+static void forEachLine(const QByteArray& output, Use use)
+{
+    const std::string_view text(output.constData(), size_t(output.size()));
+    for (size_t start = 0; start < text.size();) {
+        const size_t lineFeed = text.find('\n', start);
+        const size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+        use(text.substr(start, end - start));
+        start = end;
+    }
+}
+
 static QStringList readCompleteLines(QProcess* process)
 {
     QStringList lines;
-    while (process->canReadLine())
-        lines << QString::fromUtf8(process->readLine());
-    if (process->state() == QProcess::NotRunning && process->bytesAvailable() > 0)
-        lines << QString::fromUtf8(process->readAll());
+    forEachLine(readCompleteOutput(process),
+                [&](std::string_view line) { lines << QString::fromUtf8(line.data(), int(line.size())); });
     return lines;
 }
 
@@ -426,25 +447,42 @@ void MainWindow::rememberCredentials(Connexion* connexion)
 
 // What a listing keeps while it is read. A model update and two file-system lookups per
 // row made long listings slow: the rows join the tree together once the listing is read
-// (nothing can look at the tree in between), and each local folder is read once, only the
-// names found there being looked up (which keeps QFileInfo::exists's answer, links included).
+// (nothing can look at the tree in between), and the two local folders a row is compared
+// with are read once, only the names found there being looked up (which keeps
+// QFileInfo::exists's answer, links included).
 struct MainWindow::ListingBatch {
     QList<QTreeWidgetItem*> rows;
-    QHash<QString, QSet<QString>> localNames;
 
-    // Whether folder + name exists; without a batch, asked of the file system at once.
-    static bool exists(ListingBatch* batch, const QString& folder, const QString& name)
+    // Whether name is in the save folder, or in its folder named like the listed folder.
+    bool existsLocally(const QString& savePath, const QString& dirName, const QString& name)
     {
-        if (!batch)
-            return QFileInfo::exists(folder + name);
-        auto known = batch->localNames.find(folder);
-        if (known == batch->localNames.end()) {
-            const QStringList entries = QDir(folder).entryList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-            known = batch->localNames.insert(folder, QSet<QString>(entries.begin(), entries.end()));
-        }
-        return known->contains(name) && QFileInfo::exists(folder + name);
+        if (!foldersRead || savePath != readSavePath || dirName != readDirName)
+            readFolders(savePath, dirName);
+        return (inSaveFolder.contains(name) && QFileInfo::exists(saveFolder + name))
+            || (inNamedFolder.contains(name) && QFileInfo::exists(namedFolder + name));
     }
+
+private:
+    void readFolders(const QString& savePath, const QString& dirName)
+    {
+        readSavePath = savePath;
+        readDirName = dirName;
+        saveFolder = savePath + '/';
+        namedFolder = saveFolder + dirName + '/';
+        inSaveFolder = namesIn(saveFolder);
+        inNamedFolder = namesIn(namedFolder);
+        foldersRead = true;
+    }
+    static QSet<QString> namesIn(const QString& folder)
+    {
+        const QStringList entries = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        return QSet<QString>(entries.begin(), entries.end());
+    }
+
+    bool foldersRead = false;
+    QString readSavePath, readDirName, saveFolder, namedFolder;
+    QSet<QString> inSaveFolder, inNamedFolder;
 };
 
 bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path)
@@ -476,13 +514,11 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     listingBatch = &batch;
     while (more && !refused) {
         more = process->waitForReadyRead(10000);
-        for (const QString& line : readCompleteLines(process)) {
-            if (line.contains(QLatin1String("auth failed"))) {
-                refused = true;
-                break;
-            }
-            listed = addListingLine(line, dirName, parent) || listed;
-        }
+        forEachLine(readCompleteOutput(process), [&](std::string_view line) {
+            refused = refused || line.find("auth failed") != std::string_view::npos;
+            if (!refused)
+                listed = addListingLine(line, dirName, parent) || listed;
+        });
     }
     listingBatch = nullptr;
     // A sorted tree takes rows one at a time: sorting is off while they join it and back
@@ -520,7 +556,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
 }
 
 // One line of a listing as a row; false for lines that are not entries.
-bool MainWindow::addListingLine(const QString& line, const QString& dirName, QTreeWidgetItem* parent)
+bool MainWindow::addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent)
 {
     ListingEntry entry;
     if (!parseListingLine(line, &entry) || entry.name == QLatin1String("."))
@@ -533,26 +569,20 @@ bool MainWindow::addListingLine(const QString& line, const QString& dirName, QTr
 void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date,
                              bool isDir, QString dirName, QTreeWidgetItem* parent)
 {
-    static const QIcon folderIcon = QIcon::fromTheme(QStringLiteral("folder"));
-    // Filled before it joins the tree: the view then hears of one new row, not of each column.
-    QTreeWidgetItem* item = new QTreeWidgetItem();
+    bool existsLocally = false;
     if (!downloading.savePath.isEmpty()) {
-        const QString saveFolder = downloading.savePath + '/';
-        if (ListingBatch::exists(listingBatch, saveFolder, name)
-            || ListingBatch::exists(listingBatch, saveFolder + dirName + '/', name))
-            item->setForeground(0, QBrush(Qt::green, Qt::SolidPattern));
+        if (listingBatch) {
+            existsLocally = listingBatch->existsLocally(downloading.savePath, dirName, name);
+        } else {
+            const QString saveFolder = downloading.savePath + '/';
+            existsLocally =
+                QFileInfo::exists(saveFolder + name) || QFileInfo::exists(saveFolder + dirName + '/' + name);
+        }
     }
-    if (isDir) {
-        item->setText(1, tr("Dir"));
-        item->setIcon(0, folderIcon);
-    } else {
-        item->setText(1, type);
-    }
-    item->setText(0, name);
-    item->setText(2, fileSize);
-    item->setTextAlignment(2, Qt::AlignRight);
-    item->setText(3, date);
-    item->setText(4, fullsize);
+    // Filled before it joins the tree: the view then hears of one new row, not of each column.
+    QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
+                                             std::move(fileSize), std::move(date), std::move(fullsize)},
+                                            isDir, existsLocally);
     if (listingBatch)
         listingBatch->rows.append(item);
     else if (parent)

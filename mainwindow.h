@@ -8,6 +8,8 @@
 #include <QSystemTrayIcon>
 #include <QVector>
 
+#include <string_view>
+
 #include "ui_about.h"
 #include "ui_configuration.h"
 
@@ -138,7 +140,7 @@ private:
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
     void autosaveQueue();
     void rememberCredentials(Connexion* connexion);
-    bool addListingLine(const QString& line, const QString& dirName, QTreeWidgetItem* parent);
+    bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
     void startNextTransfer();
     void transferFailedToStart(QProcess::ProcessError error);
     void showTransferOutput(const QString& line);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 class MainWindow;
 class QProcess;
 
@@ -58,7 +60,8 @@ struct ListingEntry {
 };
 // Only lines of the listing's shape become entries; names with "/" or equal to ".."
 // are refused. The name "." (the listed folder itself) is returned as is.
-bool parseListingLine(const QString& line, ListingEntry* entry);
+// `line` is one line as rsync printed it (UTF-8), with or without its line end.
+bool parseListingLine(std::string_view line, ListingEntry* entry);
 QString displaySize(const QString& sizeField, const QStringList& unitText);
 QString byteSize(const QString& sizeField);
 QString lastPathComponent(QString path);

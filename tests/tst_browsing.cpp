@@ -1,3 +1,4 @@
+#include "listingitem.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "testsupport.h"
@@ -172,6 +173,65 @@ private slots:
     void init() { clearSettings(); }
 
     void cleanup() { clearQuitRequest(); }
+
+    // Listing rows keep their texts and collation keys themselves: they must sort as plain
+    // tree items do (locale-aware on the shown name, here in French, where accents and case
+    // do not order names by code point), both ways, and again after a name is changed.
+    void listingRowsSortLikeTreeItems()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        const QStringList names{"b", "a", "B", "\u00e9t\u00e9", "ete", "Z", "_x", "10", "9", "\u00c9b\u00e8ne",
+                                "eBay", "a-b", "ab", "a.b", ".hidden", "\u00c4pfel", "z", "A", "a b"};
+        QTreeWidget plain, listed;
+        for (QTreeWidget* tree : {&plain, &listed})
+            tree->setColumnCount(ListingItem::ColumnCount);
+        for (const QString& name : names) {
+            plain.addTopLevelItem(new QTreeWidgetItem(QStringList{name}));
+            listed.addTopLevelItem(new ListingItem({name, "text", "1 B ", "2026/12/16", "1"}, false, false));
+        }
+        const auto order = [](const QTreeWidget& tree) {
+            QStringList shown;
+            for (int row = 0; row < tree.topLevelItemCount(); ++row)
+                shown << tree.topLevelItem(row)->text(0);
+            return shown;
+        };
+        for (Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            plain.sortByColumn(0, direction);
+            listed.sortByColumn(0, direction);
+            QCOMPARE(order(listed), order(plain));
+        }
+        QStringList byCodePoint = names;
+        byCodePoint.sort();
+        std::reverse(byCodePoint.begin(), byCodePoint.end());
+        QVERIFY(order(listed) != byCodePoint);
+
+        plain.findItems("ab", Qt::MatchExactly).first()->setText(0, "\u00e9b");
+        listed.findItems("ab", Qt::MatchExactly).first()->setText(0, "\u00e9b");
+        plain.sortByColumn(0, Qt::AscendingOrder);
+        listed.sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(order(listed), order(plain));
+        QLocale::setDefault(saved);
+    }
+
+    // A row shows what addTreeItem gave it, and marks folders and local copies.
+    void listingRowRoles()
+    {
+        ListingItem file({"a.txt", "text", "1,50 KB ", "2026/12/16", "1536"}, false, true);
+        ListingItem folder({"docs", "Dir", "4,09 KB ", "2026/12/15", "4096"}, true, false);
+        QCOMPARE(file.text(0), QString("a.txt"));
+        QCOMPARE(file.text(1), QString("text"));
+        QCOMPARE(file.text(2), QString("1,50 KB "));
+        QCOMPARE(file.text(3), QString("2026/12/16"));
+        QCOMPARE(file.text(4), QString("1536"));
+        QCOMPARE(file.textAlignment(2), int(Qt::AlignRight));
+        QCOMPARE(file.textAlignment(0), 0);
+        QCOMPARE(file.foreground(0), QBrush(Qt::green, Qt::SolidPattern));
+        QCOMPARE(folder.foreground(0), QBrush());
+        QVERIFY(file.icon(0).isNull());
+        QCOMPARE(folder.icon(0).isNull(), !QIcon::hasThemeIcon("folder"));
+        QVERIFY(folder.icon(1).isNull());
+    }
 
     void anonymousRootAndFolders()
     {

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 #include "tools.h"
+#include "transferprocess.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
@@ -191,6 +192,43 @@ private slots:
         QCOMPARE(gotTexts, texts);
         QCOMPARE(w->ui->progressBar->format(), texts.isEmpty() ? formatBefore : texts.last());
         QCOMPARE(w->ui->progressBar->value(), percents.isEmpty() ? 0 : percents.last());
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // rsync prints a piece per update; they are read in bursts at a bounded rate, yet every
+    // update reaches the progress bar, in order, and what rsync writes to its standard error
+    // never does.
+    void progressPiecesAreReadAtBoundedRate()
+    {
+        QTemporaryDir save, bin;
+        const int pieces = 60;
+        PathOverride path(firstOnPath(fakeRsync(
+            bin, QStringLiteral("echo b.iso; echo '99%% on standard error' >&2\n"
+                                "i=1; while [ $i -le %1 ]; do printf '\\r  1,024 %3d%%  1.00kB/s  0:00:00' $i;"
+                                " sleep 0.01; i=$((i+1)); done; echo")
+                     .arg(pieces)
+                     .toUtf8())));
+        DialogAnswerer answerer;
+        auto w = offlineWindow(save.path());
+        QSignalSpy percentSpy(w.get(), &MainWindow::progressSignal);
+        TraceCapture trace;
+        QElapsedTimer elapsed;
+        elapsed.start();
+
+        QVERIFY(clickRow(*w, addRow(*w, "b.iso", "1024")));
+        QVERIFY(waitIdle(*w));
+
+        QList<int> expected;
+        for (int percent = 1; percent <= pieces; ++percent)
+            expected << percent;
+        QList<int> got;
+        for (const QList<QVariant>& signal : percentSpy)
+            got << signal.at(0).toInt();
+        QCOMPARE(got, expected);
+        QVERIFY(w->filename.startsWith(QStringLiteral("b.iso")));
+        // One read when output first arrives, one per interval after it, one at the end.
+        const int reads = trace.lines().filter(QStringLiteral("readRsyncOutput()")).size();
+        QVERIFY2(reads <= elapsed.elapsed() / TransferProcess::readIntervalMs + 2, qPrintable(QString::number(reads)));
         QVERIFY(answerer.seen().isEmpty());
     }
 

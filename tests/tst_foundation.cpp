@@ -113,6 +113,16 @@ private slots:
                  (QStringList{"DefaultSaveFolder", "actionHiddenService", "action_Settings", "actionAbout",
                               "actionAbout_Qt", "actionExit"}));
         QVERIFY(window.ui->actionDownload->icon().isNull());
+        // A theme without these icons leaves the actions without one, so the toolbar shows
+        // their texts rather than blank buttons.
+        const QList<QPair<QAction*, QString>> themed{{window.ui->DefaultSaveFolder, "system-file-manager"},
+                                                     {window.ui->actionHiddenService, "folder-open"},
+                                                     {window.ui->action_Settings, "preferences-other"},
+                                                     {window.ui->actionAbout, "help-about"},
+                                                     {window.ui->actionAbout_Qt, "help-browser"},
+                                                     {window.ui->actionExit, "application-exit"}};
+        for (const auto& [action, name] : themed)
+            QCOMPARE(action->icon().isNull(), !QIcon::hasThemeIcon(name));
         QCOMPARE(window.ui->actionExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QVERIFY(answerer.unexpected().isEmpty());
     }

@@ -68,7 +68,8 @@ private slots:
         QFETCH(QString, line);
         QFETCH(bool, accepted);
         ListingEntry entry;
-        QCOMPARE(::parseListingLine(line, &entry), accepted);
+        const QByteArray printed = line.toUtf8();
+        QCOMPARE(::parseListingLine(std::string_view(printed.constData(), size_t(printed.size())), &entry), accepted);
         if (!accepted)
             return;
         QFETCH(QString, name);

@@ -1,0 +1,33 @@
+#ifndef LISTINGITEM_H
+#define LISTINGITEM_H
+
+#include <QCollatorSortKey>
+#include <QTreeWidgetItem>
+
+#include <array>
+
+// One row of a directory listing. Listings can hold hundreds of thousands of rows, so a row
+// keeps its texts in plain members rather than in QTreeWidgetItem's per-column role tables,
+// and keeps the collation key of its name: sorting by name then compares keys instead of
+// collating the two texts again at each comparison. Rows sort exactly as QTreeWidgetItems
+// do (locale-aware on the shown text); texts set later through setData take precedence.
+class ListingItem : public QTreeWidgetItem
+{
+public:
+    enum { Type = QTreeWidgetItem::UserType + 1 };
+    enum Column { Name, FileType, Size, Date, FullSize, ColumnCount };
+
+    ListingItem(std::array<QString, ColumnCount> texts, bool isDir, bool existsLocally);
+
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+private:
+    std::array<QString, ColumnCount> texts;
+    QCollatorSortKey nameKey;
+    bool isDir;
+    bool existsLocally;
+};
+
+#endif // LISTINGITEM_H
