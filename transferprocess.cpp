@@ -60,12 +60,16 @@ QByteArray TransferProcess::readOutput()
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(readEnd, chunk, sizeof chunk);
-        if (got > 0)
+        if (got > 0) {
             output.append(chunk, int(got));
-        else if (got < 0 && errno == EINTR)
+        } else if (got < 0 && errno == EINTR) {
             continue;
-        else
+        } else {
+            // At the end of the output the pipe stays readable: it is not watched any more.
+            if (got == 0)
+                stopWatching();
             return output;
+        }
     }
 }
 
@@ -80,7 +84,8 @@ void TransferProcess::outputArrived()
 {
     notifier->setEnabled(false);
     emit outputReady();
-    pause.start();
+    if (!ended)
+        pause.start();
 }
 
 void TransferProcess::closeWriteEnd()
@@ -91,9 +96,15 @@ void TransferProcess::closeWriteEnd()
     writeEnd = -1;
 }
 
-void TransferProcess::processEnded()
+void TransferProcess::stopWatching()
 {
+    ended = true;
     pause.stop();
     notifier->setEnabled(false);
+}
+
+void TransferProcess::processEnded()
+{
+    stopWatching();
     emit outputReady();
 }

@@ -33,11 +33,13 @@ protected:
 private:
     void outputArrived();
     void closeWriteEnd();
+    void stopWatching();
     void processEnded();
 
     int readEnd = -1;
     int writeEnd = -1;
     QSocketNotifier* notifier = nullptr;
+    bool ended = false;
     QTimer pause;
 };
 

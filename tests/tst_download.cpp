@@ -232,6 +232,23 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
     }
 
+    // A program that cannot start leaves the output pipe at its end at once: once read
+    // there, it is not watched again.
+    void outputPipeAtItsEndIsNotWatched()
+    {
+        TransferProcess process(nullptr);
+        int reads = 0;
+        connect(&process, &TransferProcess::outputReady, this, [&] {
+            ++reads;
+            QVERIFY(process.readOutput().isEmpty());
+        });
+        QSignalSpy failed(&process, &QProcess::errorOccurred);
+        process.start(QStringLiteral("/nonexistent/rsync"), QStringList());
+        QVERIFY(failed.wait(5000));
+        QTest::qWait(6 * TransferProcess::readIntervalMs);
+        QVERIFY2(reads <= 1, qPrintable(QString::number(reads)));
+    }
+
     // --- the queue ----------------------------------------------------------------
 
     void clicksDuringTransferRunOneAtATime()
