@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -445,44 +446,45 @@ void MainWindow::rememberCredentials(Connexion* connexion)
 
 // --------------------------------------------------------- directory listing
 
+// Where a listed name may already be on disk: in the save folder, or in its folder named
+// like the listed folder.
+static QStringList localFolders(const QString& savePath, const QString& dirName)
+{
+    const QString saveFolder = savePath + '/';
+    return {saveFolder, saveFolder + dirName + '/'};
+}
+
 // What a listing keeps while it is read. A model update and two file-system lookups per
 // row made long listings slow: the rows join the tree together once the listing is read
-// (nothing can look at the tree in between), and the two local folders a row is compared
-// with are read once, only the names found there being looked up (which keeps
-// QFileInfo::exists's answer, links included).
+// (nothing can look at the tree in between), and the local folders are read once, only the
+// names found there being looked up (which keeps QFileInfo::exists's answer, links included).
 struct MainWindow::ListingBatch {
+    ListingBatch(const QString& savePath, const QString& dirName)
+    {
+        if (savePath.isEmpty())
+            return;
+        for (const QString& folder : localFolders(savePath, dirName)) {
+            const QStringList entries = QDir(folder).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+            local.append({folder, QSet<QString>(entries.begin(), entries.end())});
+        }
+    }
+
+    bool existsLocally(const QString& name) const
+    {
+        return std::any_of(local.begin(), local.end(), [&](const LocalFolder& folder) {
+            return folder.names.contains(name) && QFileInfo::exists(folder.path + name);
+        });
+    }
+
     QList<QTreeWidgetItem*> rows;
 
-    // Whether name is in the save folder, or in its folder named like the listed folder.
-    bool existsLocally(const QString& savePath, const QString& dirName, const QString& name)
-    {
-        if (!foldersRead || savePath != readSavePath || dirName != readDirName)
-            readFolders(savePath, dirName);
-        return (inSaveFolder.contains(name) && QFileInfo::exists(saveFolder + name))
-            || (inNamedFolder.contains(name) && QFileInfo::exists(namedFolder + name));
-    }
-
 private:
-    void readFolders(const QString& savePath, const QString& dirName)
-    {
-        readSavePath = savePath;
-        readDirName = dirName;
-        saveFolder = savePath + '/';
-        namedFolder = saveFolder + dirName + '/';
-        inSaveFolder = namesIn(saveFolder);
-        inNamedFolder = namesIn(namedFolder);
-        foldersRead = true;
-    }
-    static QSet<QString> namesIn(const QString& folder)
-    {
-        const QStringList entries = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-        return QSet<QString>(entries.begin(), entries.end());
-    }
-
-    bool foldersRead = false;
-    QString readSavePath, readDirName, saveFolder, namedFolder;
-    QSet<QString> inSaveFolder, inNamedFolder;
+    struct LocalFolder {
+        QString path;
+        QSet<QString> names;
+    };
+    QVector<LocalFolder> local;
 };
 
 bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path)
@@ -510,7 +512,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     bool listed = false;
     bool refused = false;
     bool more = true;
-    ListingBatch batch;
+    ListingBatch batch(downloading.savePath, dirName);
     listingBatch = &batch;
     while (more && !refused) {
         more = process->waitForReadyRead(10000);
@@ -570,14 +572,12 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
                              bool isDir, QString dirName, QTreeWidgetItem* parent)
 {
     bool existsLocally = false;
-    if (!downloading.savePath.isEmpty()) {
-        if (listingBatch) {
-            existsLocally = listingBatch->existsLocally(downloading.savePath, dirName, name);
-        } else {
-            const QString saveFolder = downloading.savePath + '/';
-            existsLocally =
-                QFileInfo::exists(saveFolder + name) || QFileInfo::exists(saveFolder + dirName + '/' + name);
-        }
+    if (listingBatch) {
+        existsLocally = listingBatch->existsLocally(name);
+    } else if (!downloading.savePath.isEmpty()) {
+        const QStringList folders = localFolders(downloading.savePath, dirName);
+        existsLocally = std::any_of(folders.begin(), folders.end(),
+                                    [&](const QString& folder) { return QFileInfo::exists(folder + name); });
     }
     // Filled before it joins the tree: the view then hears of one new row, not of each column.
     QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
