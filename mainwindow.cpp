@@ -58,24 +58,10 @@ static QByteArray readCompleteOutput(QProcess* process)
     return output;
 }
 
-// Each line of the output, its line end included, as a view into it.
-template<typename Use>
-static void forEachLine(const QByteArray& output, Use use)
-{
-    const std::string_view text(output.constData(), size_t(output.size()));
-    for (size_t start = 0; start < text.size();) {
-        const size_t lineFeed = text.find('\n', start);
-        const size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
-        use(text.substr(start, end - start));
-        start = end;
-    }
-}
-
 static QStringList readCompleteLines(QProcess* process)
 {
     QStringList lines;
-    forEachLine(readCompleteOutput(process),
-                [&](std::string_view line) { lines << QString::fromUtf8(line.data(), int(line.size())); });
+    forEachLine(readCompleteOutput(process), [&](std::string_view line) { lines << decodePrinted(line); });
     return lines;
 }
 

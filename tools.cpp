@@ -289,6 +289,11 @@ QString moduleNameFromRow(const QString& row)
     return row.section('\n', 0, 0);
 }
 
+QString decodePrinted(std::string_view printed)
+{
+    return QString::fromUtf8(printed.data(), int(printed.size()));
+}
+
 namespace {
 
 // A cursor over the bytes of one listing line, for the fields of its fixed shape.
@@ -352,11 +357,6 @@ private:
     size_t at;
 };
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
-}
-
 // The name runs to the end of the line, without the line end; it holds no line feed.
 bool nameOfRest(std::string_view rest, QString* name)
 {
@@ -367,7 +367,7 @@ bool nameOfRest(std::string_view rest, QString* name)
     end = std::max<size_t>(end, 1);
     if (rest.empty() || rest.substr(0, end).find('\n') != std::string_view::npos)
         return false;
-    *name = fromUtf8(rest.substr(0, end));
+    *name = decodePrinted(rest.substr(0, end));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #ifndef TOOLS_H
 #define TOOLS_H
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -39,6 +40,23 @@ void setRsyncPassword(QProcess* process, const QString& password);
 
 // A server text that rsync or dig would read as an option (or dig as its name server).
 bool looksLikeOption(const QString& server);
+
+// --- what a child prints --------------------------------------------------------
+// Text as a child printed it (UTF-8), a zero byte included.
+QString decodePrinted(std::string_view printed);
+// Each line of the output, its line feed included (a last piece may have none), as a
+// view into it.
+template<typename Use>
+void forEachLine(const QByteArray& output, Use use)
+{
+    const std::string_view text(output.constData(), size_t(output.size()));
+    for (size_t start = 0; start < text.size();) {
+        const size_t lineFeed = text.find('\n', start);
+        const size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+        use(text.substr(start, end - start));
+        start = end;
+    }
+}
 
 // --- dig answers ---------------------------------------------------------------
 // One piece of dig's standard output: 4 for an A record, 6 for AAAA, 0 when the piece

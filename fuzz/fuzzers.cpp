@@ -39,30 +39,10 @@ bool isSizeField(const QString& text)
 
 // As the program reads a child's output: line by line, each with its line feed, the
 // last one without.
-QList<QByteArray> printedLines(const QByteArray& data)
-{
-    QList<QByteArray> lines;
-    int start = 0;
-    while (start < data.size()) {
-        const int feed = data.indexOf('\n', start);
-        const int end = feed < 0 ? data.size() : feed + 1;
-        lines << data.mid(start, end - start);
-        start = end;
-    }
-    return lines;
-}
-
-// As the program decodes what rsync prints: all of it, a zero byte included.
-QString decoded(const QByteArray& printed)
-{
-    return QString::fromUtf8(printed.constData(), printed.size());
-}
-
 QStringList linesAsRead(const QByteArray& data)
 {
     QStringList lines;
-    for (const QByteArray& line : printedLines(data))
-        lines << decoded(line);
+    forEachLine(data, [&](std::string_view line) { lines << decodePrinted(line); });
     return lines;
 }
 
@@ -88,6 +68,45 @@ void storedEntry(const QString& text)
     FUZZ_CHECK(queueEntryText(entry.path, entry.server, entry.service) == text);
     FUZZ_CHECK(!entry.service.contains('/'));
     FUZZ_CHECK(!entry.server.contains(QLatin1String(" => ")));
+}
+
+// The listing line's shape as a pattern: the hand-written reader must agree with it.
+bool matchesListingShape(const QString& line, ListingEntry* expected)
+{
+    static const QRegularExpression shape(QStringLiteral(
+        "^\\s*([-dlcbps][-rwxsStT]{9})\\s+([0-9]{1,3}(?:,[0-9]{3})*)\\s+"
+        "([0-9]{4}/[0-9]{2}/[0-9]{2})\\s+[0-9]{2}:[0-9]{2}:[0-9]{2} (.+?)[\\r\\n]*$"));
+    const QRegularExpressionMatch match = shape.match(line);
+    if (!match.hasMatch())
+        return false;
+    expected->name = match.captured(4);
+    if (match.captured(1).startsWith('l') && expected->name.indexOf(QLatin1String(" -> ")) > 0)
+        expected->name.truncate(expected->name.indexOf(QLatin1String(" -> ")));
+    expected->sizeField = match.captured(2);
+    expected->date = match.captured(3);
+    expected->isDir = match.captured(1).startsWith('d');
+    return !expected->name.contains('/') && expected->name != QLatin1String("..");
+}
+
+// One line as rsync printed it.
+void listingLineAsPrinted(std::string_view printed)
+{
+    static const QRegularExpression date(QStringLiteral("\\A[0-9]{4}/[0-9]{2}/[0-9]{2}\\z"));
+    const QString line = decodePrinted(printed);
+    ListingEntry entry;
+    ListingEntry expected;
+    const bool accepted = parseListingLine(printed, &entry);
+    FUZZ_CHECK(accepted == matchesListingShape(line, &expected));
+    if (!accepted)
+        return;
+    FUZZ_CHECK(entry.name == expected.name && entry.sizeField == expected.sizeField
+               && entry.date == expected.date && entry.isDir == expected.isDir);
+    FUZZ_CHECK(!entry.name.isEmpty() && !entry.name.contains('/') && entry.name != QLatin1String(".."));
+    FUZZ_CHECK(!entry.name.contains('\n') && line.contains(entry.name));
+    FUZZ_CHECK(isSizeField(entry.sizeField));
+    FUZZ_CHECK(date.match(entry.date).hasMatch());
+    FUZZ_CHECK(entry.isDir == line.trimmed().startsWith('d'));
+    sizeField(entry.sizeField);
 }
 
 } // namespace
@@ -126,44 +145,9 @@ void moduleLine(const QByteArray& data)
     }
 }
 
-// The listing line's shape as a pattern: the hand-written reader must agree with it.
-bool matchesListingShape(const QString& line, ListingEntry* expected)
-{
-    static const QRegularExpression shape(QStringLiteral(
-        "^\\s*([-dlcbps][-rwxsStT]{9})\\s+([0-9]{1,3}(?:,[0-9]{3})*)\\s+"
-        "([0-9]{4}/[0-9]{2}/[0-9]{2})\\s+[0-9]{2}:[0-9]{2}:[0-9]{2} (.+?)[\\r\\n]*$"));
-    const QRegularExpressionMatch match = shape.match(line);
-    if (!match.hasMatch())
-        return false;
-    expected->name = match.captured(4);
-    if (match.captured(1).startsWith('l') && expected->name.indexOf(QLatin1String(" -> ")) > 0)
-        expected->name.truncate(expected->name.indexOf(QLatin1String(" -> ")));
-    expected->sizeField = match.captured(2);
-    expected->date = match.captured(3);
-    expected->isDir = match.captured(1).startsWith('d');
-    return !expected->name.contains('/') && expected->name != QLatin1String("..");
-}
-
 void listingLine(const QByteArray& data)
 {
-    static const QRegularExpression date(QStringLiteral("\\A[0-9]{4}/[0-9]{2}/[0-9]{2}\\z"));
-    for (const QByteArray& printed : printedLines(data)) {
-        const QString line = decoded(printed);
-        ListingEntry entry;
-        ListingEntry expected;
-        const bool accepted = parseListingLine(std::string_view(printed.constData(), size_t(printed.size())), &entry);
-        FUZZ_CHECK(accepted == matchesListingShape(line, &expected));
-        if (!accepted)
-            continue;
-        FUZZ_CHECK(entry.name == expected.name && entry.sizeField == expected.sizeField
-                   && entry.date == expected.date && entry.isDir == expected.isDir);
-        FUZZ_CHECK(!entry.name.isEmpty() && !entry.name.contains('/') && entry.name != QLatin1String(".."));
-        FUZZ_CHECK(!entry.name.contains('\n') && line.contains(entry.name));
-        FUZZ_CHECK(isSizeField(entry.sizeField));
-        FUZZ_CHECK(date.match(entry.date).hasMatch());
-        FUZZ_CHECK(entry.isDir == line.trimmed().startsWith('d'));
-        sizeField(entry.sizeField);
-    }
+    forEachLine(data, listingLineAsPrinted);
 }
 
 void displaySize(const QByteArray& data)
