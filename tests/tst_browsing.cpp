@@ -20,20 +20,6 @@ using WindowPtr = std::unique_ptr<MainWindow>;
 static const QString userPrompt = "Select the user you want to connect with or enter a new one";
 static const QString passwordPrompt = "Enter password";
 
-// A module that lets in only the given users, each with its password.
-static void addMembersModule(RsyncDaemon& daemon, const QString& name, const QMap<QString, QString>& members)
-{
-    const QString secrets = daemon.root() + '/' + name + ".secrets";
-    QFile file(secrets);
-    file.open(QIODevice::WriteOnly);
-    for (auto member = members.cbegin(); member != members.cend(); ++member)
-        file.write((member.key() + ':' + member.value() + '\n').toUtf8());
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    daemon.addModule(name, "Members only",
-                     {"auth users = " + QStringList(members.keys()).join(", "), "secrets file = " + secrets});
-}
-
 // A window started after a run that used the daemon: it lists the daemon's modules.
 static WindowPtr windowOn(const RsyncDaemon& daemon)
 {
@@ -289,7 +275,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, loggedUser);
         RsyncDaemon daemon;
-        addMembersModule(daemon, "anon", {{"anonymous", "publicuse"}, {"guest", "guest-pass"}});
+        daemon.addMembersModule("anon", "Members only", {{"anonymous", "publicuse"}, {"guest", "guest-pass"}});
         daemon.writeFile("anon", "welcome.txt", "hi\n");
         QVERIFY(daemon.start());
         if (!user.isEmpty()) {
@@ -568,7 +554,7 @@ private slots:
     {
         const QString password = "Vault-Pass-7731";
         RsyncDaemon daemon;
-        addMembersModule(daemon, "vault", {{"dave", password}});
+        daemon.addMembersModule("vault", "Members only", {{"dave", password}});
         daemon.writeFile("vault", "inner/deep.txt", "deep\n");
         QVERIFY(daemon.start());
         // Every listing goes through this stand-in, which records its arguments for the real client.
@@ -611,7 +597,7 @@ private slots:
     void oneKeychainWritePerListing()
     {
         RsyncDaemon daemon;
-        addMembersModule(daemon, "crowd", {{"gina", "gina-pw"}});
+        daemon.addMembersModule("crowd", "Members only", {{"gina", "gina-pw"}});
         for (int i = 0; i < 30; ++i)
             daemon.writeFile("crowd", QString("file%1.txt").arg(i), "x");
         QVERIFY(daemon.start());
@@ -645,10 +631,10 @@ private slots:
         QFETCH(bool, secondDaemon);
         QFETCH(QString, module);
         RsyncDaemon first;
-        addMembersModule(first, "share", {{"hal", "alpha-1"}});
-        addMembersModule(first, "annex", {{"hal", "bravo-2"}});
+        first.addMembersModule("share", "Members only", {{"hal", "alpha-1"}});
+        first.addMembersModule("annex", "Members only", {{"hal", "bravo-2"}});
         RsyncDaemon second;
-        addMembersModule(second, "share", {{"hal", "bravo-2"}});
+        second.addMembersModule("share", "Members only", {{"hal", "bravo-2"}});
         for (RsyncDaemon* daemon : {&first, &second}) {
             daemon->writeFile("share", "one.txt", "1\n");
             daemon->writeFile("annex", "two.txt", "2\n");

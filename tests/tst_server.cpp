@@ -372,14 +372,7 @@ private slots:
         daemon.addModule(QStringLiteral("alpha"), QStringLiteral("first part\tsecond part"));
         daemon.addModule(QStringLiteral("my files"), QStringLiteral("Shared files"));
         daemon.writeFile(QStringLiteral("my files"), QStringLiteral("inside.txt"), "shared\n");
-        const QString secrets = daemon.root() + QStringLiteral("/secrets");
-        QFile file(secrets);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("carol:secret\n");
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        daemon.addModule(QStringLiteral("priv"), QStringLiteral("Private stuff"),
-                         {QStringLiteral("auth users = carol"), QStringLiteral("secrets file = ") + secrets});
+        daemon.addMembersModule(QStringLiteral("priv"), QStringLiteral("Private stuff"), {{"carol", "secret"}});
         daemon.addModule(QStringLiteral("ghost"), QString(), {QStringLiteral("list = no")});
         QVERIFY(daemon.start());
         QVariantMap store = lastServer(QString::number(daemon.port()));

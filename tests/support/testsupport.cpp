@@ -64,9 +64,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 
 RsyncDaemon::RsyncDaemon()
 {
-    QFile motd(m_dir.filePath(QStringLiteral("motd")));
-    motd.open(QIODevice::WriteOnly);
-    motd.write("Welcome to test daemon\n");
+    writeLocalFile(m_dir.filePath(QStringLiteral("motd")), "Welcome to test daemon\n");
 }
 
 RsyncDaemon::~RsyncDaemon()
@@ -100,14 +98,7 @@ void RsyncDaemon::addStandardModules()
     writeSizedFile(QStringLiteral("pub"), QStringLiteral("a/b/big.iso"), 3 * 1024 * 1024);
     writeFile(QStringLiteral("pub"), QStringLiteral("images/photo.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
     writeFile(QStringLiteral("pub"), QStringLiteral(".hidden"), "dot file\n");
-    const QString secrets = m_dir.filePath(QStringLiteral("secrets"));
-    QFile file(secrets);
-    file.open(QIODevice::WriteOnly);
-    file.write("carol:secret\n");
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    addModule(QStringLiteral("priv"), QStringLiteral("Private stuff"),
-              {QStringLiteral("auth users = carol"), QStringLiteral("secrets file = ") + secrets});
+    addMembersModule(QStringLiteral("priv"), QStringLiteral("Private stuff"), {{"carol", "secret"}});
     writeFile(QStringLiteral("priv"), QStringLiteral("secret.txt"), "for carol only\n");
     addModule(QStringLiteral("ghost"), QString(), {QStringLiteral("list = no")});
     writeFile(QStringLiteral("ghost"), QStringLiteral("ghost.txt"), "boo\n");
@@ -119,13 +110,24 @@ bool RsyncDaemon::startStandard()
     return start();
 }
 
+QString RsyncDaemon::addMembersModule(const QString& name, const QString& comment,
+                                      const QMap<QString, QString>& members)
+{
+    const QString secrets = m_dir.filePath(name + QStringLiteral(".secrets"));
+    QByteArray lines;
+    for (auto member = members.cbegin(); member != members.cend(); ++member)
+        lines += (member.key() + ':' + member.value() + '\n').toUtf8();
+    writeLocalFile(secrets, lines);
+    QFile::setPermissions(secrets, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return addModule(name, comment,
+                     {QStringLiteral("auth users = ") + QStringList(members.keys()).join(QStringLiteral(", ")),
+                      QStringLiteral("secrets file = ") + secrets});
+}
+
 QString RsyncDaemon::writeFile(const QString& module, const QString& relativePath, const QByteArray& content)
 {
     const QString path = modulePath(module) + '/' + relativePath;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
+    writeLocalFile(path, content);
     return path;
 }
 
@@ -153,10 +155,7 @@ QString RsyncDaemon::configText() const
 
 bool RsyncDaemon::start()
 {
-    QFile file(m_dir.filePath(QStringLiteral("rsyncd.conf")));
-    file.open(QIODevice::WriteOnly);
-    file.write(configText().toUtf8());
-    file.close();
+    writeLocalFile(m_dir.filePath(QStringLiteral("rsyncd.conf")), configText().toUtf8());
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = closedPort();
         if (launch())
@@ -425,9 +424,7 @@ FixtureDig::FixtureDig(const QByteArray& answer)
 void FixtureDig::setAnswer(const QByteArray& answer)
 {
     const QString path = m_dir.filePath(QStringLiteral("answer"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(answer);
+    writeLocalFile(path, answer);
     m_answer.reset();
     m_answer.emplace("DIG_ANSWER", path.toLocal8Bit());
 }
@@ -459,12 +456,10 @@ QString firstOnPath(const QString& folder)
 
 QString fakeRsync(const QTemporaryDir& folder, const QByteArray& body, bool executable)
 {
-    QFile file(folder.filePath(QStringLiteral("rsync")));
-    file.open(QIODevice::WriteOnly);
-    file.write("#!/bin/sh\n" + body + '\n');
-    file.close();
+    const QString script = folder.filePath(QStringLiteral("rsync"));
+    writeLocalFile(script, "#!/bin/sh\n" + body + '\n');
     if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
     return folder.path();
 }
 

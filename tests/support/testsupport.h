@@ -47,6 +47,8 @@ public:
     // Adds a module serving a folder of the daemon's temp dir; options are rsyncd.conf lines.
     QString addModule(const QString& name, const QString& comment = QString(),
                       const QStringList& options = QStringList());
+    // A module that lets in only the given users (name to password).
+    QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members);
     // The standard set: "pub" (public, nested content), "priv" (user carol, password
     // "secret"), "ghost" (list = no).
     void addStandardModules();
