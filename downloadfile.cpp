@@ -51,7 +51,8 @@ void MainWindow::readRsyncOutput()
     auto* transfer = qobject_cast<TransferProcess*>(downloading.process);
     if (!transfer)
         return;
-    pendingOutput += QString::fromUtf8(transfer->readOutput());
+    const QByteArray output = transfer->readOutput();
+    pendingOutput += decodePrinted(std::string_view(output.constData(), size_t(output.size())));
     // Updates end in a carriage return, lines in a line feed; a piece after the last
     // of them waits for the rest of its text.
     const int end = qMax(pendingOutput.lastIndexOf('\n'), pendingOutput.lastIndexOf('\r'));
