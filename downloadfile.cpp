@@ -18,8 +18,9 @@ void MainWindow::download()
     TransferRequest request;
     if (connexion.bandwidthLimit != 0)
         request.bandwidthLimit = QString::number(connexion.bandwidthLimit) + bwUnitChar.value(connexion.bandwidthLimitUnit, 'K');
+    // A name of unknown version goes to rsync without a family option, to resolve as it can.
     request.checkedIpversion = validateServer(downloading.server);
-    request.ipversion = downloading.ipversion;
+    request.ipversion = int(request.checkedIpversion);
     request.port = downloading.port;
     request.hostPart = hostPart;
     request.service = downloading.service;

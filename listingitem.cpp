@@ -23,6 +23,9 @@ ListingItem::ListingItem(std::array<QString, ColumnCount> texts, bool isDir, boo
     , isDir(isDir)
     , existsLocally(existsLocally)
 {
+    // A folder shows that it can be opened before it is listed.
+    if (isDir)
+        setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 }
 
 QVariant ListingItem::data(int column, int role) const

@@ -93,6 +93,8 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowTitle(QCoreApplication::applicationName());
+    if (windowIcon().isNull())
+        setWindowIcon(programIcon());
     ui->treeWidget->addAction(ui->actionDownload);
     config.setupUi(&Configuration);
     AboutW.setupUi(&aboutDialog);
@@ -130,6 +132,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(config.buttonBox, &QDialogButtonBox::accepted, this, &MainWindow::on_buttonBox_accepted);
     connect(config.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::on_comboBox_currentIndexChanged);
+    serverTyping.setSingleShot(true);
+    serverTyping.setInterval(serverTypingRestMs);
+    connect(&serverTyping, &QTimer::timeout, this, &MainWindow::on_connectButton_clicked);
+    connect(ui->khistorycombobox, QOverload<const QString&>::of(&KComboBox::returnPressed), this,
+            &MainWindow::on_connectButton_clicked);
+    connect(ui->portEdit, &QLineEdit::returnPressed, this, &MainWindow::on_connectButton_clicked);
+    connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &MainWindow::folderExpanded);
     populateList(ui->khistorycombobox->currentText(), ui->portEdit->text().toUInt());
     initialization = false;
 }
@@ -184,15 +193,18 @@ void MainWindow::init()
 void MainWindow::on_connectButton_clicked()
 {
     TRACE("on_connectButton_clicked() => Connexion button clicked");
+    serverTyping.stop();
     populateList(ui->khistorycombobox->currentText(), ui->portEdit->text().toUInt());
 }
 
+// A server is listed once the typing rests, not at each key: a partial name would fail.
 void MainWindow::on_khistorycombobox_currentTextChanged(const QString& server)
 {
     TRACE("on_khistorycombobox_currenTextChanged() => Starting connexion to new server");
     if (initialization)
         return;
-    populateList(server, connexion.port);
+    TRACE("Waiting for the typing to rest: " + server);
+    serverTyping.start();
 }
 
 uint MainWindow::validateServer(QString server)
@@ -203,17 +215,22 @@ uint MainWindow::validateServer(QString server)
     if (ipversion == 0 && !looksLikeOption(server)) {
         TRACE("Digging server name");
         const QString cmd = QStringLiteral("dig");
-        const QStringList param{QStringLiteral("-t A"), QStringLiteral("-t AAAA"), server.trimmed()};
+        const QStringList param = digArguments(server);
         TRACE(cmd + ' ' + param.join(' '));
         QProcess* myProcess = new QProcess(this);
         myProcess->start(cmd, param, QIODevice::ReadWrite);
+        QString answer;
         while (ipversion == 0 && myProcess->waitForReadyRead(30000)) {
             const QString line = QString::fromUtf8(myProcess->readAllStandardOutput());
             TRACE(line);
-            ipversion = ipVersionFromDigAnswer(line);
+            answer += line;
+            ipversion = ipVersionFromDigAnswer(answer);
         }
         myProcess->close();
         myProcess->deleteLater();
+        // Names of the hosts file or of the local network are known to the system alone.
+        if (ipversion == 0)
+            ipversion = systemResolverIpVersion(server);
     }
     TRACE("Returning ip version: " + QString::number(ipversion));
     return ipversion;
@@ -258,53 +275,29 @@ void MainWindow::populateList(QString server, uint port)
 {
     TRACE("populateList() => Populating list of services");
     TRACE("port: " + QString::number(port) + " - server: " + server);
-    bool save = false;
-    bool portKnown = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool named = !server.trimmed().isEmpty();
     if (server != connexion.server) {
         TRACE("Server changed");
         connexion.server = server;
         if (port != 0)
             connexion.port = port;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        settings.beginGroup(QStringLiteral("connexion/server"));
-        if (settings.contains(server)) {
+        const QVariant storedPort = named ? settings.value(QStringLiteral("connexion/server/") + server) : QVariant();
+        if (storedPort.isValid()) {
             TRACE("Server configuration exists in settings");
-            port = settings.value(server).toUInt();
-            connexion.ipversion = settings.value(QStringLiteral("ipversion")).toUInt();
-            ui->portEdit->setText(QString::number(port));
-            connexion.port = port;
-            portKnown = true;
-            save = true;
+            connexion.port = storedPort.toUInt();
+            ui->portEdit->setText(QString::number(connexion.port));
         }
-        settings.endGroup();
+        connexion.ipversion = named ? storedIpVersion(server) : 0;
+    } else if (port != connexion.port) {
+        TRACE("Port changed");
+        connexion.port = port;
     }
-    if (!portKnown) {
-        if (port != connexion.port) {
-            TRACE("Port changed");
-            connexion.port = port;
-            save = true;
-        } else {
-            TRACE("Error server not changed");
-        }
-    }
-    if (save && connexion.ipversion == 0) {
+    if (connexion.ipversion == 0 && named)
         connexion.ipversion = validateServer(server);
-        TRACE(QString::number(connexion.ipversion));
-        save = connexion.ipversion != 0;
-    }
-    if (save) {
-        TRACE(QString::number(connexion.ipversion));
-        TRACE("server: " + server);
-        TRACE("Saving server configuration in settings");
-        settings.setValue(QStringLiteral("connexion/server/") + server, connexion.port);
-        settings.setValue(QStringLiteral("connexion/server/ipversion"), connexion.ipversion);
-        settings.sync();
-        downloading.server = server;
-        downloading.ipversion = connexion.ipversion;
-        ui->khistorycombobox->addToHistory(server);
-    }
-    listServices();
-    if (!server.trimmed().isEmpty()) {
+    if (listServices())
+        rememberServer(server);
+    if (named) {
         settings.beginGroup(QStringLiteral("Hidden/") + server);
         const QStringList hidden = settings.childKeys();
         settings.endGroup();
@@ -316,13 +309,44 @@ void MainWindow::populateList(QString server, uint port)
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::listServices()
+// A literal address tells its version; a name keeps the one it was last listed with (servers
+// stored before each had its own shared one key); 0 when it has to be found.
+uint MainWindow::storedIpVersion(const QString& server)
+{
+    const int literal = whatIpVersion(server);
+    if (literal != 0)
+        return uint(literal);
+    const QVariant own = settings.value(QStringLiteral("connexion/ipversion/") + server);
+    if (own.isValid())
+        return own.toUInt();
+    if (settings.contains(QStringLiteral("connexion/server/") + server))
+        return settings.value(QStringLiteral("connexion/server/ipversion")).toUInt();
+    return 0;
+}
+
+// A server whose modules were listed: its port and IP version are kept, and it joins the history.
+void MainWindow::rememberServer(const QString& server)
+{
+    TRACE("Saving server configuration in settings");
+    settings.setValue(QStringLiteral("connexion/server/") + server, connexion.port);
+    if (connexion.ipversion != 0) {
+        settings.setValue(QStringLiteral("connexion/ipversion/") + server, connexion.ipversion);
+        settings.setValue(QStringLiteral("connexion/server/ipversion"), connexion.ipversion);
+    }
+    settings.sync();
+    // Adding to the history may change the box's text: that must not list another server.
+    const QSignalBlocker blocker(ui->khistorycombobox);
+    ui->khistorycombobox->addToHistory(server);
+    ui->khistorycombobox->setEditText(server);
+}
+
+bool MainWindow::listServices()
 {
     TRACE("listServices() => Listing services offered by server");
     ui->listWidget->clear();
     if (connexion.server.trimmed().isEmpty()) {
         TRACE("listServices finished");
-        return;
+        return false;
     }
     if (looksLikeOption(connexion.server)) {
         // Said once until a valid address is typed: every keystroke lists again.
@@ -330,7 +354,7 @@ void MainWindow::listServices()
             warning(tr("The server address is not valid: ") + connexion.server.trimmed());
         invalidServerReported = true;
         TRACE("listServices finished");
-        return;
+        return false;
     }
     invalidServerReported = false;
     const QString program = QStringLiteral("/usr/bin/rsync");
@@ -356,10 +380,11 @@ void MainWindow::listServices()
             ui->listWidget->addItem(row);
         }
     }
-    testRsyncReturn(this, process);
+    const bool failed = testRsyncReturn(this, process);
     process->close();
     process->deleteLater();
     TRACE("listServices finished");
+    return !failed;
 }
 
 void MainWindow::on_actionHiddenService_triggered()
@@ -731,13 +756,27 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
                 downloading.server = connexion.server;
                 downloading.port = connexion.port;
                 downloading.service = connexion.service;
+                downloading.user = connexion.user;
+                downloading.password = connexion.password;
                 startDownloading();
             }
             ui->listDownload->addItem(queueEntryText(path, connexion.server, connexion.service));
+            autosaveQueue();
         }
     }
-    autosaveQueue();
     treeviewClicked = false;
+}
+
+// A folder opened by its arrow is listed as a click on it would.
+void MainWindow::folderExpanded(QTreeWidgetItem* item)
+{
+    if (treeviewClicked || item->childCount() > 0)
+        return;
+    {
+        const QSignalBlocker blocker(ui->treeWidget);
+        item->setExpanded(false);
+    }
+    on_treeWidget_itemClicked(item);
 }
 
 void MainWindow::on_actionDownload_triggered()
@@ -787,6 +826,10 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     QString outcome = tr("finished");
     bool retry = false;
     TRACE("Download finished with status " + QString::number(exitCode));
+    if (downloading.quit) {
+        TRACE("Quitting => the queue stays as it is stored");
+        return;
+    }
     const bool startFailed = downloading.process && downloading.process->error() == QProcess::FailedToStart;
     if (exitStatus == QProcess::CrashExit)
         warning(tr("Rsync process crashed"));
@@ -816,7 +859,6 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     ui->progressBar->hide();
     if (!retry)
         delete ui->listDownload->takeItem(0);
-    const bool quitting = downloading.quit;
     const QString user = downloading.user;
     const QString password = downloading.password;
     downloading.clear();
@@ -825,8 +867,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         downloading.password = password;
     }
     startNextTransfer();
-    if (config.autosaveCheckbox->checkState() == Qt::Checked && !quitting)
-        saveDownloadList();
+    autosaveQueue();
 }
 
 // Starts the head of the queue. An entry without a save folder is dropped, never
@@ -837,10 +878,7 @@ void MainWindow::startNextTransfer()
         const QString text = ui->listDownload->item(0)->text();
         QueueEntry entry;
         if (parseQueueEntry(text, &entry)) {
-            downloading.service = entry.service;
-            downloading.server = entry.server;
-            downloading.path = entry.path;
-            downloading.port = settings.value(QStringLiteral("connexion/server/") + entry.server).toInt();
+            prepareTransfer(entry);
             testServerPresence(downloading.service, true);
             if (loadSavedFolder(entry.server, entry.service) || chooseSaveFolder(entry.server, entry.service)) {
                 QThread::msleep(nextTransferPauseMs);
@@ -862,9 +900,13 @@ void MainWindow::saveDownloadList()
     TRACE("saveDownloadList() => Saving download list");
     settings.remove(QStringLiteral("Downloads"));
     settings.beginGroup(QStringLiteral("Downloads"));
-    settings.setValue(QStringLiteral("rows"), ui->listDownload->count());
+    QStringList entries;
     for (int i = 0; i < ui->listDownload->count(); ++i)
-        settings.setValue(QString::number(i), ui->listDownload->item(i)->text());
+        entries << ui->listDownload->item(i)->text();
+    entries += unrestoredQueue;
+    settings.setValue(QStringLiteral("rows"), entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        settings.setValue(QString::number(i), entries[i]);
     settings.endGroup();
     settings.sync();
 }
@@ -892,17 +934,56 @@ void MainWindow::loadDownloadList()
         return;
     // Nothing starts without a save folder; the stored queue then waits for the next start.
     if (!loadSavedFolder(first.server, first.service) && !chooseSaveFolder(first.server, first.service)) {
+        // Kept in the store behind whatever this run queues, for the next start.
+        unrestoredQueue = entries;
         warning(tr("No save folder was chosen for %1, so the interrupted downloads were not restored. They will "
                    "be offered again at the next start.")
                     .arg(first.server + '/' + first.service));
         return;
     }
     ui->listDownload->addItems(entries);
-    downloading.service = first.service;
-    downloading.server = first.server;
-    downloading.path = first.path;
-    downloading.port = settings.value(QStringLiteral("connexion/server/") + first.server).toInt();
+    prepareTransfer(first);
     startDownloading();
+}
+
+// The transfer record for a queue entry: the port its server was listed on, and the login
+// that listed its module (or the one stored for it).
+void MainWindow::prepareTransfer(const QueueEntry& entry)
+{
+    downloading.service = entry.service;
+    downloading.server = entry.server;
+    downloading.path = entry.path;
+    downloading.port = serverPort(entry.server);
+    if (entry.server == connexion.server && entry.service == connexion.service && !connexion.user.isEmpty()) {
+        downloading.user = connexion.user;
+        downloading.password = connexion.password;
+    } else if (downloading.user.isEmpty() && hasStoredLogin(entry.server, entry.service)) {
+        getUserPassword(&downloading);
+    }
+}
+
+bool MainWindow::hasStoredLogin(const QString& server, const QString& service)
+{
+    settings.beginGroup(QStringLiteral("Passwords/") + server + '/' + service);
+    const bool stored = !settings.childKeys().isEmpty();
+    settings.endGroup();
+    return stored;
+}
+
+// The port stored for a server; else the last port when it is the last server (or the one
+// being browsed), else rsync's own.
+uint MainWindow::serverPort(const QString& server)
+{
+    const auto valid = [](uint port) { return port >= 1 && port <= 65535; };
+    const uint stored = settings.value(QStringLiteral("connexion/server/") + server).toUInt();
+    if (valid(stored))
+        return stored;
+    if (server == connexion.server && valid(connexion.port))
+        return connexion.port;
+    const uint last = settings.value(QStringLiteral("connexion/lastPort")).toUInt();
+    if (server == settings.value(QStringLiteral("connexion/lastServer")).toString() && valid(last))
+        return last;
+    return 873;
 }
 
 void MainWindow::deleteDownloadList()
@@ -999,10 +1080,18 @@ void MainWindow::on_actionAbout_Qt_triggered()
 
 // ------------------------------------------------------------- tray, closing
 
+// The installed icon file, else the copy built into the program (a run from the build tree).
+QIcon MainWindow::programIcon() const
+{
+    // The resource lives in the core library, where the linker would drop it unreferenced.
+    Q_INIT_RESOURCE(brevoli);
+    return QIcon(QFileInfo::exists(icon) ? icon : QStringLiteral(":/Brevoli.png"));
+}
+
 void MainWindow::initSystemTrayIcon()
 {
     trayIcon = new QSystemTrayIcon();
-    trayIcon->setIcon(QIcon(icon));
+    trayIcon->setIcon(programIcon());
     QAction* quitAction = new QAction(tr("&Quit"), this);
     connect(quitAction, &QAction::triggered, this, &MainWindow::quitApp);
     QMenu* menu = new QMenu(this);
@@ -1068,9 +1157,13 @@ void MainWindow::quitApp()
     }
     const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), text, buttons,
                                               QMessageBox::No);
-    downloading.quit = true;
-    if (answer == QMessageBox::No)
+    if (answer == QMessageBox::No) {
+        // Nothing of the quit remains.
+        exiting = false;
         return;
+    }
+    // The transfer stopped now ends without a question and starts nothing.
+    downloading.quit = true;
     if (answer == QMessageBox::Save)
         saveDownloadList();
     if ((answer == QMessageBox::Yes || answer == QMessageBox::Save) && downloading.process

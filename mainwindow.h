@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVector>
 
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "ui_about.h"
 #include "ui_configuration.h"
 
+struct QueueEntry;
 class QListWidgetItem;
 class QTreeWidgetItem;
 
@@ -55,7 +57,7 @@ public:
 
     uint validateServer(QString server);
     bool testServerPresence(QString service, bool askPassword);
-    void listServices();
+    bool listServices();
     void populateList(QString server, uint port);
     bool getUserPassword(Connexion* connexion);
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
@@ -101,6 +103,8 @@ public:
     // How long a stop request waits for rsync, and the pause between two transfers.
     int stopWaitMs = 30000;
     int nextTransferPauseMs = 2000;
+    // How long the typing in the server box rests before the server is listed.
+    static constexpr int serverTypingRestMs = 700;
 
 signals:
     void stopDownloading(QProcess*);
@@ -130,6 +134,7 @@ private slots:
     void on_actionExit_triggered();
     void on_actionHiddenService_triggered();
     void on_khistorycombobox_currentTextChanged(const QString& server);
+    void folderExpanded(QTreeWidgetItem* item);
 
 private:
     QString aboutText() const;
@@ -144,7 +149,16 @@ private:
     void startNextTransfer();
     void transferFailedToStart(QProcess::ProcessError error);
     void showTransferOutput(const QString& line);
+    uint storedIpVersion(const QString& server);
+    void rememberServer(const QString& server);
+    uint serverPort(const QString& server);
+    bool hasStoredLogin(const QString& server, const QString& service);
+    void prepareTransfer(const QueueEntry& entry);
+    QIcon programIcon() const;
     bool invalidServerReported = false;
+    QTimer serverTyping;
+    // A stored queue whose restore was refused: kept in the store after this run's entries.
+    QStringList unrestoredQueue;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
     // While a listing is read: its rows, which join the tree together at its end, and the

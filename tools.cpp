@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QMessageBox>
 #include <QMessageLogger>
 #include <QMimeDatabase>
@@ -80,11 +82,11 @@ static bool isNumberInBase(const QString& text, int base, uint maximum)
 int whatIpVersion(QString server)
 {
     TRACE("ipVersion of server at " + server);
-    const QStringList groups = server.split(':');
-    if (groups.size() == 8) {
-        for (const QString& group : groups)
-            if (!isNumberInBase(group, 16, 0xFFFF))
-                return 0;
+    if (server.contains(':')) {
+        // Every standard form of an IPv6 address: shortened, with an embedded IPv4 part or a zone.
+        const QHostAddress address(server);
+        if (address.protocol() != QAbstractSocket::IPv6Protocol)
+            return 0;
         TRACE("Address is Ip V6");
         return 6;
     }
@@ -96,6 +98,16 @@ int whatIpVersion(QString server)
             return 0;
     TRACE("Address is ip V4");
     return 4;
+}
+
+int systemResolverIpVersion(const QString& server)
+{
+    const QList<QHostAddress> addresses = QHostInfo::fromName(server.trimmed()).addresses();
+    auto has = [&](QAbstractSocket::NetworkLayerProtocol protocol) {
+        return std::any_of(addresses.begin(), addresses.end(),
+                           [&](const QHostAddress& address) { return address.protocol() == protocol; });
+    };
+    return has(QAbstractSocket::IPv4Protocol) ? 4 : has(QAbstractSocket::IPv6Protocol) ? 6 : 0;
 }
 
 namespace {
@@ -244,31 +256,36 @@ bool looksLikeOption(const QString& server)
 
 uint ipVersionFromDigAnswer(const QString& piece, QString* address)
 {
-    const int marker = piece.indexOf(QLatin1String(";; ANSWER SECTION:"));
-    if (marker < 0)
-        return 0;
-    const int answerFound = marker + 19;
-    TRACE("Position of answer line is : " + QString::number(answerFound));
-    TRACE("Serching IP address");
-    const int queryPos = piece.indexOf(QLatin1String(";; Query"));
-    TRACE("Position of Query line is : " + QString::number(queryPos));
-    if (answerFound >= queryPos)
-        return 0;
-    const QString records = piece.mid(answerFound, queryPos - answerFound);
-    TRACE("line is:\n" + records);
+    // One answer section per query (A, then AAAA), each complete once its query's ";; Query"
+    // line has come. Aliases (CNAME) and other records are passed over to the first address.
+    const QLatin1String marker(";; ANSWER SECTION:");
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    // Only the first record line counts: the fields of a short line must not run into the next one.
-    const QStringList responseList = records.section('\n', 0, 0).split(blanks, Qt::SkipEmptyParts);
-    if (responseList.size() < 5)
-        return 0;
-    TRACE("ip Address is => " + responseList[4]);
-    if (address)
-        *address = responseList[4];
-    if (responseList[3] == QLatin1String("A"))
-        return 4;
-    if (responseList[3] == QLatin1String("AAAA"))
-        return 6;
+    for (int at = piece.indexOf(marker); at >= 0; at = piece.indexOf(marker, at + marker.size())) {
+        const int start = at + marker.size();
+        const int queryPos = piece.indexOf(QLatin1String(";; Query"), start);
+        if (queryPos < 0)
+            return 0;
+        const QStringList records = piece.mid(start, queryPos - start).split('\n', Qt::SkipEmptyParts);
+        for (const QString& record : records) {
+            const QStringList fields = record.split(blanks, Qt::SkipEmptyParts);
+            if (fields.size() < 5)
+                continue;
+            const uint version = fields[3] == QLatin1String("A") ? 4 : fields[3] == QLatin1String("AAAA") ? 6 : 0;
+            if (version == 0)
+                continue;
+            TRACE("ip Address is => " + fields[4]);
+            if (address)
+                *address = fields[4];
+            return version;
+        }
+    }
     return 0;
+}
+
+QStringList digArguments(const QString& server)
+{
+    const QString name = server.trimmed();
+    return {name, QStringLiteral("A"), name, QStringLiteral("AAAA")};
 }
 
 bool moduleRowFromLine(const QString& line, QString* row)
@@ -534,11 +551,10 @@ QStringList presenceTestArguments(int ipversion, uint port, const QString& serve
 
 QString moduleListHost(int ipversion, const QString& server)
 {
-    if (ipversion == 4)
-        return server.trimmed();
     if (ipversion == 6)
         return '[' + server + ']';
-    return QString();
+    // A name of unknown version is left to rsync to resolve.
+    return server.trimmed();
 }
 
 QStringList moduleListArguments(int ipversion, uint port, const QString& server)

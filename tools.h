@@ -26,6 +26,8 @@ extern QMap<int, QString> rsyncErrorStrings;
 QString rsyncErrorString(int exitCode);
 
 int whatIpVersion(QString server);
+// The version of the first address the system resolver (hosts file, mDNS, DNS) gives; 0 for none.
+int systemResolverIpVersion(const QString& server);
 QString getFileType(QString filename);
 bool testRsyncReturn(MainWindow* w, QProcess* myProcess);
 
@@ -59,9 +61,11 @@ void forEachLine(const QByteArray& output, Use use)
 }
 
 // --- dig answers ---------------------------------------------------------------
-// One piece of dig's standard output: 4 for an A record, 6 for AAAA, 0 when the piece
-// holds no usable first answer record. The record's address goes to *address.
+// dig's standard output: 4 when the first address record of its answers is A, 6 for AAAA,
+// 0 when no complete answer holds one. The record's address goes to *address.
 uint ipVersionFromDigAnswer(const QString& piece, QString* address = nullptr);
+// dig's arguments for the A and the AAAA records of a name.
+QStringList digArguments(const QString& server);
 
 // --- module list ---------------------------------------------------------------
 // A module-list line as a list row (name, line feed, tab, comment); false for lines
@@ -108,7 +112,6 @@ QStringList ipVersionArgument(int ipversion);
 // character or starts with "-".
 QString daemonAddress(const QString& host, const QString& pathInModule);
 QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service);
-// Empty when there is no host to ask.
 QString moduleListHost(int ipversion, const QString& server);
 QStringList moduleListArguments(int ipversion, uint port, const QString& server);
 QStringList listingArguments(int ipversion, uint port, const QString& userAtServer, const QString& path);

@@ -124,12 +124,15 @@ void digAnswer(const QByteArray& data)
         return;
     static const QRegularExpression blank(QStringLiteral("\\s"));
     FUZZ_CHECK(!address.isEmpty() && !address.contains(blank));
-    // The address comes from the answer section.
+    // The address comes from an answer section, before that answer's query line.
     const QLatin1String marker(";; ANSWER SECTION:");
-    const int answer = piece.indexOf(marker);
-    const int query = piece.indexOf(QLatin1String(";; Query"));
-    const int at = piece.indexOf(address, answer + marker.size());
-    FUZZ_CHECK(answer >= 0 && at >= answer + marker.size() && at + address.size() <= query);
+    bool inAnswer = false;
+    for (int answer = piece.indexOf(marker); answer >= 0 && !inAnswer; answer = piece.indexOf(marker, answer + 1)) {
+        const int query = piece.indexOf(QLatin1String(";; Query"), answer);
+        const int at = piece.indexOf(address, answer + marker.size());
+        inAnswer = at >= 0 && query >= 0 && at + address.size() <= query;
+    }
+    FUZZ_CHECK(inAnswer);
 }
 
 void moduleLine(const QByteArray& data)

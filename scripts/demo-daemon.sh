@@ -18,7 +18,8 @@ cp /usr/share/icons/hicolor/48x48/apps/*.png "$folder/pub/images/" 2>/dev/null |
 printf 'P1\n2 2\n0 1\n1 0\n' > "$folder/pub/images/checker.pbm"
 head -c 300000 /dev/urandom > "$folder/pub/music/sample.ogg"
 tar -czf "$folder/pub/docs.tar.gz" -C "$folder/pub" docs
-[ -f "$folder/pub/isos/large.iso" ] || head -c 50000000 /dev/zero > "$folder/pub/isos/large.iso"
+# Varied data: a stopped and resumed transfer visibly resumes instead of racing through zeros.
+[ -f "$folder/pub/isos/large.iso" ] || head -c 50000000 /dev/urandom > "$folder/pub/isos/large.iso"
 printf 'Only for the demo user.\n' > "$folder/private/secret.txt"
 printf 'You found the hidden module.\n' > "$folder/hidden/treasure.txt"
 printf 'demo:demo\n' > "$folder/secrets"

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Installs what is missing, builds, and launches Brevoli.
-#   scripts/run.sh         against a local demo rsync daemon, in a throw-away HOME
-#                          and keychain: your own settings and keychain are never touched
-#   scripts/run.sh --own   on your own settings and keychain, without the demo
+#   scripts/run.sh          against a local demo rsync daemon, in a HOME and keychain of the
+#                           demo's own (build/demo): your own settings and keychain are never
+#                           touched. The demo keeps its settings, keychain and downloads from
+#                           one run to the next, so an unfinished queue is offered again.
+#   scripts/run.sh --fresh  the same, from a new demo world
+#   scripts/run.sh --own    on your own settings and keychain, without the demo
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 sh "$root/scripts/install-deps.sh"
@@ -11,7 +14,9 @@ cmake --build "$root/build" -j"$(nproc)" --target Brevoli
 if [ "${1:-}" = "--own" ]; then
     exec "$root/build/Brevoli"
 fi
+world="$root/build/demo"
+[ "${1:-}" != "--fresh" ] || rm -rf "$world"
 . "$root/scripts/demo-world.sh"
 echo "Demo daemon on 127.0.0.1 port $port (modules pub, private: user demo / password demo, hidden)."
-echo "Downloads go to $HOME/Downloads and vanish with the demo."
+echo "Downloads go to $HOME/Downloads; the demo world is kept in $world (--fresh starts anew)."
 run_in_demo_session "$root/build/Brevoli"

@@ -7,6 +7,8 @@ out=$(realpath -m "${1:-$root/data/screenshot.png}")
 sh "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target Brevoli
+world=$(mktemp -d "${TMPDIR:-/tmp}/brevoli-demo.XXXXXX")
+demo_throwaway=1
 . "$root/scripts/demo-world.sh"
 display=:$((90 + $$ % 9))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &

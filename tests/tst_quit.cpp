@@ -192,7 +192,9 @@ private slots:
         QCOMPARE(asked, text);
         QCOMPARE(defaultButton, int(QMessageBox::No));
         QVERIFY(layoutStoredFirst);
-        QVERIFY(window.downloading.quit);
+        // Declining leaves nothing of the quit behind.
+        QCOMPARE(window.downloading.quit, quits);
+        QCOMPARE(window.exiting, quits);
         QVERIFY(window.isVisible());
         QCOMPARE(window.ui->listDownload->count(), queue.size());
         QCOMPARE(storedSetting("Downloads/rows"), storedRows < 0 ? QVariant() : QVariant(storedRows));

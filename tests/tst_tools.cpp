@@ -20,7 +20,10 @@ private slots:
         QTest::newRow("ipv4 byte above 255") << "192.168.1.256" << 0;
         QTest::newRow("ipv6 eight groups") << "2001:db8:0:0:0:0:0:1" << 6;
         QTest::newRow("ipv6 upper case hex") << "2001:DB8:0:0:0:0:FFFF:1" << 6;
-        QTest::newRow("ipv6 shortened") << "2001:db8::1" << 0;
+        QTest::newRow("ipv6 shortened") << "2001:db8::1" << 6;
+        QTest::newRow("ipv6 loopback") << "::1" << 6;
+        QTest::newRow("ipv6 with embedded ipv4") << "::ffff:192.0.2.1" << 6;
+        QTest::newRow("ipv6 two gaps") << "2001::db8::1" << 0;
         QTest::newRow("ipv6 group above ffff") << "2001:db8:0:0:0:0:10000:1" << 0;
         QTest::newRow("ipv6 group not hex") << "2001:db8:0:0:0:0:0:g" << 0;
         QTest::newRow("eight groups of dotted bytes") << "1.2.3.4:0:0:0:0:0:0:1" << 0;
@@ -54,13 +57,18 @@ private slots:
         QTest::newRow("alias first")
             << digOutput("www.example", {digRecord("www.example", "CNAME", "files.example."),
                                          digRecord(name, "A", "192.0.2.7")})
-            << 0u << "";
+            << 4u << "192.0.2.7";
+        QTest::newRow("only AAAA answered, after an empty A answer")
+            << digOutput(name, {}) + digOutput(name, {digRecord(name, "AAAA", "2001:db8::7")}) << 6u << "2001:db8::7";
+        QTest::newRow("A answer before AAAA answer")
+            << digOutput(name, {digRecord(name, "A", "192.0.2.7")}) + digOutput(name, {digRecord(name, "AAAA", "2001:db8::7")})
+            << 4u << "192.0.2.7";
         QTest::newRow("no answer section") << digOutput(name, {}) << 0u << "";
         QTest::newRow("record line of four fields")
             << digOutput(name, {QStringLiteral("files.example.\t\t300\tIN\tA")}) << 0u << "";
         QTest::newRow("short record line before a full one")
             << digOutput(name, {QStringLiteral("files.example.\t300\tIN\tA"), digRecord(name, "A", "192.0.2.7")})
-            << 0u << "";
+            << 4u << "192.0.2.7";
         QTest::newRow("output cut before the query line")
             << digOutput(name, {digRecord(name, "A", "192.0.2.7")}).section(QStringLiteral(";; Query"), 0, 0)
             << 0u << "";
@@ -147,10 +155,11 @@ private slots:
                                              << QStringList{"-4", "--contimeout=20", "--port=8873", "files.example::"};
         QTest::newRow("ipv6 in brackets") << 6 << 873u << "2001:db8:0:0:0:0:0:1"
                                           << QStringList{"-6", "--contimeout=20", "--port=873", "[2001:db8:0:0:0:0:0:1]::"};
-        QTest::newRow("no version, no host") << 0 << 873u << "files.example"
-                                             << QStringList{"--contimeout=20", "--port=873", "::"};
-        QTest::newRow("unknown version, no host") << 5 << 0u << "files.example"
-                                                  << QStringList{"--contimeout=20", "--port=0", "::"};
+        // A name of unknown version is never given as no host: rsync resolves it.
+        QTest::newRow("no version, name left to rsync") << 0 << 873u << "files.example"
+                                             << QStringList{"--contimeout=20", "--port=873", "files.example::"};
+        QTest::newRow("unknown version, name left to rsync") << 5 << 0u << "files.example"
+                                                  << QStringList{"--contimeout=20", "--port=0", "files.example::"};
     }
     void moduleListArguments()
     {

@@ -2,55 +2,14 @@
 #include "quitsupport.h"
 #include "testsupport.h"
 #include "ui_mainwindow.h"
+#include "xinput.h"
 
 #include <QCheckBox>
 #include <QtTest>
 
 using namespace testsupport;
-
-// The desktop's system tray: trayer, a small stand-alone tray, on the test's own X server.
-class SystemTray
-{
-public:
-    ~SystemTray()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    // Starts or stops the tray; true once the toolkit sees it come or go.
-    bool setPresent(bool present)
-    {
-        if (present && m_process.state() == QProcess::NotRunning) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("NO_AT_BRIDGE", "1");
-            m_process.setProcessEnvironment(environment);
-            m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-            m_process.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
-                                       "--height", "32", "--tint", "0x404040"});
-            if (!m_process.waitForStarted())
-                return false;
-        } else if (!present && m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished();
-        }
-        return waitUntil([present] { return QSystemTrayIcon::isSystemTrayAvailable() == present; }, 10000);
-    }
-
-private:
-    QProcess m_process;
-};
-
-// Where the icon sits once the tray has taken it in.
-static QRect dockedIcon(const QSystemTrayIcon& icon)
-{
-    QRect place;
-    waitUntil([&] {
-        place = icon.geometry();
-        return place.isValid() && place.topLeft() != QPoint(0, 0);
-    });
-    return place;
-}
+using xinput::SystemTray;
+using xinput::dockedIcon;
 
 // Hiding to the tray and the close note, on a real X server with and without a system tray.
 class TrayTest : public QObject

@@ -175,12 +175,13 @@ bool RsyncDaemon::launch()
     m_process.start(QStringLiteral("rsync"),
                     {QStringLiteral("--daemon"), QStringLiteral("--no-detach"),
                      QStringLiteral("--config=") + m_dir.filePath(QStringLiteral("rsyncd.conf")),
-                     QStringLiteral("--address=127.0.0.1"), QStringLiteral("--port=") + QString::number(m_port)});
+                     QStringLiteral("--address=") + m_address.toString(),
+                     QStringLiteral("--port=") + QString::number(m_port)});
     if (!m_process.waitForStarted(5000))
         return false;
     for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        socket.connectToHost(m_address, m_port);
         if (socket.waitForConnected(100))
             return true;
         QThread::msleep(20);
@@ -299,6 +300,11 @@ void DialogAnswerer::chooseFolder(const QString& path)
 
 QWidget* DialogAnswerer::openDialog() const
 {
+    return openModalDialog();
+}
+
+QWidget* openModalDialog()
+{
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     if (QWidget* popup = QApplication::activePopupWidget())
@@ -310,7 +316,7 @@ QWidget* DialogAnswerer::openDialog() const
     return nullptr;
 }
 
-static QString describe(QWidget* dialog)
+QString describeDialog(QWidget* dialog)
 {
     if (auto box = qobject_cast<QMessageBox*>(dialog))
         return box->windowTitle() + '\n' + box->text() + '\n' + box->informativeText();
@@ -327,9 +333,9 @@ void DialogAnswerer::poll()
     if (!dialog)
         return;
     m_handling = dialog;
-    m_seen << describe(dialog);
+    m_seen << describeDialog(dialog);
     if (m_answers.isEmpty()) {
-        m_unexpected << describe(dialog);
+        m_unexpected << describeDialog(dialog);
         if (auto box = qobject_cast<QDialog*>(dialog))
             box->reject();
         else

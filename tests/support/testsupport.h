@@ -1,6 +1,7 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include <QHostAddress>
 #include <QMessageBox>
 #include <QObject>
 #include <QProcess>
@@ -59,6 +60,8 @@ public:
     QString modulePath(const QString& module) const;
 
     bool start();
+    // The loopback address it listens on, 127.0.0.1 unless set before start().
+    void setAddress(const QHostAddress& address) { m_address = address; }
     // Ends the daemon and every connection it serves.
     void stop();
     // Starts a stopped daemon again on the port it had.
@@ -75,7 +78,14 @@ private:
     QStringList m_sections;
     QProcess m_process;
     quint16 m_port = 0;
+    QHostAddress m_address{QHostAddress::LocalHost};
 };
+
+// The modal dialog open now (a message box, an input dialog, a folder chooser), if any.
+QWidget* openModalDialog();
+// A dialog as the answerers record it: title, text and informative text of a message box,
+// title and label of an input dialog, else its title.
+QString describeDialog(QWidget* dialog);
 
 // Answers modal dialogs from a timer, in the order the answers were queued. A dialog
 // that comes without an answer is closed with Escape and recorded, so no test hangs.

@@ -1,0 +1,201 @@
+#include "xinput.h"
+
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QProcessEnvironment>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+namespace xinput {
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+bool clickAt(const QPoint& global, int button)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y()), QStringLiteral("click"), QString::number(button)});
+}
+
+bool click(QWidget* widget, const QRect& area, int button)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    const QRect target = area.isValid() ? area : widget->rect();
+    return clickAt(widget->mapToGlobal(target.center()), button);
+}
+
+bool key(const QString& keys)
+{
+    return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+bool type(const QString& text, int delayMs)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text});
+}
+
+bool focus(QWidget* window)
+{
+    window = window->window();
+    if (!testsupport::waitUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }))
+        return false;
+    return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())})
+        && testsupport::waitUntil([&] { return window->isActiveWindow(); });
+}
+
+// The text a field shows: a line edit's, a combo box's or a spin box's.
+static QString shownText(QWidget* field)
+{
+    if (auto combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    if (auto spin = qobject_cast<QAbstractSpinBox*>(field))
+        return spin->text();
+    if (auto line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    return QString();
+}
+
+bool retype(QWidget* field, const QString& text, int delayMs)
+{
+    if (!field->window()->isActiveWindow() && !focus(field))
+        return false;
+    return click(field) && testsupport::waitUntil([&] { return field->hasFocus(); }) && key(QStringLiteral("ctrl+a"))
+        && key(QStringLiteral("BackSpace")) && type(text, delayMs)
+        && testsupport::waitUntil([&] { return shownText(field) == text; });
+}
+
+// ------------------------------------------------------------------ the tray
+
+SystemTray::~SystemTray()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+bool SystemTray::setPresent(bool present)
+{
+    if (present && m_process.state() == QProcess::NotRunning) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QStringLiteral("trayer"),
+                        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                         QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                         QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--tint"),
+                         QStringLiteral("0x404040")});
+        if (!m_process.waitForStarted())
+            return false;
+    } else if (!present && m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    return testsupport::waitUntil([present] { return QSystemTrayIcon::isSystemTrayAvailable() == present; }, 10000);
+}
+
+QRect dockedIcon(const QSystemTrayIcon& icon)
+{
+    QRect place;
+    testsupport::waitUntil([&] {
+        place = icon.geometry();
+        return place.isValid() && place.topLeft() != QPoint(0, 0);
+    });
+    return place;
+}
+
+// ------------------------------------------------------------ the answerer
+
+DialogAnswerer::DialogAnswerer(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
+    m_timer.start(50);
+}
+
+void DialogAnswerer::queue(const Answer& answer)
+{
+    m_answers.append(answer);
+}
+
+static QAbstractButton* standardButton(QWidget* dialog, QMessageBox::StandardButton button)
+{
+    if (auto box = qobject_cast<QMessageBox*>(dialog))
+        return box->button(button);
+    if (auto buttons = dialog->findChild<QDialogButtonBox*>())
+        return buttons->button(QDialogButtonBox::StandardButton(int(button)));
+    return nullptr;
+}
+
+void DialogAnswerer::clickButton(QMessageBox::StandardButton button)
+{
+    queue([button](QWidget* dialog) { click(standardButton(dialog, button)); });
+}
+
+void DialogAnswerer::enterText(const QString& text)
+{
+    // The input dialog's field has the focus: its text is replaced, then confirmed.
+    queue([text](QWidget*) {
+        key(QStringLiteral("ctrl+a"));
+        key(QStringLiteral("BackSpace"));
+        type(text);
+        key(QStringLiteral("Return"));
+    });
+}
+
+void DialogAnswerer::chooseFolder(const QString& path)
+{
+    queue([path](QWidget* dialog) {
+        if (auto name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            retype(name, path);
+            key(QStringLiteral("Return"));
+        }
+    });
+}
+
+void DialogAnswerer::pressEscape()
+{
+    queue([](QWidget*) { key(QStringLiteral("Escape")); });
+}
+
+void DialogAnswerer::poll()
+{
+    QWidget* dialog = testsupport::openModalDialog();
+    // A dialog answered through the X server closes a moment later: it is not answered twice.
+    if (m_handling || !dialog || dialog == m_answered)
+        return;
+    if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+        return;
+    // Without a window manager a new window may not get the input focus by itself.
+    if (!dialog->isActiveWindow()) {
+        xdotool({QStringLiteral("windowfocus"), QString::number(dialog->window()->winId())});
+        return;
+    }
+    m_handling = true;
+    m_answered = dialog;
+    m_seen << testsupport::describeDialog(dialog);
+    if (m_answers.isEmpty()) {
+        m_unexpected << testsupport::describeDialog(dialog);
+        key(QStringLiteral("Escape"));
+    } else {
+        m_answers.takeFirst()(dialog);
+    }
+    m_handling = false;
+}
+
+} // namespace xinput

@@ -1,0 +1,83 @@
+#ifndef XINPUT_H
+#define XINPUT_H
+
+// Input as a person gives it: through the test's own X server (xdotool), so that focus,
+// modal windows and timing act as they do at a desk. Positions come from the widgets
+// themselves, mapped to the screen.
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QSystemTrayIcon;
+
+namespace xinput {
+
+bool xdotool(const QStringList& arguments);
+bool clickAt(const QPoint& global, int button = 1);
+// The middle of the widget, or of an area of it in its own coordinates.
+bool click(QWidget* widget, const QRect& area = QRect(), int button = 1);
+// Keys as xdotool names them ("Return", "ctrl+a"), to the window that has the input focus.
+bool key(const QString& keys);
+// Text typed key by key, with a pause after each.
+bool type(const QString& text, int delayMs = 40);
+// Gives a top-level window the X input focus, as a window manager does on a click.
+bool focus(QWidget* window);
+// Replaces the text of a line edit (or of an editable combo box) as a user does.
+bool retype(QWidget* field, const QString& text, int delayMs = 40);
+
+// The desktop's system tray: trayer, a small stand-alone tray, on the test's own X server.
+class SystemTray
+{
+public:
+    ~SystemTray();
+    // Starts or stops the tray; true once the toolkit sees it come or go.
+    bool setPresent(bool present);
+
+private:
+    QProcess m_process;
+};
+
+// Where a tray icon sits once the tray has taken it in.
+QRect dockedIcon(const QSystemTrayIcon& icon);
+
+// Answers modal dialogs through the X server, in the order the answers were queued, once
+// each dialog is shown and has the focus. A dialog that comes without an answer is closed
+// and recorded, so no test hangs.
+class DialogAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    using Answer = std::function<void(QWidget*)>;
+    explicit DialogAnswerer(QObject* parent = nullptr);
+
+    void queue(const Answer& answer);
+    void clickButton(QMessageBox::StandardButton button);
+    void enterText(const QString& text);  // input dialog: its text or item, then Return
+    void chooseFolder(const QString& path);
+    void pressEscape();
+
+    int pending() const { return m_answers.size(); }
+    QStringList seen() const { return m_seen; }
+    QStringList unexpected() const { return m_unexpected; }
+
+private slots:
+    void poll();
+
+private:
+    QList<Answer> m_answers;
+    QStringList m_seen;
+    QStringList m_unexpected;
+    QTimer m_timer;
+    QPointer<QWidget> m_answered;
+    bool m_handling = false;
+};
+
+} // namespace xinput
+
+#endif // XINPUT_H

@@ -1,0 +1,397 @@
+#include "digoutput.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "ui_mainwindow.h"
+#include "windowdriver.h"
+#include "xinput.h"
+
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+using namespace testsupport;
+using namespace windowdriver;
+
+// What a person does from a fresh start, through the real window on an X server of the test's
+// own, with a tray, a real daemon and a real keychain. Input goes through the X server; the
+// results are read from the files, the daemon's log, the stored settings and the open windows.
+class JourneysTest : public QObject
+{
+    Q_OBJECT
+    xinput::SystemTray tray;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<xinput::DialogAnswerer> answerer;
+    std::unique_ptr<TraceCapture> trace;
+
+    // Ends the run as main() does once its event loop has ended.
+    void stop()
+    {
+        window.reset();
+        clearQuitRequest();
+    }
+
+    // Starts Brevoli as main() does: the questions of its start come before the window shows.
+    MainWindow& start()
+    {
+        stop();
+        window.reset(new MainWindow);
+        window->move(0, 40);
+        window->resize(1200, 720);
+        window->show();
+        xinput::focus(window.get());
+        return *window;
+    }
+
+    // Quits through the window's own actions and checks that the run ended.
+    bool runEndsWhile(const std::function<void()>& action, int timeoutMs = 30000)
+    {
+        const int stillRunning = 42;
+        QTimer::singleShot(0, action);
+        QTimer::singleShot(timeoutMs, [] { QCoreApplication::exit(stillRunning); });
+        const bool ended = QCoreApplication::exec() != stillRunning;
+        clearQuitRequest();
+        return ended;
+    }
+
+    bool exitFromToolbar(MainWindow& w)
+    {
+        return runEndsWhile([&] { xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionExit)); });
+    }
+
+    static bool typeServer(MainWindow& w, const QString& server, quint16 port)
+    {
+        return xinput::retype(w.ui->portEdit, QString::number(port))
+            && xinput::retype(w.ui->khistorycombobox, server);
+    }
+
+    static bool modulesShown(MainWindow& w, const QStringList& modules)
+    {
+        return waitUntil([&] {
+            const QStringList shown = moduleNames(w);
+            return std::all_of(modules.begin(), modules.end(), [&](const QString& m) { return shown.contains(m); });
+        });
+    }
+
+    static bool clickModule(MainWindow& w, const QString& module)
+    {
+        const int row = moduleNames(w).indexOf(module);
+        QListWidgetItem* item = row < 0 ? nullptr : w.ui->listWidget->item(row);
+        return item
+            && clickUntil(w.ui->listWidget->viewport(), w.ui->listWidget->visualItemRect(item),
+                          [&] { return w.ui->listWidget->currentItem() == item; });
+    }
+
+    // The first click after a popup (the login questions) may only end the popup's grab:
+    // a click that did not reach the view is made again.
+    static bool clickUntil(QWidget* widget, const QRect& area, const std::function<bool()>& reached)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt)
+            if (xinput::click(widget, area) && waitUntil(reached, 1500))
+                return true;
+        return false;
+    }
+
+    // Clicks the row of that name (in the folder given, else at the top) once it is listed.
+    static QTreeWidgetItem* clickRow(MainWindow& w, const QString& name, QTreeWidgetItem* folder = nullptr)
+    {
+        QTreeWidgetItem* row = nullptr;
+        // A listing still running (a login being stored) holds the busy cursor.
+        if (!waitUntil([&] { return (row = rowNamed(w, name, folder)) != nullptr && !QApplication::overrideCursor(); }))
+            return nullptr;
+        if (!w.isActiveWindow())
+            xinput::focus(&w);
+        w.ui->treeWidget->scrollToItem(row);
+        const QRect place = w.ui->treeWidget->visualItemRect(row);
+        const QRect nameCell(place.left() + 40, place.top(), 60, place.height());
+        return clickUntil(w.ui->treeWidget->viewport(), nameCell, [&] { return w.ui->treeWidget->currentItem() == row; })
+            ? row
+            : nullptr;
+    }
+
+    // Sets the bandwidth limit in the settings dialog, as a user slows a transfer down.
+    bool limitBandwidth(MainWindow& w, int kilobytesPerSecond)
+    {
+        answerer->queue([&w, kilobytesPerSecond](QWidget*) {
+            xinput::retype(w.config.spinBox, QString::number(kilobytesPerSecond));
+            xinput::click(w.config.buttonBox->button(QDialogButtonBox::Ok));
+        });
+        return xinput::click(w.ui->toolBar->widgetForAction(w.ui->action_Settings))
+            && waitUntil([&] { return answerer->pending() == 0 && !w.Configuration.isVisible(); })
+            && w.connexion.bandwidthLimit == kilobytesPerSecond;
+    }
+
+    int transfersStarted() const
+    {
+        int count = 0;
+        for (const QString& line : trace->lines())
+            count += line.contains(QLatin1String("download() => launch")) ? 1 : 0;
+        return count;
+    }
+
+    // Every transfer went to the daemon's port, never to port 0.
+    bool transfersWentTo(quint16 port) const
+    {
+        bool any = false;
+        for (const QString& line : trace->lines()) {
+            if (!line.contains(QLatin1String("rsync ")) || !line.contains(QLatin1String(" -aXP ")))
+                continue;
+            any = true;
+            if (!line.contains(QStringLiteral("--port ") + QString::number(port) + ' '))
+                return false;
+        }
+        return any;
+    }
+
+    bool noWindowLeftOpen() const
+    {
+        return !openModalDialog() && answerer->unexpected().isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nameApplication();
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        QVERIFY(tray.setPresent(true));
+    }
+    void init()
+    {
+        clearSettings();
+        answerer.reset(new xinput::DialogAnswerer);
+        trace.reset(new TraceCapture);
+    }
+    void cleanup()
+    {
+        // A failed journey shows the end of what the program traced.
+        if (QTest::currentTestFailed() && trace)
+            for (const QString& line : trace->lines().mid(qMax(0, trace->lines().size() - 60)))
+                std::fprintf(stderr, "trace: %s\n", qPrintable(line.left(240)));
+        window.reset();
+        answerer.reset();
+        trace.reset();
+        clearQuitRequest();
+    }
+
+    void firstStartQueuesBehindSlowTransfer()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString big = daemon.writeSizedFile("pub", "big.iso", 250 * 1024);
+        const QStringList small{"one.txt", "docs/two.txt", "docs/three.txt"};
+        for (const QString& path : small)
+            daemon.writeFile("pub", path, path.toUtf8() + " content\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 100));
+
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "big.iso"));
+        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }));
+        QVERIFY(clickRow(w, "one.txt"));
+        QTreeWidgetItem* docs = clickRow(w, "docs");
+        QVERIFY(docs);
+        QVERIFY(clickRow(w, "two.txt", docs));
+        QVERIFY(clickRow(w, "three.txt", docs));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 4 || w.ui->listDownload->count() == 0; }));
+
+        QVERIFY(waitIdle(w, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
+        QCOMPARE(fileContents(saveFolder.filePath("one.txt")), QByteArray("one.txt content\n"));
+        QCOMPARE(fileContents(saveFolder.filePath("two.txt")), QByteArray("docs/two.txt content\n"));
+        QCOMPARE(fileContents(saveFolder.filePath("three.txt")), QByteArray("docs/three.txt content\n"));
+        QCOMPARE(transfersStarted(), 4);
+        QVERIFY(transfersWentTo(daemon.port()));
+        QVERIFY(noWindowLeftOpen());
+        QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(QString::number(daemon.port())));
+        QCOMPARE(storedSetting("Folder/127.0.0.1/pub"), QVariant(saveFolder.path()));
+        QCOMPARE(storedSetting("Downloads/rows"), QVariant("0"));
+    }
+
+    void membersOnlyModuleFetchesOnFirstTry()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(daemon.startStandard());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub", "priv"}));
+        answerer->enterText("carol");
+        answerer->enterText("secret");
+        QVERIFY(clickModule(w, "priv"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "secret.txt"));
+        QVERIFY(waitIdle(w));
+        QVERIFY2(fileContents(saveFolder.filePath("secret.txt")) == "for carol only\n", qPrintable(answerer->seen().join('|').replace('\n', ' ')));
+        QCOMPARE(answerer->seen().size(), 3);  // user, password, save folder: no retry question
+        QVERIFY(noWindowLeftOpen());
+        // Only the anonymous look before the login was refused.
+        QCOMPARE(daemon.logText().count("auth failed"), 1);
+        QVERIFY(exitFromToolbar(w));
+
+        // The next start lists the module with the stored login, asking nothing.
+        MainWindow& again = start();
+        QVERIFY(modulesShown(again, {"priv"}));
+        QVERIFY(clickModule(again, "priv"));
+        QVERIFY(waitUntil([&] { return rowNamed(again, "secret.txt") != nullptr; }));
+        QCOMPARE(answerer->seen().size(), 3);
+        QCOMPARE(daemon.logText().count("auth failed"), 2);
+    }
+
+    void typingUnknownNameLooksUpOnce()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(daemon.startStandard());
+        FixtureDig dig;
+        MainWindow& w = start();
+        answerer->clickButton(QMessageBox::Ok);
+        QVERIFY(typeServer(w, "nosuch.invalid", daemon.port()));
+        QCOMPARE(w.ui->khistorycombobox->currentText(), QString("nosuch.invalid"));
+        QVERIFY(waitUntil([&] { return answerer->seen().size() == 1 && !openModalDialog(); }, 30000));
+        QCOMPARE(dig.calls().size(), 1);
+        QCOMPARE(dig.calls().first().last(), QString("AAAA"));
+        QVERIFY(answerer->seen().first().contains("Rsync error"));
+
+        QVERIFY(xinput::retype(w.ui->khistorycombobox, localhost()));
+        QVERIFY(modulesShown(w, {"pub", "priv"}));
+        QCOMPARE(answerer->seen().size(), 1);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    void addressesAndAliasesEachListed()
+    {
+        RsyncDaemon six;
+        six.setAddress(QHostAddress::LocalHostIPv6);
+        six.addModule("six", "Over IPv6");
+        QVERIFY(six.start());
+        RsyncDaemon four;
+        four.addModule("four", "Over IPv4");
+        QVERIFY(four.start());
+        FixtureDig dig(digOutput("localhost", {digRecord("localhost", "CNAME", "loopback.example."),
+                                               digRecord("loopback.example", "A", "127.0.0.1")})
+                           .toUtf8());
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, "::1", six.port()));
+        QVERIFY(modulesShown(w, {"six"}));
+        QVERIFY(typeServer(w, localhost(), four.port()));
+        QVERIFY(modulesShown(w, {"four"}));
+        QVERIFY(typeServer(w, "::1", six.port()));
+        QVERIFY(modulesShown(w, {"six"}));
+        QVERIFY(typeServer(w, "localhost", four.port()));
+        QVERIFY(modulesShown(w, {"four"}));
+        QVERIFY(trace->contains("-4 --contimeout=20 --port=" + QString::number(four.port()) + " localhost::"));
+        QCOMPARE(storedSetting("connexion/ipversion/::1"), QVariant("6"));
+        QCOMPARE(storedSetting("connexion/ipversion/127.0.0.1"), QVariant("4"));
+        QCOMPARE(storedSetting("connexion/ipversion/localhost"), QVariant("4"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    void restoredQueueWithoutStoredPort()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QStringList files{"a.txt", "b/c.txt", "d.txt"};
+        for (const QString& path : files)
+            daemon.writeFile("pub", path, path.toUtf8() + '\n');
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        // As the previous run left it: the last server, its save folder, a queue; no port of its own.
+        storeSettings({{"connexion/lastServer", localhost()},
+                       {"connexion/lastPort", QString::number(daemon.port())},
+                       {"Folder/127.0.0.1/pub", saveFolder.path()}});
+        QStringList entries;
+        for (const QString& path : files)
+            entries << queueEntry(path);
+        storeQueue(entries, entries.size());
+        answerer->clickButton(QMessageBox::Yes);
+        MainWindow& w = start();
+        QVERIFY(waitIdle(w, 60000));
+        for (const QString& path : files)
+            QCOMPARE(fileContents(saveFolder.filePath(path.section('/', -1))), path.toUtf8() + '\n');
+        QVERIFY(transfersWentTo(daemon.port()));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    void quitFromTrayDuringTransfer()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString big = daemon.writeSizedFile("pub", "big.iso", 400 * 1024);
+        daemon.writeFile("pub", "small.txt", "small\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 50));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "big.iso"));
+        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }, 30000));
+        QVERIFY(clickRow(w, "small.txt"));
+        QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
+
+        const QRect icon = xinput::dockedIcon(*w.trayIcon);
+        QVERIFY(icon.isValid());
+        QMenu* menu = w.trayIcon->contextMenu();
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(runEndsWhile([&] {
+            xinput::clickAt(icon.center(), 3);
+            if (waitUntil([&] { return menu->isVisible(); }))
+                xinput::click(menu, menu->actionGeometry(menu->actions().first()));
+        }));
+        QCOMPARE(answerer->seen().size(), 3);  // settings, save folder, the exit question: no retry question
+        QVERIFY(answerer->seen().last().contains("Do you want to exit"));
+        QTest::qWait(2500);
+        QCOMPARE(transfersStarted(), 1);
+        QVERIFY(noWindowLeftOpen());
+
+        // The next start offers the queue, and Yes completes it.
+        answerer->clickButton(QMessageBox::Yes);
+        MainWindow& again = start();
+        QVERIFY(answerer->seen().last().contains("interrupted downloads"));
+        again.connexion.bandwidthLimit = 0;
+        QVERIFY(waitIdle(again, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
+        QCOMPARE(fileContents(saveFolder.filePath("small.txt")), QByteArray("small\n"));
+        QVERIFY(transfersWentTo(daemon.port()));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    void refusedRestoreKeepsQueue()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(daemon.startStandard());
+        const QStringList entries{queueEntry("readme.txt"), queueEntry("a/b/deep.txt")};
+        storeSettings({{"connexion/lastServer", localhost()}, {"connexion/lastPort", QString::number(daemon.port())}});
+        storeQueue(entries, entries.size());
+        answerer->clickButton(QMessageBox::Yes);
+        answerer->pressEscape();                   // the save folder chooser
+        answerer->clickButton(QMessageBox::Ok);    // "No save folder was chosen ..."
+        MainWindow& w = start();
+        QCOMPARE(answerer->seen().size(), 3);
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        QVERIFY(clickRow(w, "a"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "b", rowNamed(w, "a")) != nullptr; }));
+        QCOMPARE(storedQueue(), entries);
+        QVERIFY(exitFromToolbar(w));
+        QCOMPARE(storedQueue(), entries);
+
+        answerer->clickButton(QMessageBox::No);
+        start();
+        QCOMPARE(answerer->seen().size(), 4);
+        QVERIFY(answerer->seen().last().contains("interrupted downloads"));
+        QVERIFY(noWindowLeftOpen());
+    }
+};
+
+QTEST_MAIN(JourneysTest)
+#include "tst_journeys.moc"
