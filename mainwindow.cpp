@@ -90,6 +90,7 @@ MainWindow::MainWindow(QWidget* parent)
           tr("An error occurred when attempting to write to the process. For example, the process may not be "
              "running, or it may have closed its input channel."),
           tr("An unknown error occurred. This is the default return value of error().")}
+    , fileTypeText(fileTypeTexts())
 {
     ui->setupUi(this);
     setWindowTitle(QCoreApplication::applicationName());
@@ -158,10 +159,10 @@ MainWindow::~MainWindow()
 QString MainWindow::aboutText() const
 {
     return tr("<h2>Client for rsync server</h2>")
-        + "<b>" + tr("Version") + ":     " + version + "</b><br>"
-        + "<b>" + tr("Author") + ":      " + about.author + "</b><br>"
-        + "<b>" + tr("EMail") + ":      " + about.email + "</b><br>"
-        + "<b>" + tr("Source code") + ": " + about.git + "</b><br>"
+        + "<b>" + tr("Version:") + "     " + version + "</b><br>"
+        + "<b>" + tr("Author:") + "      " + about.author + "</b><br>"
+        + "<b>" + tr("EMail:") + "      " + about.email + "</b><br>"
+        + "<b>" + tr("Source code:") + " " + about.git + "</b><br>"
         + tr("You click on file to enqueue it, and Brevoli Download one file a time");
 }
 
@@ -351,6 +352,7 @@ bool MainWindow::listServices()
     if (looksLikeOption(connexion.server)) {
         // Said once until a valid address is typed: every keystroke lists again.
         if (!invalidServerReported)
+            //: Followed by the address as the user typed it
             warning(tr("The server address is not valid: ") + connexion.server.trimmed());
         invalidServerReported = true;
         TRACE("listServices finished");
@@ -391,6 +393,7 @@ void MainWindow::on_actionHiddenService_triggered()
 {
     TRACE("on_actionHiddenService_triggered() => activated when the 'hidden service' button");
     bool ok = false;
+    //: Ends the title of an input dialog, after the program's name
     const QString text = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
                                                tr("Hidden service name"), QLineEdit::Normal,
                                                QStringLiteral("test"), &ok);
@@ -560,6 +563,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     if (listed && !connexion->password.isEmpty())
         rememberCredentials(connexion);
     if (process->state() != QProcess::NotRunning && !process->waitForFinished(10000))
+        //: Followed by the system's description of the fault
         warning(tr("The processus does'nt respond: ") + process->errorString());
     testRsyncReturn(this, process);
     process->close();
@@ -574,8 +578,9 @@ bool MainWindow::addListingLine(std::string_view line, const QString& dirName, Q
     ListingEntry entry;
     if (!parseListingLine(line, &entry) || entry.name == QLatin1String("."))
         return false;
+    const QString type = getFileType(entry.name);
     addTreeItem(entry.name, displaySize(entry.sizeField, UnitText), byteSize(entry.sizeField),
-                getFileType(entry.name), entry.date, entry.isDir, dirName, parent);
+                fileTypeText.value(type, type), entry.date, entry.isDir, dirName, parent);
     return true;
 }
 
@@ -591,6 +596,7 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
                                     [&](const QString& folder) { return QFileInfo::exists(folder + name); });
     }
     // Filled before it joins the tree: the view then hears of one new row, not of each column.
+    //: Type column of a folder
     QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
                                              std::move(fileSize), std::move(date), std::move(fullsize)},
                                             isDir, existsLocally);
@@ -791,6 +797,7 @@ void MainWindow::startDownloading()
     ui->progressBar->setValue(0);
     ui->progressBar->show();
     download();
+    //: Notification; the path of the file follows on the next line
     trayIcon->showMessage(QCoreApplication::applicationName(), tr("Starting downloading\n") + downloading.path,
                           QSystemTrayIcon::Information, 10000);
 }
@@ -823,6 +830,7 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
 
 void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
+    //: Completes “Download ” in the notification of a finished transfer
     QString outcome = tr("finished");
     bool retry = false;
     TRACE("Download finished with status " + QString::number(exitCode));
@@ -837,6 +845,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         if (exitCode == 20) {
             if (exiting)
                 return;
+            //: Completes “Download ” in the notification of a finished transfer
             outcome = tr("stopped by user");
         }
         if (exitCode == 5)
@@ -844,12 +853,15 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)
                                            : tr(rsyncErrorString(exitCode).toUtf8().constData());
         const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
+                                                 //: Follows the explanation of why rsync failed
                                                  reason + tr("\nDo you want to retry?"),
                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         retry = answer == QMessageBox::Yes;
     }
     stopDlAsked = false;
     trayIcon->showMessage(QCoreApplication::applicationName(),
+                          //: Notification, completed by “finished” or “stopped by user”; the path of the
+                          //: file follows on the next line
                           tr("Download ") + outcome + '\n' + downloading.path, QSystemTrayIcon::Information, 10000);
     if (downloading.process) {
         downloading.process->disconnect();
@@ -889,6 +901,7 @@ void MainWindow::startNextTransfer()
             std::fflush(stdout);
         }
         delete ui->listDownload->takeItem(0);
+        //: The download that was removed follows on the next line
         warning(tr("No save folder was chosen, so this download was removed from the queue:\n") + text);
     }
 }
@@ -936,6 +949,7 @@ void MainWindow::loadDownloadList()
     if (!loadSavedFolder(first.server, first.service) && !chooseSaveFolder(first.server, first.service)) {
         // Kept in the store behind whatever this run queues, for the next start.
         unrestoredQueue = entries;
+        //: %1 is the server and module of the interrupted downloads
         warning(tr("No save folder was chosen for %1, so the interrupted downloads were not restored. They will "
                    "be offered again at the next start.")
                     .arg(first.server + '/' + first.service));
@@ -1120,10 +1134,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!settings.value(QStringLiteral("CloseCheckbox")).toBool()) {
         QMessageBox note(this);
         note.setWindowTitle(QCoreApplication::applicationName());
+        //: “Quit” is the entry “&Quit” of the tray icon's menu
         note.setInformativeText(tr("The program will keep running in the system tray. To terminate the program, "
                                    "choose <b>Quit</b> in the context menu of the system tray entry."));
         note.setStandardButtons(QMessageBox::Ok);
-        QCheckBox* dontShow = new QCheckBox(QStringLiteral("Don't show this again ?"));
+        //: Check box of the note shown when the window closes to the system tray
+        QCheckBox* dontShow = new QCheckBox(tr("Don't show this again ?"));
         note.setCheckBox(dontShow);
         note.exec();
         if (dontShow->isChecked())
@@ -1152,7 +1168,9 @@ void MainWindow::quitApp()
     QString text = tr("Exiting will stop downloading, and will clear the download queue.\nDo you want to exit ?");
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (!autosave) {
-        text += tr("Clicking Save button, You can save the list of downloads\n");
+        //: Follows the quit question when the queue is not saved automatically; “Save” is the
+        //: name of one of the box's buttons
+        text += '\n' + tr("Clicking Save button, You can save the list of downloads\n");
         buttons |= QMessageBox::Save;
     }
     const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), text, buttons,

@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include <QDialog>
+#include <QHash>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
@@ -94,6 +95,8 @@ public:
     QStringList UnitText;
     QList<QChar> bwUnitChar;
     QVector<QString> downloadProcessErrorString;
+    // Shown in the Type column instead of the file's top-level MIME type.
+    QHash<QString, QString> fileTypeText;
 
     // Authentication failures of directory listings, shared by all of them.
     uint looping = 0;

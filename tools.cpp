@@ -196,6 +196,40 @@ QString getFileType(QString filename)
     return type;
 }
 
+// The top-level MIME types a file name can have, in the window's translation context.
+static const char* const fileTypeNames[] = {
+    //: Kind of file in the Type column: programs and data of other kinds (PDF, archives…)
+    QT_TRANSLATE_NOOP("MainWindow", "application"),
+    //: Kind of file in the Type column
+    QT_TRANSLATE_NOOP("MainWindow", "audio"),
+    //: Kind of file in the Type column: chemical data
+    QT_TRANSLATE_NOOP("MainWindow", "chemical"),
+    //: Kind of file in the Type column: a font file
+    QT_TRANSLATE_NOOP("MainWindow", "font"),
+    //: Kind of file in the Type column
+    QT_TRANSLATE_NOOP("MainWindow", "image"),
+    //: Kind of file in the Type column: special file-system entries
+    QT_TRANSLATE_NOOP("MainWindow", "inode"),
+    //: Kind of file in the Type column: e-mail and news messages
+    QT_TRANSLATE_NOOP("MainWindow", "message"),
+    //: Kind of file in the Type column: 3D models
+    QT_TRANSLATE_NOOP("MainWindow", "model"),
+    //: Kind of file in the Type column: messages of several parts
+    QT_TRANSLATE_NOOP("MainWindow", "multipart"),
+    //: Kind of file in the Type column
+    QT_TRANSLATE_NOOP("MainWindow", "text"),
+    //: Kind of file in the Type column
+    QT_TRANSLATE_NOOP("MainWindow", "video"),
+};
+
+QHash<QString, QString> fileTypeTexts()
+{
+    QHash<QString, QString> texts;
+    for (const char* name : fileTypeNames)
+        texts.insert(QLatin1String(name), QCoreApplication::translate("MainWindow", name));
+    return texts;
+}
+
 static void showRsyncError(MainWindow* w, const QString& text)
 {
     QMessageBox::warning(w, QCoreApplication::applicationName(),
@@ -513,7 +547,9 @@ QList<ProgressUpdate> parseProgress(const QString& line)
 
 QString progressBarText(const QString& fileName, const QString& speed)
 {
-    return fileName + QStringLiteral("   %p%\t ") + speed;
+    //: Percentage on the progress bar: %p is replaced by the number
+    return fileName + QStringLiteral("   ") + QCoreApplication::translate("MainWindow", "%p%")
+        + QStringLiteral("\t ") + speed;
 }
 
 QStringList ipVersionArgument(int ipversion)

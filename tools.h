@@ -2,6 +2,7 @@
 #define TOOLS_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -29,6 +30,8 @@ int whatIpVersion(QString server);
 // The version of the first address the system resolver (hosts file, mDNS, DNS) gives; 0 for none.
 int systemResolverIpVersion(const QString& server);
 QString getFileType(QString filename);
+// Top-level MIME type to the name the Type column shows; types not listed are shown as they are.
+QHash<QString, QString> fileTypeTexts();
 bool testRsyncReturn(MainWindow* w, QProcess* myProcess);
 
 // Looks up Brevoli_<locale>.qm (and its shorter forms) in baseDir/<locale>/LC_MESSAGES/.

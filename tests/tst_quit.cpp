@@ -149,7 +149,8 @@ private slots:
         QTest::addColumn<int>("storedRows");  // -1: no queue stored
         const int yesNo = QMessageBox::Yes | QMessageBox::No;
         const int yesNoSave = yesNo | QMessageBox::Save;
-        const QString both = firstSentence + saveSentence;
+        // The two sentences stand on lines of their own.
+        const QString both = firstSentence + '\n' + saveSentence;
         QTest::newRow("auto-save on, Yes") << true << int(QMessageBox::Yes) << yesNo << firstSentence << true << -1;
         QTest::newRow("auto-save on, No") << true << int(QMessageBox::No) << yesNo << firstSentence << false << -1;
         QTest::newRow("auto-save off, Save") << false << int(QMessageBox::Save) << yesNoSave << both << true << 2;

@@ -5,12 +5,11 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 #include "tools.h"
+#include "translationsupport.h"
 #include "ui_mainwindow.h"
+#include "windowdriver.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QTranslator>
@@ -19,15 +18,9 @@
 #include <QtTest>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 namespace {
-
-const char* const contexts[] = {"MainWindow", "Configuration", "windowAbout", "QTranslator"};
-
-QString compiledCatalogue(const QString& language)
-{
-    return QStringLiteral(BREVOLI_QM_DIR "/Brevoli_") + language + QStringLiteral(".qm");
-}
 
 QString sourceCatalogue(const QString& language)
 {
@@ -66,85 +59,9 @@ QList<Entry> readSourceCatalogue(const QString& path)
     return entries;
 }
 
-// Loads a compiled catalogue and installs it on the application while it lives.
-class InstalledCatalogue
-{
-public:
-    explicit InstalledCatalogue(const QString& language)
-    {
-        m_loaded = m_translator.load(compiledCatalogue(language)) && QCoreApplication::installTranslator(&m_translator);
-    }
-    ~InstalledCatalogue() { QCoreApplication::removeTranslator(&m_translator); }
-    bool loaded() const { return m_loaded; }
-    const QTranslator& translator() const { return m_translator; }
-
-private:
-    QTranslator m_translator;
-    bool m_loaded = false;
-};
-
-// One text the user can see, and where it stands.
-struct Shown {
-    QString where;
-    QString text;
-};
-
-// Every text a person can read on these windows without opening a message box: titles,
-// labels, buttons, actions, tool tips, combo box entries and column headers. Entered data
-// (line edits) and the toolkit's own parts (named "qt_…", and the standard OK and Cancel
-// buttons, which the toolkit's catalogue translates) are left out.
-QList<Shown> shownTexts(const QList<QObject*>& roots)
-{
-    static const char* const properties[] = {"windowTitle", "toolTip", "statusTip", "whatsThis", "text",
-                                             "iconText", "placeholderText", "title", "format"};
-    QList<Shown> shown;
-    for (QObject* root : roots) {
-        QList<QObject*> objects{root};
-        objects += root->findChildren<QObject*>();
-        for (QObject* object : objects) {
-            if (object->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QDialogButtonBox*>(object->parent()))
-                continue;
-            const QString where = QString::fromLatin1(object->metaObject()->className()) + ' ' + object->objectName();
-            for (const char* property : properties) {
-                if (qobject_cast<QLineEdit*>(object) && qstrcmp(property, "text") == 0)
-                    continue;
-                const QVariant value = object->property(property);
-                if (value.userType() == QMetaType::QString && !value.toString().isEmpty())
-                    shown.append({where + '.' + property, value.toString()});
-            }
-            if (auto combo = qobject_cast<QComboBox*>(object))
-                for (int i = 0; i < combo->count(); ++i)
-                    shown.append({where + QStringLiteral(" item %1").arg(i), combo->itemText(i)});
-            if (auto tree = qobject_cast<QTreeWidget*>(object))
-                for (int i = 0; i < tree->columnCount(); ++i)
-                    shown.append({where + QStringLiteral(" header %1").arg(i), tree->headerItem()->text(i)});
-        }
-    }
-    return shown;
-}
-
 QList<Shown> shownTextsOf(MainWindow& window)
 {
     return shownTexts({&window, &window.Configuration, &window.aboutDialog});
-}
-
-// Texts that stay as they are in every language: the program's name, the hidden size
-// column, the close note's check box, and texts without words (numbers, "%p%").
-bool untranslatedByDesign(const QString& text)
-{
-    static const QStringList fixed{QStringLiteral("Brevoli"), QStringLiteral("fullSize"),
-                                   QStringLiteral("Don't show this again ?")};
-    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
-    return fixed.contains(text) || !word.match(text).hasMatch();
-}
-
-// The catalogue keeps this text as it is on purpose ("Port" in German, "Ctrl+Q").
-bool keptByCatalogue(const QTranslator& translator, const QString& text)
-{
-    for (const char* context : contexts)
-        if (translator.translate(context, text.toUtf8().constData()) == text)
-            return true;
-    return false;
 }
 
 QStringList matches(const QString& pattern, const QString& text)
@@ -155,6 +72,21 @@ QStringList matches(const QString& pattern, const QString& text)
         found << it.next().captured();
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// The buttons of the tool bar that do not fit a new window of the default size.
+QStringList overflowingToolBarButtons()
+{
+    DialogAnswerer answerer;
+    MainWindow window;
+    window.show();
+    QStringList hidden;
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {QStringLiteral("window never shown")};
+    for (QAction* action : window.ui->toolBar->actions())
+        if (!window.ui->toolBar->widgetForAction(action)->isVisible())
+            hidden << action->iconText();
+    return hidden;
 }
 
 } // namespace
@@ -182,7 +114,16 @@ private slots:
             {"MainWindow", "Download", "Télécharger", "Herunterladen"},
             {"MainWindow", "Settings", "Paramètres", "Einstellungen"},
             {"MainWindow", "Dir", "Dossier", "Ordner"},
-            {"MainWindow", "\nDo you want to retry?", "\nVoulez-vous réessayer ?", "\nMöchten Sie es erneut versuchen?"},
+            {"MainWindow", "\nDo you want to retry?", "\nVoulez-vous réessayer\u202f?", "\nMöchten Sie es erneut versuchen?"},
+            // Only No deletes the partial file: Cancel, the default, keeps it.
+            {"MainWindow",
+             "File is partially downloaded. Do you want to resume download ? if no, the file will be deleted from "
+             "destination directory",
+             "Le fichier est partiellement téléchargé. Voulez-vous reprendre le téléchargement\u202f? Si vous "
+             "répondez «\u00a0Non\u00a0», le fichier sera supprimé du dossier de destination.",
+             "Die Datei wurde teilweise heruntergeladen. Möchten Sie den Download fortsetzen? Wenn Sie „Nein“ "
+             "wählen, wird die Datei aus dem Zielordner gelöscht."},
+            {"MainWindow", "KB", "ko", "kB"},
             {"MainWindow",
              "No save folder was chosen for %1, so the interrupted downloads were not restored. They will be offered "
              "again at the next start.",
@@ -190,11 +131,12 @@ private slots:
              "été restaurés. Ils vous seront proposés de nouveau au prochain démarrage.",
              "Für %1 wurde kein Speicherordner gewählt, daher wurden die unterbrochenen Downloads nicht "
              "wiederhergestellt. Sie werden beim nächsten Start erneut angeboten."},
+            {"Configuration", "Configuration", "Paramètres", "Einstellungen"},
             {"Configuration", "Bandwidth limit", "Limite de bande passante", "Bandbreitenbegrenzung"},
             {"Configuration", "Auto save download queue", "Enregistrer automatiquement la file de téléchargement",
              "Download-Warteschlange automatisch speichern"},
             {"windowAbout", "About Brevoli", "À propos de Brevoli", "Über Brevoli"},
-            {"QTranslator", "Rsync error:\n", "Erreur rsync :\n", "rsync-Fehler:\n"},
+            {"QTranslator", "Rsync error:\n", "Erreur rsync\u00a0:\n", "rsync-Fehler:\n"},
             {"QTranslator", "Received SIGUSR1 or SIGINT. The rsync process was interrupted by a signal.",
              "SIGUSR1 ou SIGINT reçu. Le processus rsync a été interrompu par un signal.",
              "SIGUSR1 oder SIGINT empfangen. Der rsync-Prozess wurde durch ein Signal unterbrochen."},
@@ -269,7 +211,7 @@ private slots:
         QTest::addColumn<QString>("aboutTitle");
         QTest::addColumn<QString>("aboutAuthor");
         QTest::newRow("fr") << "fr" << QString::fromUtf8("Paramètres") << "Chemin" << QString::fromUtf8("À propos de Brevoli")
-                            << "Auteur: The Brevoli team";
+                            << QString::fromUtf8("Auteur\u00a0: The Brevoli team");
         QTest::newRow("de") << "de" << "Einstellungen" << "Pfad" << QString::fromUtf8("Über Brevoli")
                             << "Autor: The Brevoli team";
     }
@@ -291,21 +233,14 @@ private slots:
         InstalledCatalogue catalogue(language);
         QVERIFY(catalogue.loaded());
         MainWindow window;
-        const QList<Shown> translated = shownTextsOf(window);
-        QCOMPARE(translated.size(), english.size());
-        QStringList escaped;
-        for (int i = 0; i < english.size(); ++i) {
-            QCOMPARE(translated[i].where, english[i].where);
-            const QString& text = english[i].text;
-            if (translated[i].text == text && !untranslatedByDesign(text) && !keptByCatalogue(catalogue.translator(), text))
-                escaped << english[i].where + QStringLiteral(": ") + text;
-        }
+        const QStringList escaped = escapedTexts(english, shownTextsOf(window), catalogue.translator());
         QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join('\n')));
 
         QCOMPARE(window.ui->action_Settings->text(), settingsAction);
         QCOMPARE(window.ui->treeWidget->headerItem()->text(0), pathHeader);
         QCOMPARE(window.aboutDialog.windowTitle(), aboutTitle);
-        const QString about = window.AboutW.TextAbout->toPlainText();
+        // Raw: the plain text would turn no-break spaces into ordinary ones.
+        const QString about = window.AboutW.TextAbout->document()->toRawText();
         QVERIFY2(about.contains(aboutAuthor), qPrintable(about));
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -321,7 +256,7 @@ private slots:
         const QStringList missing{QStringLiteral("/nonexistent/rsync")};
         QTest::newRow("fr, exit code 10")
             << "fr" << exitTen
-            << QString::fromUtf8("Erreur rsync :\nErreur d'E/S sur le socket. Une erreur s'est produite lors des "
+            << QString::fromUtf8("Erreur rsync\u00a0:\nErreur d'E/S sur le socket. Une erreur s'est produite lors des "
                                  "entrées/sorties sur le socket.");
         QTest::newRow("de, exit code 10")
             << "de" << exitTen
@@ -329,7 +264,7 @@ private slots:
                                  "Socket ist ein Fehler aufgetreten.");
         QTest::newRow("fr, rsync missing")
             << "fr" << missing
-            << QString::fromUtf8("Erreur rsync :\nLe processus n'a pas pu démarrer. Soit le programme appelé est "
+            << QString::fromUtf8("Erreur rsync\u00a0:\nLe processus n'a pas pu démarrer. Soit le programme appelé est "
                                  "absent, soit vous n'avez pas les droits ou les ressources nécessaires pour le lancer.");
         QTest::newRow("de, rsync missing")
             << "de" << missing
@@ -353,6 +288,82 @@ private slots:
         QVERIFY(testRsyncReturn(&window, &process));
         QCOMPARE(answerer.seen(), QStringList{QStringLiteral("Brevoli\n") + expected + '\n'});
         QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // The percentage follows the language's typography, around the toolkit's %p.
+    void progressBarSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fr") << "fr" << QString::fromUtf8("b.iso   %p\u00a0%\t 10.00MB/s");
+        QTest::newRow("de") << "de" << QString::fromUtf8("b.iso   %p\u00a0%\t 10.00MB/s");
+    }
+    void progressBarSpeaksTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        InstalledCatalogue catalogue(language);
+        QVERIFY(catalogue.loaded());
+        QCOMPARE(progressBarText("b.iso", "10.00MB/s"), expected);
+    }
+
+    // The Type column names the kinds of files in the language, and a folder is still
+    // taken for one: a click on it lists it.
+    void typeColumnSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("fr") << "fr" << QStringList{"image", "texte", "police", "Dossier"};
+        QTest::newRow("de") << "de" << QStringList{"Bild", "Text", "Schrift", "Ordner"};
+    }
+    void typeColumnSpeaksTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, types);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        daemon.writeFile("pub", "album.png", "png");
+        daemon.writeFile("pub", "report.txt", "text");
+        daemon.writeFile("pub", "sans.ttf", "font");
+        daemon.writeFile("pub", "docs/inner.txt", "inner");
+        QVERIFY(daemon.start());
+        InstalledCatalogue catalogue(language);
+        QVERIFY(catalogue.loaded());
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.connexion.server = localhost();
+        window.connexion.port = daemon.port();
+        window.connexion.service = "pub";
+        window.preparePopulateTree();
+
+        QStringList shown;
+        for (const char* name : {"album.png", "report.txt", "sans.ttf", "docs"})
+            shown << (rowNamed(window, name) ? rowNamed(window, name)->text(1) : QString());
+        QCOMPARE(shown, types);
+        QVERIFY(clickRow(window, rowNamed(window, "docs")));
+        QCOMPARE(rowNames(window, rowNamed(window, "docs")), QStringList{"inner.txt"});
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // The tool bar of a window of the default size, at a desktop's usual 10 pt, pushes no
+    // more buttons into its overflow menu in the language than in English.
+    void toolBarKeepsItsButtons_data()
+    {
+        addLanguageRows();
+    }
+    void toolBarKeepsItsButtons()
+    {
+        QFETCH(QString, language);
+        const ApplicationFontSize desktopFont(10);
+        const QStringList english = overflowingToolBarButtons();
+        clearQuitRequest();
+        InstalledCatalogue catalogue(language);
+        QVERIFY(catalogue.loaded());
+
+        const QStringList translated = overflowingToolBarButtons();
+
+        QVERIFY2(translated.size() <= english.size(),
+                 qPrintable(english.join(", ") + QStringLiteral(" against ") + translated.join(", ")));
     }
 };
 

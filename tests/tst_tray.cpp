@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "quitsupport.h"
 #include "testsupport.h"
+#include "translationsupport.h"
 #include "ui_mainwindow.h"
 #include "xinput.h"
 
@@ -10,6 +11,37 @@
 using namespace testsupport;
 using xinput::SystemTray;
 using xinput::dockedIcon;
+
+// What a person reads on the settings dialog and on the close note.
+struct ReadDialogs {
+    int dialogs = 0;
+    QList<Shown> texts;
+    QStringList cut;
+    QStringList unexpected;
+};
+
+// Opens the settings dialog and then the close note of a new window, as the user does.
+static ReadDialogs readSettingsAndCloseNote()
+{
+    ReadDialogs read;
+    DialogAnswerer answerer;
+    MainWindow window;
+    window.show();
+    const auto readAndClose = [&read](QWidget* dialog) {
+        ++read.dialogs;
+        read.texts += shownTexts({dialog});
+        read.cut += cutTexts(dialog);
+        if (auto box = qobject_cast<QDialog*>(dialog))
+            box->reject();
+    };
+    answerer.queue(readAndClose);
+    window.ui->action_Settings->trigger();
+    waitUntil([&] { return answerer.pending() == 0 && !window.Configuration.isVisible(); });
+    answerer.queue(readAndClose);
+    closeWindow(window, true);
+    read.unexpected = answerer.unexpected();
+    return read;
+}
 
 // Hiding to the tray and the close note, on a real X server with and without a system tray.
 class TrayTest : public QObject
@@ -148,6 +180,34 @@ private slots:
         QVERIFY(windowdriver::waitIdle(window));
         QCOMPARE(setup.copied(), setup.original());
         QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void closeNoteAndSettingsSpeakTheLanguage_data()
+    {
+        addLanguageRows();
+    }
+
+    // In another language, at a desktop's usual 11 pt, the two dialogs show no English and
+    // cut no text.
+    void closeNoteAndSettingsSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(tray.setPresent(true));
+        const ApplicationFontSize desktopFont(11);
+        const ReadDialogs english = readSettingsAndCloseNote();
+        clearQuitRequest();
+        InstalledCatalogue catalogue(language);
+        QVERIFY(catalogue.loaded());
+
+        const ReadDialogs translated = readSettingsAndCloseNote();
+
+        QCOMPARE(english.dialogs, 2);
+        QCOMPARE(translated.dialogs, 2);
+        QVERIFY(english.unexpected.isEmpty() && translated.unexpected.isEmpty());
+        const QStringList escaped = escapedTexts(english.texts, translated.texts, catalogue.translator());
+        QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join('\n')));
+        const QStringList cut = english.cut + translated.cut;
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void cleanupTestCase() { QVERIFY(tray.setPresent(false)); }

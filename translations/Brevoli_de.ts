@@ -5,7 +5,7 @@
     <name>Configuration</name>
     <message>
         <source>Configuration</source>
-        <translation>Konfiguration</translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Bandwidth limit</source>
@@ -21,7 +21,8 @@
     </message>
     <message>
         <source>Toolbar view</source>
-        <translation>Darstellung der Werkzeugleiste</translation>
+        <extracomment>Label of the choice of how the tool bar shows its buttons: icons, text, or both</extracomment>
+        <translation>Textposition</translation>
     </message>
     <message>
         <source>Icon only</source>
@@ -41,6 +42,7 @@
     </message>
     <message>
         <source>Text follow style</source>
+        <extracomment>The tool bar shows its buttons as the desktop&apos;s style prefers</extracomment>
         <translation>Dem Stil folgen</translation>
     </message>
     <message>
@@ -80,10 +82,12 @@
     </message>
     <message>
         <source>Connection</source>
+        <extracomment>Button that connects to the server</extracomment>
         <translation>Verbinden</translation>
     </message>
     <message>
         <source>Return</source>
+        <extracomment>Key name of the shortcut: keep it as it is</extracomment>
         <translation>Return</translation>
     </message>
     <message>
@@ -92,11 +96,12 @@
     </message>
     <message>
         <source>Click to add to download queue</source>
-        <translation>Klicken Sie, um zur Download-Warteschlange hinzuzufügen</translation>
+        <translation>Klicken Sie auf eine Datei, um sie zur Download-Warteschlange hinzuzufügen</translation>
     </message>
     <message>
         <source>Filter...</source>
-        <translation>Filtern...</translation>
+        <extracomment>Placeholder of the box that filters the listing</extracomment>
+        <translation>Filtern …</translation>
     </message>
     <message>
         <source>Click on file to stop downloading</source>
@@ -104,15 +109,18 @@
     </message>
     <message>
         <source>%p%</source>
-        <translation>%p%</translation>
+        <extracomment>Percentage on the progress bar: %p is replaced by the number</extracomment>
+        <translation>%p&#xa0;%</translation>
     </message>
     <message>
         <source>toolBar</source>
+        <extracomment>Name of the tool bar</extracomment>
         <translation>Werkzeugleiste</translation>
     </message>
     <message>
         <source>Change save folder</source>
-        <translation>Speicherordner ändern</translation>
+        <extracomment>Tool bar button: keep it short</extracomment>
+        <translation>Speicherordner</translation>
     </message>
     <message>
         <source>About</source>
@@ -144,11 +152,13 @@
     </message>
     <message>
         <source>Ctrl+Q</source>
+        <extracomment>Key names of the shortcut: keep them as they are</extracomment>
         <translation>Ctrl+Q</translation>
     </message>
     <message>
         <source>hidden service</source>
-        <translation>versteckter Dienst</translation>
+        <extracomment>Tool bar button: asks for the name of a module the server does not list</extracomment>
+        <translation>Versteckter Dienst</translation>
     </message>
     <message>
         <source>B</source>
@@ -156,7 +166,7 @@
     </message>
     <message>
         <source>KB</source>
-        <translation>KB</translation>
+        <translation>kB</translation>
     </message>
     <message>
         <source>MB</source>
@@ -216,7 +226,7 @@
     </message>
     <message>
         <source>KB/s</source>
-        <translation>KB/s</translation>
+        <translation>kB/s</translation>
     </message>
     <message>
         <source>MB/s</source>
@@ -239,28 +249,12 @@
         <translation>&lt;h2&gt;Client für rsync-Server&lt;/h2&gt;</translation>
     </message>
     <message>
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>EMail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Source code</source>
-        <translation>Quellcode</translation>
-    </message>
-    <message>
         <source>You click on file to enqueue it, and Brevoli Download one file a time</source>
-        <translation>Klicken Sie auf eine Datei, um sie in die Warteschlange zu stellen; Brevoli lädt eine Datei nach der anderen herunter</translation>
+        <translation>Klicken Sie auf eine Datei, um sie zur Download-Warteschlange hinzuzufügen; Brevoli lädt die Dateien nacheinander herunter.</translation>
     </message>
     <message>
         <source>A list of interrupted downloads exists, do you want to continue downloading ? if not the list will be cleared</source>
-        <translation>Es gibt eine Liste unterbrochener Downloads. Möchten Sie sie fortsetzen? Andernfalls wird die Liste gelöscht</translation>
+        <translation>Es gibt unterbrochene Downloads. Möchten Sie sie fortsetzen? Wenn Sie „Löschen“ wählen, wird ihre Liste gelöscht.</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -268,11 +262,13 @@
     </message>
     <message>
         <source>The server address is not valid: </source>
+        <extracomment>Followed by the address as the user typed it</extracomment>
         <translation>Die Serveradresse ist ungültig: </translation>
     </message>
     <message>
         <source> Request</source>
-        <translation> - Anfrage</translation>
+        <extracomment>Ends the title of an input dialog, after the program&apos;s name</extracomment>
+        <translation> – Anfrage</translation>
     </message>
     <message>
         <source>Hidden service name</source>
@@ -284,18 +280,20 @@
     </message>
     <message>
         <source>Enter password</source>
-        <translation>Passwort eingeben</translation>
+        <translation>Geben Sie das Passwort ein</translation>
     </message>
     <message>
         <source>Authentication failed</source>
-        <translation>Authentifizierung fehlgeschlagen</translation>
+        <translation>Die Authentifizierung ist fehlgeschlagen.</translation>
     </message>
     <message>
         <source>The processus does&apos;nt respond: </source>
+        <extracomment>Followed by the system&apos;s description of the fault</extracomment>
         <translation>Der Prozess antwortet nicht: </translation>
     </message>
     <message>
         <source>Dir</source>
+        <extracomment>Type column of a folder</extracomment>
         <translation>Ordner</translation>
     </message>
     <message>
@@ -304,64 +302,71 @@
     </message>
     <message>
         <source>Since the save path is linked to service, you need to select a service before you can select a folder</source>
-        <translation>Da der Speicherordner an einen Dienst gebunden ist, müssen Sie zuerst einen Dienst auswählen, bevor Sie einen Ordner wählen können</translation>
+        <translation>Da der Speicherordner an einen Dienst gebunden ist, müssen Sie zuerst einen Dienst auswählen, bevor Sie einen Ordner wählen können.</translation>
     </message>
     <message>
         <source>File is partially downloaded. Do you want to resume download ? if no, the file will be deleted from destination directory</source>
-        <translation>Die Datei wurde teilweise heruntergeladen. Möchten Sie den Download fortsetzen? Andernfalls wird die Datei aus dem Zielordner gelöscht</translation>
+        <translation>Die Datei wurde teilweise heruntergeladen. Möchten Sie den Download fortsetzen? Wenn Sie „Nein“ wählen, wird die Datei aus dem Zielordner gelöscht.</translation>
     </message>
     <message>
         <source>File is already downloaded. Do you want to reload it ? The old file will be deleted</source>
-        <translation>Die Datei wurde bereits heruntergeladen. Möchten Sie sie erneut herunterladen? Die alte Datei wird gelöscht</translation>
+        <translation>Die Datei wurde bereits heruntergeladen. Möchten Sie sie erneut herunterladen? Die alte Datei wird gelöscht.</translation>
     </message>
     <message>
         <source>File is already downloading</source>
-        <translation>Die Datei wird bereits heruntergeladen</translation>
+        <translation>Die Datei wird bereits heruntergeladen.</translation>
     </message>
     <message>
         <source>Starting downloading
 </source>
+        <extracomment>Notification; the path of the file follows on the next line</extracomment>
         <translation>Download wird gestartet
 </translation>
     </message>
     <message>
         <source>Do you want to stop downloading and delete this file from download queue ?</source>
-        <translation>Möchten Sie den Download abbrechen und diese Datei aus der Warteschlange entfernen?</translation>
+        <translation>Möchten Sie den Download abbrechen und diese Datei aus der Download-Warteschlange entfernen?</translation>
     </message>
     <message>
         <source>Do you want to delete this file from download queue ?</source>
-        <translation>Möchten Sie diese Datei aus der Warteschlange entfernen?</translation>
+        <translation>Möchten Sie diese Datei aus der Download-Warteschlange entfernen?</translation>
     </message>
     <message>
         <source>finished</source>
+        <extracomment>Completes “Download ” in the notification of a finished transfer</extracomment>
         <translation>abgeschlossen</translation>
     </message>
     <message>
         <source>Rsync process crashed</source>
-        <translation>Der rsync-Prozess ist abgestürzt</translation>
+        <translation>Der rsync-Prozess ist abgestürzt.</translation>
     </message>
     <message>
         <source>stopped by user</source>
+        <extracomment>Completes “Download ” in the notification of a finished transfer</extracomment>
         <translation>vom Benutzer abgebrochen</translation>
     </message>
     <message>
         <source>
 Do you want to retry?</source>
+        <extracomment>Follows the explanation of why rsync failed</extracomment>
         <translation>
 Möchten Sie es erneut versuchen?</translation>
     </message>
     <message>
         <source>Download </source>
+        <extracomment>Notification, completed by “finished” or “stopped by user”; the path of the file follows on the next line</extracomment>
         <translation>Download </translation>
     </message>
     <message>
         <source>No save folder was chosen, so this download was removed from the queue:
 </source>
+        <extracomment>The download that was removed follows on the next line</extracomment>
         <translation>Es wurde kein Speicherordner gewählt, daher wurde dieser Download aus der Warteschlange entfernt:
 </translation>
     </message>
     <message>
         <source>No save folder was chosen for %1, so the interrupted downloads were not restored. They will be offered again at the next start.</source>
+        <extracomment>%1 is the server and module of the interrupted downloads</extracomment>
         <translation>Für %1 wurde kein Speicherordner gewählt, daher wurden die unterbrochenen Downloads nicht wiederhergestellt. Sie werden beim nächsten Start erneut angeboten.</translation>
     </message>
     <message>
@@ -370,19 +375,97 @@ Möchten Sie es erneut versuchen?</translation>
     </message>
     <message>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
-        <translation>Das Programm läuft im Infobereich der Kontrollleiste weiter. Um es zu beenden, wählen Sie &lt;b&gt;Beenden&lt;/b&gt; im Kontextmenü seines Symbols.</translation>
+        <extracomment>“Quit” is the entry “&amp;Quit” of the tray icon&apos;s menu</extracomment>
+        <translation>Das Programm läuft im Systemabschnitt der Kontrollleiste weiter. Um es zu beenden, wählen Sie &lt;b&gt;Beenden&lt;/b&gt; im Kontextmenü seines Symbols.</translation>
     </message>
     <message>
         <source>Exiting will stop downloading, and will clear the download queue.
 Do you want to exit ?</source>
-        <translation>Beim Beenden wird der Download abgebrochen und die Warteschlange geleert.
+        <translation>Beim Beenden wird der Download abgebrochen und die Download-Warteschlange geleert.
 Möchten Sie das Programm beenden?</translation>
     </message>
     <message>
         <source>Clicking Save button, You can save the list of downloads
 </source>
-        <translation>Mit der Schaltfläche Speichern können Sie die Liste der Downloads sichern
+        <extracomment>Follows the quit question when the queue is not saved automatically; “Save” is the name of one of the box&apos;s buttons</extracomment>
+        <translation>Klicken Sie auf „Speichern“, um die Liste der Downloads zu speichern.
 </translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Autor:</translation>
+    </message>
+    <message>
+        <source>EMail:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>Source code:</source>
+        <translation>Quellcode:</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this again ?</source>
+        <extracomment>Check box of the note shown when the window closes to the system tray</extracomment>
+        <translation>Diese Meldung nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <extracomment>Kind of file in the Type column: programs and data of other kinds (PDF, archives…)</extracomment>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>chemical</source>
+        <extracomment>Kind of file in the Type column: chemical data</extracomment>
+        <translation>Chemie</translation>
+    </message>
+    <message>
+        <source>font</source>
+        <extracomment>Kind of file in the Type column: a font file</extracomment>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>image</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>inode</source>
+        <extracomment>Kind of file in the Type column: special file-system entries</extracomment>
+        <translation>Inode</translation>
+    </message>
+    <message>
+        <source>message</source>
+        <extracomment>Kind of file in the Type column: e-mail and news messages</extracomment>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>model</source>
+        <extracomment>Kind of file in the Type column: 3D models</extracomment>
+        <translation>3D-Modell</translation>
+    </message>
+    <message>
+        <source>multipart</source>
+        <extracomment>Kind of file in the Type column: messages of several parts</extracomment>
+        <translation>Mehrteilig</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>video</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>Video</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,7 @@
     <name>Configuration</name>
     <message>
         <source>Configuration</source>
-        <translation>Configuration</translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>Bandwidth limit</source>
@@ -17,11 +17,12 @@
     </message>
     <message>
         <source>Select th unit of bandwidth limit in Bytes, KiloBytes, MegaBytes, GigaBytes or PetaBytes</source>
-        <translation>Choisissez l&apos;unité de la limite de bande passante : octets, kilooctets, mégaoctets, gigaoctets ou pétaoctets</translation>
+        <translation>Choisissez l&apos;unité de la limite de bande passante&#xa0;: octets, kilooctets, mégaoctets, gigaoctets ou pétaoctets</translation>
     </message>
     <message>
         <source>Toolbar view</source>
-        <translation>Affichage de la barre d&apos;outils</translation>
+        <extracomment>Label of the choice of how the tool bar shows its buttons: icons, text, or both</extracomment>
+        <translation>Position du texte</translation>
     </message>
     <message>
         <source>Icon only</source>
@@ -41,6 +42,7 @@
     </message>
     <message>
         <source>Text follow style</source>
+        <extracomment>The tool bar shows its buttons as the desktop&apos;s style prefers</extracomment>
         <translation>Selon le style</translation>
     </message>
     <message>
@@ -80,10 +82,12 @@
     </message>
     <message>
         <source>Connection</source>
-        <translation>Connexion</translation>
+        <extracomment>Button that connects to the server</extracomment>
+        <translation>Se connecter</translation>
     </message>
     <message>
         <source>Return</source>
+        <extracomment>Key name of the shortcut: keep it as it is</extracomment>
         <translation>Return</translation>
     </message>
     <message>
@@ -96,7 +100,8 @@
     </message>
     <message>
         <source>Filter...</source>
-        <translation>Filtrer...</translation>
+        <extracomment>Placeholder of the box that filters the listing</extracomment>
+        <translation>Filtrer…</translation>
     </message>
     <message>
         <source>Click on file to stop downloading</source>
@@ -104,15 +109,18 @@
     </message>
     <message>
         <source>%p%</source>
-        <translation>%p%</translation>
+        <extracomment>Percentage on the progress bar: %p is replaced by the number</extracomment>
+        <translation>%p&#xa0;%</translation>
     </message>
     <message>
         <source>toolBar</source>
+        <extracomment>Name of the tool bar</extracomment>
         <translation>Barre d&apos;outils</translation>
     </message>
     <message>
         <source>Change save folder</source>
-        <translation>Changer le dossier d&apos;enregistrement</translation>
+        <extracomment>Tool bar button: keep it short</extracomment>
+        <translation>Destination</translation>
     </message>
     <message>
         <source>About</source>
@@ -132,7 +140,7 @@
     </message>
     <message>
         <source>Click on menu button to download the entire folder</source>
-        <translation>Cliquez sur ce menu pour télécharger le dossier entier</translation>
+        <translation>Cliquez sur cette entrée du menu pour télécharger tout le dossier</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -144,11 +152,13 @@
     </message>
     <message>
         <source>Ctrl+Q</source>
+        <extracomment>Key names of the shortcut: keep them as they are</extracomment>
         <translation>Ctrl+Q</translation>
     </message>
     <message>
         <source>hidden service</source>
-        <translation>service caché</translation>
+        <extracomment>Tool bar button: asks for the name of a module the server does not list</extracomment>
+        <translation>Service caché</translation>
     </message>
     <message>
         <source>B</source>
@@ -156,7 +166,7 @@
     </message>
     <message>
         <source>KB</source>
-        <translation>Ko</translation>
+        <translation>ko</translation>
     </message>
     <message>
         <source>MB</source>
@@ -216,7 +226,7 @@
     </message>
     <message>
         <source>KB/s</source>
-        <translation>Ko/s</translation>
+        <translation>ko/s</translation>
     </message>
     <message>
         <source>MB/s</source>
@@ -239,28 +249,12 @@
         <translation>&lt;h2&gt;Client pour serveurs rsync&lt;/h2&gt;</translation>
     </message>
     <message>
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>Auteur</translation>
-    </message>
-    <message>
-        <source>EMail</source>
-        <translation>Courriel</translation>
-    </message>
-    <message>
-        <source>Source code</source>
-        <translation>Code source</translation>
-    </message>
-    <message>
         <source>You click on file to enqueue it, and Brevoli Download one file a time</source>
-        <translation>Cliquez sur un fichier pour le mettre en file d&apos;attente : Brevoli télécharge un fichier à la fois</translation>
+        <translation>Cliquez sur un fichier pour l&apos;ajouter à la file de téléchargement&#xa0;: Brevoli télécharge un fichier à la fois.</translation>
     </message>
     <message>
         <source>A list of interrupted downloads exists, do you want to continue downloading ? if not the list will be cleared</source>
-        <translation>Des téléchargements ont été interrompus. Voulez-vous les reprendre ? Sinon, la liste sera effacée</translation>
+        <translation>Des téléchargements ont été interrompus. Voulez-vous les reprendre&#x202f;? Si vous choisissez «&#xa0;Supprimer&#xa0;», leur liste sera effacée.</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -268,11 +262,13 @@
     </message>
     <message>
         <source>The server address is not valid: </source>
-        <translation>L&apos;adresse du serveur n&apos;est pas valide : </translation>
+        <extracomment>Followed by the address as the user typed it</extracomment>
+        <translation>L&apos;adresse du serveur n&apos;est pas valide&#xa0;: </translation>
     </message>
     <message>
         <source> Request</source>
-        <translation> - Demande</translation>
+        <extracomment>Ends the title of an input dialog, after the program&apos;s name</extracomment>
+        <translation> – Demande</translation>
     </message>
     <message>
         <source>Hidden service name</source>
@@ -288,14 +284,16 @@
     </message>
     <message>
         <source>Authentication failed</source>
-        <translation>Échec de l&apos;authentification</translation>
+        <translation>L&apos;authentification a échoué.</translation>
     </message>
     <message>
         <source>The processus does&apos;nt respond: </source>
-        <translation>Le processus ne répond pas : </translation>
+        <extracomment>Followed by the system&apos;s description of the fault</extracomment>
+        <translation>Le processus ne répond pas&#xa0;: </translation>
     </message>
     <message>
         <source>Dir</source>
+        <extracomment>Type column of a folder</extracomment>
         <translation>Dossier</translation>
     </message>
     <message>
@@ -304,64 +302,71 @@
     </message>
     <message>
         <source>Since the save path is linked to service, you need to select a service before you can select a folder</source>
-        <translation>Le dossier d&apos;enregistrement étant propre à chaque service, choisissez d&apos;abord un service avant de choisir un dossier</translation>
+        <translation>Le dossier d&apos;enregistrement étant propre à chaque service, choisissez d&apos;abord un service avant de choisir un dossier.</translation>
     </message>
     <message>
         <source>File is partially downloaded. Do you want to resume download ? if no, the file will be deleted from destination directory</source>
-        <translation>Le fichier est partiellement téléchargé. Voulez-vous reprendre le téléchargement ? Sinon, le fichier sera supprimé du dossier de destination</translation>
+        <translation>Le fichier est partiellement téléchargé. Voulez-vous reprendre le téléchargement&#x202f;? Si vous répondez «&#xa0;Non&#xa0;», le fichier sera supprimé du dossier de destination.</translation>
     </message>
     <message>
         <source>File is already downloaded. Do you want to reload it ? The old file will be deleted</source>
-        <translation>Le fichier est déjà téléchargé. Voulez-vous le télécharger à nouveau ? L&apos;ancien fichier sera supprimé</translation>
+        <translation>Le fichier est déjà téléchargé. Voulez-vous le télécharger à nouveau&#x202f;? L&apos;ancien fichier sera supprimé.</translation>
     </message>
     <message>
         <source>File is already downloading</source>
-        <translation>Le fichier est déjà en cours de téléchargement</translation>
+        <translation>Le fichier est déjà en cours de téléchargement.</translation>
     </message>
     <message>
         <source>Starting downloading
 </source>
+        <extracomment>Notification; the path of the file follows on the next line</extracomment>
         <translation>Début du téléchargement
 </translation>
     </message>
     <message>
         <source>Do you want to stop downloading and delete this file from download queue ?</source>
-        <translation>Voulez-vous arrêter le téléchargement et retirer ce fichier de la file d&apos;attente ?</translation>
+        <translation>Voulez-vous arrêter le téléchargement et retirer ce fichier de la file de téléchargement&#x202f;?</translation>
     </message>
     <message>
         <source>Do you want to delete this file from download queue ?</source>
-        <translation>Voulez-vous retirer ce fichier de la file d&apos;attente ?</translation>
+        <translation>Voulez-vous retirer ce fichier de la file de téléchargement&#x202f;?</translation>
     </message>
     <message>
         <source>finished</source>
+        <extracomment>Completes “Download ” in the notification of a finished transfer</extracomment>
         <translation>terminé</translation>
     </message>
     <message>
         <source>Rsync process crashed</source>
-        <translation>Le processus rsync s&apos;est arrêté brutalement</translation>
+        <translation>Le processus rsync s&apos;est arrêté brutalement.</translation>
     </message>
     <message>
         <source>stopped by user</source>
+        <extracomment>Completes “Download ” in the notification of a finished transfer</extracomment>
         <translation>arrêté par l&apos;utilisateur</translation>
     </message>
     <message>
         <source>
 Do you want to retry?</source>
+        <extracomment>Follows the explanation of why rsync failed</extracomment>
         <translation>
-Voulez-vous réessayer ?</translation>
+Voulez-vous réessayer&#x202f;?</translation>
     </message>
     <message>
         <source>Download </source>
+        <extracomment>Notification, completed by “finished” or “stopped by user”; the path of the file follows on the next line</extracomment>
         <translation>Téléchargement </translation>
     </message>
     <message>
         <source>No save folder was chosen, so this download was removed from the queue:
 </source>
-        <translation>Aucun dossier d&apos;enregistrement n&apos;a été choisi, ce téléchargement a donc été retiré de la file d&apos;attente :
+        <extracomment>The download that was removed follows on the next line</extracomment>
+        <translation>Aucun dossier d&apos;enregistrement n&apos;a été choisi, ce téléchargement a donc été retiré de la file de téléchargement&#xa0;:
 </translation>
     </message>
     <message>
         <source>No save folder was chosen for %1, so the interrupted downloads were not restored. They will be offered again at the next start.</source>
+        <extracomment>%1 is the server and module of the interrupted downloads</extracomment>
         <translation>Aucun dossier d&apos;enregistrement n&apos;a été choisi pour %1, les téléchargements interrompus n&apos;ont donc pas été restaurés. Ils vous seront proposés de nouveau au prochain démarrage.</translation>
     </message>
     <message>
@@ -370,19 +375,97 @@ Voulez-vous réessayer ?</translation>
     </message>
     <message>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
+        <extracomment>“Quit” is the entry “&amp;Quit” of the tray icon&apos;s menu</extracomment>
         <translation>Le programme continuera de fonctionner dans la zone de notification. Pour le quitter, choisissez &lt;b&gt;Quitter&lt;/b&gt; dans le menu contextuel de son icône.</translation>
     </message>
     <message>
         <source>Exiting will stop downloading, and will clear the download queue.
 Do you want to exit ?</source>
-        <translation>Quitter arrêtera le téléchargement et videra la file d&apos;attente.
-Voulez-vous quitter ?</translation>
+        <translation>Quitter arrêtera le téléchargement en cours et videra la file de téléchargement.
+Voulez-vous quitter&#x202f;?</translation>
     </message>
     <message>
         <source>Clicking Save button, You can save the list of downloads
 </source>
-        <translation>Le bouton Enregistrer vous permet de sauvegarder la liste des téléchargements
+        <extracomment>Follows the quit question when the queue is not saved automatically; “Save” is the name of one of the box&apos;s buttons</extracomment>
+        <translation>Cliquez sur «&#xa0;Enregistrer&#xa0;» pour enregistrer la liste des téléchargements.
 </translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Auteur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>EMail:</source>
+        <translation>Courriel&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Source code:</source>
+        <translation>Code source&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this again ?</source>
+        <extracomment>Check box of the note shown when the window closes to the system tray</extracomment>
+        <translation>Ne plus afficher ce message</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <extracomment>Kind of file in the Type column: programs and data of other kinds (PDF, archives…)</extracomment>
+        <translation>application</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>audio</translation>
+    </message>
+    <message>
+        <source>chemical</source>
+        <extracomment>Kind of file in the Type column: chemical data</extracomment>
+        <translation>chimie</translation>
+    </message>
+    <message>
+        <source>font</source>
+        <extracomment>Kind of file in the Type column: a font file</extracomment>
+        <translation>police</translation>
+    </message>
+    <message>
+        <source>image</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>image</translation>
+    </message>
+    <message>
+        <source>inode</source>
+        <extracomment>Kind of file in the Type column: special file-system entries</extracomment>
+        <translation>inode</translation>
+    </message>
+    <message>
+        <source>message</source>
+        <extracomment>Kind of file in the Type column: e-mail and news messages</extracomment>
+        <translation>message</translation>
+    </message>
+    <message>
+        <source>model</source>
+        <extracomment>Kind of file in the Type column: 3D models</extracomment>
+        <translation>modèle 3D</translation>
+    </message>
+    <message>
+        <source>multipart</source>
+        <extracomment>Kind of file in the Type column: messages of several parts</extracomment>
+        <translation>multipartie</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>texte</translation>
+    </message>
+    <message>
+        <source>video</source>
+        <extracomment>Kind of file in the Type column</extracomment>
+        <translation>vidéo</translation>
     </message>
 </context>
 <context>
@@ -405,7 +488,7 @@ Voulez-vous quitter ?</translation>
     </message>
     <message>
         <source>Requested action not supported: An attempt was made to use an unsupported action or option.</source>
-        <translation>Action demandée non prise en charge : une action ou une option non prise en charge a été utilisée.</translation>
+        <translation>Action demandée non prise en charge&#xa0;: une action ou une option non prise en charge a été utilisée.</translation>
     </message>
     <message>
         <source>Error starting client-server protocol. There was an error starting the client-server protocol.</source>
@@ -458,7 +541,7 @@ Voulez-vous quitter ?</translation>
     <message>
         <source>Rsync error:
 </source>
-        <translation>Erreur rsync :
+        <translation>Erreur rsync&#xa0;:
 </translation>
     </message>
 </context>
