@@ -228,7 +228,8 @@ bool loadTranslation(QTranslator& translator, const QString& localeName, const Q
     return translator.load(localeFilename, localeDir);
 }
 
-// The character locale a child takes from its environment, as the C library reads it.
+// Whether the character locale a child takes from this environment (as the C library
+// reads it: LC_ALL, else LC_CTYPE, else LANG) is a UTF-8 one.
 static bool namesUtf8CharacterLocale(const QProcessEnvironment& environment)
 {
     QString locale;
@@ -318,6 +319,8 @@ QString decodePrinted(std::string_view printed)
 
 QString decodeEscapedName(std::string_view printed)
 {
+    if (printed.find('\\') == std::string_view::npos)
+        return decodePrinted(printed);
     const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
     QByteArray name;
     name.reserve(int(printed.size()));
@@ -331,7 +334,7 @@ QString decodeEscapedName(std::string_view printed)
             name += rest[0];
         }
     }
-    return QString::fromUtf8(name.constData(), name.size());
+    return decodePrinted(std::string_view(name.constData(), size_t(name.size())));
 }
 
 QString visibleText(QString text)
