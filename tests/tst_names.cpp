@@ -93,6 +93,8 @@ private slots:
         const QString lineFeedEntry = queueEntry(lineFeedName, module);
         QCOMPARE(queueTexts(w).last(), lineFeedEntry);
         QCOMPARE(storedQueue(), queueTexts(w));
+        const QString lastKey = QStringLiteral("Downloads/") + QString::number(queueTexts(w).size() - 1);
+        QCOMPARE(storedSetting(lastKey).toString(), lineFeedEntry);
         QCOMPARE(shownText(w.ui->listDownload, lineFeedEntry), visibleText(lineFeedEntry));
         QVERIFY(waitIdle(w));
         // rsync's progress output names the file with its escapes: the bar shows the name.
