@@ -74,7 +74,9 @@ void MainWindow::showTransferOutput(const QString& line)
             emit fileName(progressBarText(filename, dlSpeed));
         }
     } else if (!line.contains(QLatin1String("receiving")) && !line.trimmed().isEmpty()) {
-        filename = QString(line).remove('\r');
+        // The name as rsync printed it, escapes included, then as the progress bar shows it.
+        const QByteArray printed = QString(line).remove('\r').toUtf8();
+        filename = visibleText(decodeEscapedName(std::string_view(printed.constData(), size_t(printed.size()))));
         emit fileName(progressBarText(filename, dlSpeed));
     }
 }

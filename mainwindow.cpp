@@ -5,6 +5,7 @@
 #include "password.h"
 #include "tools.h"
 #include "version.h"
+#include "visibletextdelegate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,6 +113,8 @@ MainWindow::MainWindow(QWidget* parent)
     ui->progressBar->hide();
     config.UnitCombobox->addItems({tr("KB/s"), tr("MB/s"), tr("GB/s"), tr("TB/s"), tr("PB/s")});
     ui->treeWidget->hideColumn(4);
+    ui->treeWidget->setItemDelegate(new VisibleTextDelegate(ui->treeWidget));
+    ui->listDownload->setItemDelegate(new VisibleTextDelegate(ui->listDownload));
     // Names in alphabetical order until the user sorts otherwise.
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
     loadSettings();
@@ -364,6 +367,7 @@ bool MainWindow::listServices()
         connexion.ipversion = whatIpVersion(connexion.server);
     const QStringList arguments = moduleListArguments(connexion.ipversion, connexion.port, connexion.server);
     QProcess* process = new QProcess(this);
+    process->setProcessEnvironment(rsyncEnvironment());
     TRACE(program + ' ' + arguments.join(' '));
     process->start(program, arguments, QIODevice::ReadWrite);
     bool more = true;

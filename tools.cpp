@@ -274,9 +274,32 @@ bool loadTranslation(QTranslator& translator, const QString& localeName, const Q
     return translator.load(localeFilename, localeDir);
 }
 
-void setRsyncPassword(QProcess* process, const QString& password)
+// Whether the character locale a child takes from this environment (as the C library
+// reads it: LC_ALL, else LC_CTYPE, else LANG) is a UTF-8 one.
+static bool namesUtf8CharacterLocale(const QProcessEnvironment& environment)
+{
+    QString locale;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (locale.isEmpty())
+            locale = environment.value(QString::fromLatin1(variable));
+    static const QRegularExpression utf8(QStringLiteral("\\.utf-?8(@|$)"), QRegularExpression::CaseInsensitiveOption);
+    return utf8.match(locale).hasMatch();
+}
+
+QProcessEnvironment rsyncEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (namesUtf8CharacterLocale(environment))
+        return environment;
+    // LC_ALL outranks LC_CTYPE: a set one is replaced, else only the character locale changes.
+    const bool allSet = !environment.value(QStringLiteral("LC_ALL")).isEmpty();
+    environment.insert(allSet ? QStringLiteral("LC_ALL") : QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
+void setRsyncPassword(QProcess* process, const QString& password)
+{
+    QProcessEnvironment environment = rsyncEnvironment();
     environment.insert(QStringLiteral("RSYNC_PASSWORD"), password);
     process->setProcessEnvironment(environment);
 }
@@ -345,6 +368,38 @@ QString decodePrinted(std::string_view printed)
     return QString::fromUtf8(printed.data(), int(printed.size()));
 }
 
+QString decodeEscapedName(std::string_view printed)
+{
+    if (printed.find('\\') == std::string_view::npos)
+        return decodePrinted(printed);
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    QByteArray name;
+    name.reserve(int(printed.size()));
+    for (size_t at = 0; at < printed.size(); ++at) {
+        const std::string_view rest = printed.substr(at);
+        if (rest.size() >= 5 && rest[0] == '\\' && rest[1] == '#' && rest[2] <= '3' && isOctal(rest[2])
+            && isOctal(rest[3]) && isOctal(rest[4])) {
+            name += char((rest[2] - '0') * 64 + (rest[3] - '0') * 8 + (rest[4] - '0'));
+            at += 4;
+        } else {
+            name += rest[0];
+        }
+    }
+    return decodePrinted(std::string_view(name.constData(), size_t(name.size())));
+}
+
+QString visibleText(QString text)
+{
+    // The symbols of the block "Control Pictures": U+2400 + code, and U+2421 for delete.
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7f)
+            c = QChar(0x2421);
+    }
+    return text;
+}
+
 namespace {
 
 // A cursor over the bytes of one listing line, for the fields of its fixed shape.
@@ -409,7 +464,7 @@ private:
 };
 
 // The name runs to the end of the line, without the line end; it holds no line feed.
-bool nameOfRest(std::string_view rest, QString* name)
+bool nameOfRest(std::string_view rest, std::string_view* name)
 {
     size_t end = rest.size();
     while (end > 0 && (rest[end - 1] == '\r' || rest[end - 1] == '\n'))
@@ -418,7 +473,7 @@ bool nameOfRest(std::string_view rest, QString* name)
     end = std::max<size_t>(end, 1);
     if (rest.empty() || rest.substr(0, end).find('\n') != std::string_view::npos)
         return false;
-    *name = decodePrinted(rest.substr(0, end));
+    *name = rest.substr(0, end);
     return true;
 }
 
@@ -453,15 +508,16 @@ bool parseListingLine(std::string_view line, ListingEntry* entry)
     if (!cursor.blanks() || !cursor.digits(2) || !cursor.character(':') || !cursor.digits(2)
         || !cursor.character(':') || !cursor.digits(2) || !cursor.character(' '))
         return false;
-    QString name;
-    if (!nameOfRest(cursor.rest(), &name))
+    std::string_view printedName;
+    if (!nameOfRest(cursor.rest(), &printedName))
         return false;
     if (kind == 'l') {
-        const int arrow = name.indexOf(QLatin1String(" -> "));
-        if (arrow > 0)
-            name.truncate(arrow);
+        const size_t arrow = printedName.find(" -> ");
+        if (arrow > 0 && arrow != std::string_view::npos)
+            printedName = printedName.substr(0, arrow);
     }
-    if (name.contains('/') || name == QLatin1String(".."))
+    const QString name = decodeEscapedName(printedName);
+    if (name.contains('/') || name.contains(QChar(0)) || name == QLatin1String(".."))
         return false;
     entry->name = name;
     entry->sizeField = QString::fromLatin1(sizeField.data(), int(sizeField.size()));

@@ -12,6 +12,7 @@
 
 class MainWindow;
 class QProcess;
+class QProcessEnvironment;
 
 // The header of a trace line: file base name, "->", full signature, ": ", line, " -".
 QString traceHeader(const char* file, const char* function, int line);
@@ -39,7 +40,10 @@ class QTranslator;
 bool loadTranslation(QTranslator& translator, const QString& localeName,
                      const QString& baseDir = QStringLiteral("/usr/share/locale/"));
 
-// The child's environment: the program's own plus RSYNC_PASSWORD, the only way a
+// The environment of every rsync child: the program's own, with a UTF-8 character locale
+// when the one it names is not (rsync then prints names as they are, not as escapes).
+QProcessEnvironment rsyncEnvironment();
+// The child's environment: rsyncEnvironment() plus RSYNC_PASSWORD, the only way a
 // password reaches rsync (never its command line).
 void setRsyncPassword(QProcess* process, const QString& password);
 
@@ -63,6 +67,12 @@ void forEachLine(const QByteArray& output, Use use)
     }
 }
 
+// A name as rsync prints it: "\#" and three octal digits stand for one byte (one it
+// does not show as it is, or a backslash that would read as such an escape).
+QString decodeEscapedName(std::string_view printed);
+// A name as a row shows it: control characters as their visible symbols.
+QString visibleText(QString text);
+
 // --- dig answers ---------------------------------------------------------------
 // dig's standard output: 4 when the first address record of its answers is A, 6 for AAAA,
 // 0 when no complete answer holds one. The record's address goes to *address.
@@ -83,8 +93,9 @@ struct ListingEntry {
     QString date;
     bool isDir = false;
 };
-// Only lines of the listing's shape become entries; names with "/" or equal to ".."
-// are refused. The name "." (the listed folder itself) is returned as is.
+// Only lines of the listing's shape become entries; names (escapes decoded) with "/"
+// or a zero byte, or equal to "..", are refused. The name "." (the listed folder
+// itself) is returned as is.
 // `line` is one line as rsync printed it (UTF-8), with or without its line end.
 bool parseListingLine(std::string_view line, ListingEntry* entry);
 QString displaySize(const QString& sizeField, const QStringList& unitText);

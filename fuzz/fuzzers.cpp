@@ -71,6 +71,8 @@ void storedEntry(const QString& text)
 }
 
 // The listing line's shape as a pattern: the hand-written reader must agree with it.
+// The name is compared where the line is valid UTF-8, and so the name's bytes as printed
+// are the captured text's.
 bool matchesListingShape(const QString& line, ListingEntry* expected)
 {
     static const QRegularExpression shape(QStringLiteral(
@@ -79,13 +81,79 @@ bool matchesListingShape(const QString& line, ListingEntry* expected)
     const QRegularExpressionMatch match = shape.match(line);
     if (!match.hasMatch())
         return false;
-    expected->name = match.captured(4);
-    if (match.captured(1).startsWith('l') && expected->name.indexOf(QLatin1String(" -> ")) > 0)
-        expected->name.truncate(expected->name.indexOf(QLatin1String(" -> ")));
+    QString printedName = match.captured(4);
+    if (match.captured(1).startsWith('l') && printedName.indexOf(QLatin1String(" -> ")) > 0)
+        printedName.truncate(printedName.indexOf(QLatin1String(" -> ")));
+    const QByteArray printed = printedName.toUtf8();
+    expected->name = decodeEscapedName(std::string_view(printed.constData(), size_t(printed.size())));
     expected->sizeField = match.captured(2);
     expected->date = match.captured(3);
     expected->isDir = match.captured(1).startsWith('d');
-    return !expected->name.contains('/') && expected->name != QLatin1String("..");
+    return !expected->name.contains('/') && !expected->name.contains(QChar(0)) && expected->name != QLatin1String("..");
+}
+
+// How long the valid UTF-8 sequence at the start of `text` is; 0 when there is none.
+int utf8SequenceLength(std::string_view text)
+{
+    for (int length = 1; length <= 4 && size_t(length) <= text.size(); ++length) {
+        const QByteArray sequence(text.data(), length);
+        if (QString::fromUtf8(sequence).toUtf8() == sequence)
+            return length;
+    }
+    return 0;
+}
+
+// A name's bytes as rsync prints them in a listing: "\#" and three octal digits for a
+// control character other than the tab, for each byte of an invalid UTF-8 sequence, and
+// for a backslash that the reader would otherwise take for such an escape.
+QByteArray printedLikeRsync(const QByteArray& name)
+{
+    const std::string_view text(name.constData(), size_t(name.size()));
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    QByteArray printed;
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char byte = text[at];
+        const std::string_view rest = text.substr(at);
+        const bool escapeLike = rest.size() >= 5 && rest[0] == '\\' && rest[1] == '#' && isDigit(rest[2])
+            && isDigit(rest[3]) && isDigit(rest[4]);
+        const int length = utf8SequenceLength(rest);
+        if ((byte < 0x20 && byte != '\t') || length == 0 || escapeLike) {
+            printed += QByteArray("\\#") + QByteArray::number(byte, 8).rightJustified(3, '0');
+            ++at;
+        } else {
+            printed += QByteArray(rest.data(), length);
+            at += size_t(length);
+        }
+    }
+    return printed;
+}
+
+// A real name, printed in a listing line, read back as a row (the real name, shown with
+// visible control characters) and sent back as a queue entry and a transfer path.
+void nameRoundTrip(const QByteArray& realName)
+{
+    if (realName.isEmpty() || realName.contains('/') || realName.contains('\0') || realName == "..")
+        return;
+    const QByteArray line = "-rw-r--r--              2 2026/12/16 17:36:33 " + printedLikeRsync(realName) + '\n';
+    ListingEntry entry;
+    FUZZ_CHECK(parseListingLine(std::string_view(line.constData(), size_t(line.size())), &entry));
+    FUZZ_CHECK(entry.name == QString::fromUtf8(realName));
+    const QString shown = visibleText(entry.name);
+    FUZZ_CHECK(shown.size() == entry.name.size());
+    FUZZ_CHECK(std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }));
+    QueueEntry queued;
+    FUZZ_CHECK(parseQueueEntry(queueEntryText(entry.name, QStringLiteral("127.0.0.1"), QStringLiteral("pub")), &queued));
+    FUZZ_CHECK(queued.path == entry.name);
+    // The transfer trims the path it is given: only names without blanks around them are
+    // sent as they are.
+    if (entry.name != entry.name.trimmed())
+        return;
+    TransferRequest request;
+    request.hostPart = QStringLiteral("127.0.0.1");
+    request.service = queued.service;
+    request.path = queued.path;
+    request.savePath = QStringLiteral("/tmp");
+    FUZZ_CHECK(transferArguments(request).contains(daemonAddress(request.hostPart, QStringLiteral("pub/") + entry.name)));
 }
 
 // One line as rsync printed it.
@@ -99,10 +167,11 @@ void listingLineAsPrinted(std::string_view printed)
     FUZZ_CHECK(accepted == matchesListingShape(line, &expected));
     if (!accepted)
         return;
-    FUZZ_CHECK(entry.name == expected.name && entry.sizeField == expected.sizeField
+    const bool validUtf8 = line.toUtf8() == QByteArray(printed.data(), int(printed.size()));
+    FUZZ_CHECK((entry.name == expected.name || !validUtf8) && entry.sizeField == expected.sizeField
                && entry.date == expected.date && entry.isDir == expected.isDir);
     FUZZ_CHECK(!entry.name.isEmpty() && !entry.name.contains('/') && entry.name != QLatin1String(".."));
-    FUZZ_CHECK(!entry.name.contains('\n') && line.contains(entry.name));
+    FUZZ_CHECK(!entry.name.contains(QChar(0)));
     FUZZ_CHECK(isSizeField(entry.sizeField));
     FUZZ_CHECK(date.match(entry.date).hasMatch());
     FUZZ_CHECK(entry.isDir == line.trimmed().startsWith('d'));
@@ -151,6 +220,7 @@ void moduleLine(const QByteArray& data)
 void listingLine(const QByteArray& data)
 {
     forEachLine(data, listingLineAsPrinted);
+    nameRoundTrip(data);
 }
 
 void displaySize(const QByteArray& data)

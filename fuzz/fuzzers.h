@@ -12,6 +12,7 @@ namespace fuzz {
 
 void digAnswer(const QByteArray& data);
 void moduleLine(const QByteArray& data);
+// As lines of a listing, and as one real name that rsync prints in a listing line.
 void listingLine(const QByteArray& data);
 // Both as a size field of a listing and as any text (which the function cuts at commas).
 void displaySize(const QByteArray& data);

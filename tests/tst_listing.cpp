@@ -82,6 +82,72 @@ private slots:
         QCOMPARE(entry.isDir, isDir);
     }
 
+    // Names as rsync prints them, under a UTF-8 character locale and under C.
+    void escapedNames_data()
+    {
+        QTest::addColumn<QByteArray>("printed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line feed") << QByteArray("new\\#012line.txt") << true << "new\nline.txt";
+        QTest::newRow("carriage return") << QByteArray("cr\\#015") << true << "cr\r";
+        QTest::newRow("escape character") << QByteArray("c\\#001\\#033z") << true << "c\x01\x1bz";
+        QTest::newRow("tab as it is") << QByteArray("tab\there.txt") << true << "tab\there.txt";
+        QTest::newRow("UTF-8 under C") << QByteArray("\\#303\\#251t\\#303\\#251.txt") << true << "\u00e9t\u00e9.txt";
+        QTest::newRow("UTF-8 as it is") << QByteArray("\xc3\xa9t\xc3\xa9.txt") << true << "\u00e9t\u00e9.txt";
+        QTest::newRow("escaped backslash before an escape")
+            << QByteArray("back\\#134#012slash.txt") << true << "back\\#012slash.txt";
+        QTest::newRow("backslash before digits that are no escape")
+            << QByteArray("b\\#134#999") << true << "b\\#999";
+        QTest::newRow("backslash as it is") << QByteArray("plain\\x \\# \\#12 \\#01x") << true
+                                            << "plain\\x \\# \\#12 \\#01x";
+        QTest::newRow("beyond a byte") << QByteArray("\\#400") << true << "\\#400";
+        QTest::newRow("not octal") << QByteArray("\\#089") << true << "\\#089";
+        QTest::newRow("invalid UTF-8") << QByteArray("bad\\#377byte") << true << "bad\ufffdbyte";
+        QTest::newRow("escaped dot") << QByteArray("\\#056") << true << ".";
+        QTest::newRow("escaped slash") << QByteArray("a\\#057b") << false << "";
+        QTest::newRow("escaped zero byte") << QByteArray("a\\#000b") << false << "";
+        QTest::newRow("escaped parent folder") << QByteArray("\\#056\\#056") << false << "";
+    }
+
+    void escapedNames()
+    {
+        QFETCH(QByteArray, printed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, name);
+        const QByteArray line = "-rw-r--r--              2 2026/12/16 17:36:33 " + printed + '\n';
+        ListingEntry entry;
+        QCOMPARE(::parseListingLine(std::string_view(line.constData(), size_t(line.size())), &entry), accepted);
+        if (accepted)
+            QCOMPARE(entry.name, name);
+    }
+
+    void linkWithEscapes()
+    {
+        const QByteArray line = "lrwxrwxrwx              9 2026/12/16 17:36:33 l\\#012k -> t\\#012 -> x\n";
+        ListingEntry entry;
+        QVERIFY(::parseListingLine(std::string_view(line.constData(), size_t(line.size())), &entry));
+        QCOMPARE(entry.name, QStringLiteral("l\nk"));
+    }
+
+    void visibleText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "\u00e9t\u00e9.txt" << "\u00e9t\u00e9.txt";
+        QTest::newRow("line feed") << "new\nline" << "new\u240aline";
+        QTest::newRow("tab") << "a\tb" << "a\u2409b";
+        QTest::newRow("zero byte and unit separator") << QString::fromUtf8("\0\x1f", 2) << "\u2400\u241f";
+        QTest::newRow("delete") << "x\x7f" << "x\u2421";
+        QTest::newRow("blank and backslash") << "a \\#012" << "a \\#012";
+    }
+
+    void visibleText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(::visibleText(text), shown);
+    }
+
     void sizes_data()
     {
         QTest::addColumn<QString>("sizeField");

@@ -216,6 +216,53 @@ private slots:
     {
         QCOMPARE(rsyncErrorStrings.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24}));
     }
+
+    // The locale variables of the program (empty: not set) and the ones its rsync children get.
+    void rsyncChildLocale_data()
+    {
+        QTest::addColumn<QByteArray>("all");
+        QTest::addColumn<QByteArray>("ctype");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("childAll");
+        QTest::addColumn<QString>("childCtype");
+        QTest::newRow("UTF-8 language") << QByteArray() << QByteArray() << QByteArray("fr_FR.UTF-8") << "" << "";
+        QTest::newRow("utf8 spelling") << QByteArray() << QByteArray() << QByteArray("C.utf8") << "" << "";
+        QTest::newRow("UTF-8 with a modifier")
+            << QByteArray() << QByteArray() << QByteArray("sr_RS.UTF-8@latin") << "" << "";
+        QTest::newRow("UTF-8 character locale")
+            << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray("C") << "" << "en_US.UTF-8";
+        QTest::newRow("no locale") << QByteArray() << QByteArray() << QByteArray() << "" << "C.UTF-8";
+        QTest::newRow("POSIX language") << QByteArray() << QByteArray() << QByteArray("POSIX") << "" << "C.UTF-8";
+        QTest::newRow("Latin-1 character locale")
+            << QByteArray() << QByteArray("de_DE.ISO-8859-1") << QByteArray("de_DE.UTF-8") << "" << "C.UTF-8";
+        QTest::newRow("C for everything")
+            << QByteArray("C") << QByteArray() << QByteArray("en_US.UTF-8") << "C.UTF-8" << "";
+        QTest::newRow("C for everything over a UTF-8 character locale")
+            << QByteArray("C") << QByteArray("en_US.UTF-8") << QByteArray() << "C.UTF-8" << "en_US.UTF-8";
+        QTest::newRow("UTF-8 for everything")
+            << QByteArray("de_DE.utf8") << QByteArray("C") << QByteArray() << "de_DE.utf8" << "C";
+    }
+    void rsyncChildLocale()
+    {
+        QFETCH(QByteArray, all);
+        QFETCH(QByteArray, ctype);
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, childAll);
+        QFETCH(QString, childCtype);
+        EnvOverride programAll("LC_ALL", all);
+        EnvOverride programCtype("LC_CTYPE", ctype);
+        EnvOverride programLang("LANG", lang);
+        QProcess child;
+        setRsyncPassword(&child, QStringLiteral("pw"));
+        const QProcessEnvironment environment = child.processEnvironment();
+        QCOMPARE(environment.value(QStringLiteral("LC_ALL")), childAll);
+        QCOMPARE(environment.value(QStringLiteral("LC_CTYPE")), childCtype);
+        QCOMPARE(environment.value(QStringLiteral("LANG")), QString::fromLatin1(lang));
+        QCOMPARE(environment.value(QStringLiteral("RSYNC_PASSWORD")), QStringLiteral("pw"));
+        QProcessEnvironment withoutPassword = environment;
+        withoutPassword.remove(QStringLiteral("RSYNC_PASSWORD"));
+        QCOMPARE(rsyncEnvironment(), withoutPassword);
+    }
 };
 
 QTEST_GUILESS_MAIN(ToolsTest)
