@@ -186,6 +186,14 @@ void DialogAnswerer::poll()
         xdotool({QStringLiteral("windowfocus"), QString::number(dialog->window()->winId())});
         return;
     }
+    // A window just shown may still be placed or laid out: it is answered once it keeps its
+    // place from one look to the next, so that a click lands where its button is.
+    const QRect place(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+    if (dialog != m_candidate || place != m_candidatePlace) {
+        m_candidate = dialog;
+        m_candidatePlace = place;
+        return;
+    }
     m_handling = true;
     m_answered = dialog;
     m_seen << testsupport::describeDialog(dialog);

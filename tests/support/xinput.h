@@ -75,6 +75,8 @@ private:
     QStringList m_unexpected;
     QTimer m_timer;
     QPointer<QWidget> m_answered;
+    QPointer<QWidget> m_candidate;
+    QRect m_candidatePlace;
     bool m_handling = false;
 };
 
