@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Debian package: cpack -G DEB in the build folder gives brevoli_<version>_<arch>.deb,
 # installable with apt-get install ./brevoli_*.deb.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the demo scripts: a throw-away HOME and XDG folders whose settings point
 # at a local demo rsync daemon. Needs $root; sets $world and $port; ends the daemon and
 # removes the world on exit.

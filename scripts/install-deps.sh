@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs with apt whatever Brevoli needs to build, run and test. Idempotent.
 set -e
 PACKAGES="cmake g++ make pkg-config extra-cmake-modules qtbase5-dev qttools5-dev qttools5-dev-tools \

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a scratch root and checks what desktops and packages rely on:
 # the program, the icon where the program reads it and in the icon theme, the translations
 # for each territory, a valid desktop entry and valid AppStream metadata that match.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a translatable text of the sources is missing from a catalogue, when a
 # catalogue keeps a text the sources no longer have, or when an entry is unfinished.
 # Usage: check-translations.sh LUPDATE SOURCE_DIR CATALOGUE.ts...
