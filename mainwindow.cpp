@@ -153,6 +153,8 @@ QString MainWindow::aboutText() const
 {
     return tr("<h2>Client for rsync server</h2>")
         + "<b>" + tr("Version") + ":     " + version + "</b><br>"
+        + "<b>" + tr("Licence") + ":     <a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">"
+        + tr("GNU General Public License, version 3 or later") + "</a></b><br>"
         + "<b>" + tr("Author") + ":      " + about.author + "</b><br>"
         + "<b>" + tr("EMail") + ":      " + about.email + "</b><br>"
         + "<b>" + tr("Source code") + ": " + about.git + "</b><br>"

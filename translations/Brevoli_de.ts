@@ -384,6 +384,14 @@ Möchten Sie das Programm beenden?</translation>
         <translation>Mit der Schaltfläche Speichern können Sie die Liste der Downloads sichern
 </translation>
     </message>
+    <message>
+        <source>Licence</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>GNU General Public License, version 3 or later</source>
+        <translation>GNU General Public License, Version 3 oder später</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -384,6 +384,14 @@ Voulez-vous quitter ?</translation>
         <translation>Le bouton Enregistrer vous permet de sauvegarder la liste des téléchargements
 </translation>
     </message>
+    <message>
+        <source>Licence</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>GNU General Public License, version 3 or later</source>
+        <translation>Licence publique générale GNU, version 3 ou ultérieure</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
