@@ -31,3 +31,7 @@ int main(int argc, char** argv)
     window.show();
     return QApplication::exec();
 }
+
+// Licence header at the end: the start-up trace above stands on line 30.
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -163,6 +166,8 @@ QString MainWindow::aboutText() const
 {
     return tr("<h2>Client for rsync server</h2>")
         + "<b>" + tr("Version:") + "     " + version + "</b><br>"
+        + "<b>" + tr("Licence:") + "     <a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">"
+        + tr("GNU General Public License, version 3 or later") + "</a></b><br>"
         + "<b>" + tr("Author:") + "      " + about.author + "</b><br>"
         + "<b>" + tr("EMail:") + "      " + about.email + "</b><br>"
         + "<b>" + tr("Source code:") + " " + about.git + "</b><br>"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Benchmarks of Brevoli's own code path against the rsync client alone.
 //
 // Every measurement runs the window's real methods (offscreen, window shown) against a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs one program for the benchmark and reports what it cost: wall time from fork to
 // reaping, CPU time (its own and its children's) and peak resident size.
 //

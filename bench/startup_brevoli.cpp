@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Brevoli's start-up as main() does it, up to the shown window, and then an exit.
 #include "mainwindow.h"
 #include "showandexit.h"

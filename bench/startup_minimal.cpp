@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for Brevoli's start-up: a bare Qt Widgets program showing a QMainWindow.
 #include "showandexit.h"
 

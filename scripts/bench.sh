@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the benchmarks in Release and runs every one of them: Brevoli's own code path
 # (the window's real methods, offscreen) against the rsync client alone on the same work,
 # on a local rsync daemon, in a throw-away HOME and keychain. Prints a table at the end.

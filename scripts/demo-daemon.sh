@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts a local demo rsync daemon on 127.0.0.1 with sample modules, in FOLDER.
 # Usage: scripts/demo-daemon.sh FOLDER
 # Prints the port it listens on; the daemon's pid is in FOLDER/rsyncd.pid.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the demo scripts: a HOME and XDG folders of the demo's own whose settings point
 # at a local demo rsync daemon. Needs $root; takes $world (made if missing; a kept world keeps
 # its settings, keychain and downloads); sets $port; ends the daemon on exit, and removes the

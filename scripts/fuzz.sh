@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the parsers' fuzz targets with clang and libFuzzer (in build-fuzz) and runs each
 # for a bounded time on a copy of its seed corpus (fuzz/corpus/<name>/).
 #   scripts/fuzz.sh [seconds per target, default 60] [target names, default all]

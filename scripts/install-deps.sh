@@ -1,10 +1,13 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs with apt whatever Brevoli needs to build, run and test. Idempotent.
 set -e
 PACKAGES="cmake g++ make pkg-config extra-cmake-modules qtbase5-dev qttools5-dev qttools5-dev-tools \
 libkf5completion-dev libkf5itemviews-dev qt5keychain-dev \
 rsync bind9-dnsutils gnome-keyring dbus dbus-x11 xvfb xauth x11-apps xdotool trayer imagemagick \
-clang libclang-rt-14-dev shared-mime-info desktop-file-utils appstream dpkg-dev qttranslations5-l10n"
+clang libclang-rt-14-dev shared-mime-info desktop-file-utils appstream dpkg-dev qttranslations5-l10n reuse lintian"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds, and launches Brevoli.
 #   scripts/run.sh          against a local demo rsync daemon, in a HOME and keychain of the
 #                           demo's own (build/demo): your own settings and keychain are never

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Takes a screenshot of the real window under Xvfb: the demo daemon's modules listed,
 # the first module's tree shown. Usage: scripts/screenshot.sh [OUT.png]
 set -e

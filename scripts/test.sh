@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds, and runs every test through CTest, headless: first in
 # the normal build, then the whole suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan). BREVOLI_BUILD and BREVOLI_ASAN_BUILD set

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a scratch root and checks what desktops and packages rely on:
 # the program, the icon where the program reads it and in the icon theme, the translations
 # for each territory, a valid desktop entry and valid AppStream metadata that match.
@@ -14,7 +17,8 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 for file in bin/Brevoli share/icons/Brevoli.png share/icons/hicolor/128x128/apps/brevoli.png \
-            share/applications/brevoli.desktop share/metainfo/org.brevoli.Brevoli.metainfo.xml; do
+            share/applications/brevoli.desktop share/metainfo/org.brevoli.Brevoli.metainfo.xml \
+            share/doc/brevoli/copyright share/doc/brevoli/changelog.gz share/man/man1/Brevoli.1.gz; do
     [ -f "$usr/$file" ] || fail "/usr/$file is not installed"
 done
 for locale in fr fr_FR fr_BE fr_CA fr_CH de de_DE de_AT de_CH; do

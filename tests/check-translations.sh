@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a translatable text of the sources is missing from a catalogue, when a
 # catalogue keeps a text the sources no longer have, or when an entry is unfinished;
 # and when a translation breaks the typography: three full stops for an ellipsis (a

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs one test program in a world of its own: a throw-away HOME and XDG folders,
 # a private D-Bus session with an empty, unlocked keyring, the offscreen platform,
 # and the fixture programs first on PATH. The real user's settings and keychain

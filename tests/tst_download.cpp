@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The download queue, the transfer and its progress, failures, stopping, and the queue
 // across runs, against a real rsync daemon (and a few stand-in rsync scripts).
 #include "mainwindow.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults the program has to survive: a daemon that goes away in the middle of a transfer,
 // the program itself killed in the middle of a queue, a server that accepts and never
 // answers, refused connections and unknown modules, and a settings file that cannot be

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as it is built, restored and saved; the connection record; the
 // About window; and the release of child processes.
 
@@ -8,6 +11,7 @@
 
 #include <KHistoryComboBox>
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,6 +21,8 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -49,6 +55,18 @@ const QStringList queuedEntries{QStringLiteral("readme.txt => 127.0.0.1/pub"),
                                 QStringLiteral("images/photo.png => 127.0.0.1/pub")};
 
 } // namespace
+
+// Takes the addresses the desktop would open, so that a click on a link opens no browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class FoundationTest : public QObject
 {
@@ -491,7 +509,9 @@ private slots:
         QTextEdit* text = window.AboutW.TextAbout;
         QVERIFY(text->isReadOnly());
         // The rendered text (HTML folds the runs of spaces after the labels).
-        const QString expected = QStringLiteral("Client for rsync server\nVersion: 2.12.1\nAuthor: %1\nEMail: %2\n"
+        const QString expected = QStringLiteral("Client for rsync server\nVersion: 2.12.1\n"
+                                                "Licence: GNU General Public License, version 3 or later\n"
+                                                "Author: %1\nEMail: %2\n"
                                                 "Source code: %3\nYou click on file to enqueue it, and Brevoli "
                                                 "Download one file a time")
                                      .arg(window.about.author, window.about.email, window.about.git);
@@ -515,6 +535,19 @@ private slots:
             QCOMPARE(visibleAboutWindows(), 1);
             QVERIFY(!QApplication::activeModalWidget()); // the main window stays usable
         }
+        // The licence's name links to its text, and a click on it opens that address.
+        const QUrl licenceText(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html"));
+        const QTextCursor licence = text->document()->find(QStringLiteral("GNU General Public License"));
+        QVERIFY(!licence.isNull());
+        QTextCursor insideLink(text->document());
+        insideLink.setPosition(licence.selectionStart() + 2);
+        const QPoint linkPoint = text->cursorRect(insideLink).center();
+        QCOMPARE(text->anchorAt(linkPoint), licenceText.toString());
+        UrlCatcher desktop;
+        QDesktopServices::setUrlHandler(licenceText.scheme(), &desktop, "open");
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, linkPoint);
+        QDesktopServices::unsetUrlHandler(licenceText.scheme());
+        QCOMPARE(desktop.opened, QList<QUrl>{licenceText});
         QCOMPARE(text->toHtml(), html);
         QVERIFY(capture.contains(QStringLiteral(" - on_actionAbout_triggered() => display about informations")));
         window.aboutDialog.close();

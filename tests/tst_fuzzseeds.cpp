@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Replays every seed of the fuzz corpora (fuzz/corpus/<parser>/) through the fuzz checks,
 // so that real rsync and dig output and every input a fuzzer once failed on stay covered.
 // A broken property aborts the test with the check's message on stderr.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Input no honest peer sends and texts a user may type: listings and dig answers of odd
 // shape, server texts that look like options, file and module names with characters
 // that shells and rsync treat specially, and passwords, which must stay in the keychain.

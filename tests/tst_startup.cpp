@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up pieces that every part of the program leans on: the trace line, the
 // warning box, the translation lookup and the program's own start-up trace.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shipped French and German catalogues: each compiled file answers for every
 // translation context, every entry keeps the shape of its English source, and with a
 // catalogue installed the window, its dialogs and rsync's error boxes speak its language.

@@ -467,6 +467,14 @@ Möchten Sie das Programm beenden?</translation>
         <extracomment>Kind of file in the Type column</extracomment>
         <translation>Video</translation>
     </message>
+    <message>
+        <source>Licence:</source>
+        <translation>Lizenz:</translation>
+    </message>
+    <message>
+        <source>GNU General Public License, version 3 or later</source>
+        <translation>GNU General Public License, Version 3 oder später</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -467,6 +467,14 @@ Voulez-vous quitter&#x202f;?</translation>
         <extracomment>Kind of file in the Type column</extracomment>
         <translation>vidéo</translation>
     </message>
+    <message>
+        <source>Licence:</source>
+        <translation>Licence :</translation>
+    </message>
+    <message>
+        <source>GNU General Public License, version 3 or later</source>
+        <translation>Licence publique générale GNU, version 3 ou ultérieure</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
