@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "visibletextdelegate.h"
 
 #include "tools.h"

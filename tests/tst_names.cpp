@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Names that rsync does not print as they are (control characters, a backslash before
 // "#", and, under a locale that is not UTF-8, every byte above 127): listed, marked,
 // queued, stored and fetched under their real names, against a real rsync daemon.
