@@ -24,7 +24,7 @@ if(BREVOLI_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${brevoli_programs}")
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5widgets5 (>= 5.15), libqt5gui5 (>= 5.15), libqt5core5a (>= 5.15), \
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5widgets5 (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5core5a (>= 5.15), \
 libkf5completion5, libkf5itemviews5, libqt5keychain1, ${brevoli_programs}")
 endif()
 # Passwords need a Secret Service provider in the session.
