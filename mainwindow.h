@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include <QDialog>
+#include <QHash>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
@@ -15,6 +16,7 @@
 
 class QListWidgetItem;
 class QTreeWidgetItem;
+struct RsyncComplaint;
 
 namespace Ui {
 class MainWindow;
@@ -143,8 +145,12 @@ private:
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
     void startNextTransfer();
     void transferFailedToStart(QProcess::ProcessError error);
+    bool runAgainWithoutRefusedOption(const RsyncComplaint& said);
     void showTransferOutput(const QString& line);
     bool invalidServerReported = false;
+    // Preserving options that a daemon's module refuses, by server, port and module: its
+    // transfers run without them.
+    QHash<QString, QStringList> refusedOptions;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
     // While a listing is read: its rows, which join the tree together at its end, and the

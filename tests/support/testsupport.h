@@ -49,6 +49,8 @@ public:
                       const QStringList& options = QStringList());
     // A module that lets in only the given users (name to password).
     QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members);
+    // Lines of the daemon's global section, after the fixture's own (a later line wins).
+    void setGlobalOptions(const QStringList& options) { m_globals = options; }
     // The standard set: "pub" (public, nested content), "priv" (user carol, password
     // "secret"), "ghost" (list = no).
     void addStandardModules();
@@ -73,6 +75,7 @@ private:
     bool launch();
     QTemporaryDir m_dir;
     QStringList m_sections;
+    QStringList m_globals;
     QProcess m_process;
     quint16 m_port = 0;
 };
