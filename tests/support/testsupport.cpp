@@ -220,6 +220,11 @@ void RsyncDaemon::stop()
     m_process.waitForFinished(5000);
 }
 
+int RsyncDaemon::connections() const
+{
+    return m_process.state() == QProcess::NotRunning ? 0 : childProcesses(m_process.processId()).size();
+}
+
 QString RsyncDaemon::logText() const
 {
     QFile file(m_dir.filePath(QStringLiteral("rsyncd.log")));

@@ -68,6 +68,8 @@ public:
     quint16 port() const { return m_port; }
     QString root() const { return m_dir.path(); }
     QString logText() const;
+    // The connections it serves now, one process each.
+    int connections() const;
     QString motd() const { return QStringLiteral("Welcome to test daemon"); }
 
 private:
