@@ -384,6 +384,14 @@ Voulez-vous quitter ?</translation>
         <translation>Le bouton Enregistrer vous permet de sauvegarder la liste des téléchargements
 </translation>
     </message>
+    <message>
+        <source>The server refused the anonymous login for the module %1.</source>
+        <translation>Le serveur a refusé la connexion anonyme au module « %1 ».</translation>
+    </message>
+    <message>
+        <source>The server refused the user %1 for the module %2.</source>
+        <translation>Le serveur a refusé l’utilisateur « %1 » pour le module « %2 ».</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -460,6 +468,14 @@ Voulez-vous quitter ?</translation>
 </source>
         <translation>Erreur rsync :
 </translation>
+    </message>
+    <message>
+        <source>The server said: %1</source>
+        <translation>Le serveur a répondu : %1</translation>
+    </message>
+    <message>
+        <source>rsync said: %1</source>
+        <translation>rsync a répondu : %1</translation>
     </message>
 </context>
 <context>
