@@ -411,8 +411,9 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     }
     bool ok = false;
     const QString name = QInputDialog::getItem(
-        this, QStringLiteral("Brevoli"), refusal + '\n' + tr("Select the user you want to connect with or enter a new one"), users, 0,
-        true, &ok, Qt::Popup, Qt::ImhNoPredictiveText);
+        this, QStringLiteral("Brevoli"),
+        refusal + '\n' + tr("Select the user you want to connect with or enter a new one"), users, 0, true, &ok,
+        Qt::Popup, Qt::ImhNoPredictiveText);
     if (!ok || name.isEmpty())
         return false;
     if (users.contains(name)) {

@@ -88,9 +88,11 @@ static QString refusedPreservingOption(const QString& words)
     static const QRegularExpression refusal(QStringLiteral("\\A") + optionRefusal
                                             + QStringLiteral("--(\\S+) \\(-(\\S)\\)\\z"));
     // The options of -aX that keep a file's properties: without them the files still arrive.
-    static const QStringList preserving{QStringLiteral("xattrs"), QStringLiteral("perms"), QStringLiteral("times"),
-        QStringLiteral("group"),  QStringLiteral("owner"), QStringLiteral("links"), QStringLiteral("devices"),
-        QStringLiteral("specials"), QStringLiteral("D")};
+    static const QStringList preserving{QStringLiteral("xattrs"), QStringLiteral("perms"),
+                                        QStringLiteral("times"),  QStringLiteral("group"),
+                                        QStringLiteral("owner"),  QStringLiteral("links"),
+                                        QStringLiteral("devices"), QStringLiteral("specials"),
+                                        QStringLiteral("D")};
     const QRegularExpressionMatch match = refusal.match(words);
     if (!match.hasMatch())
         return QString();
