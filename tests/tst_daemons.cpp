@@ -58,11 +58,16 @@ public:
 
     bool hold(const QString& pathInModule)
     {
-        const int before = m_daemon.connections();
+        // The daemon may still be ending a connection the window has finished with.
+        if (!waitUntil([&] { return m_daemon.connections() == 0; }))
+            return false;
+        const QString request = QStringLiteral("rsync on ") + pathInModule + QStringLiteral(" from ");
+        const int before = m_daemon.logText().count(request);
         m_client.start(QStringLiteral("rsync"),
                        {QStringLiteral("--bwlimit=50K"), QStringLiteral("--port=") + QString::number(m_daemon.port()),
                         QStringLiteral("[127.0.0.1]::") + pathInModule, m_save.path() + '/'});
-        return waitUntil([&] { return m_daemon.connections() > before; });
+        // Logged once the daemon has given the client its connection.
+        return waitUntil([&] { return m_daemon.logText().count(request) > before; });
     }
     // Ends the client, and waits until the daemon has let its connection go.
     bool release()
