@@ -487,6 +487,9 @@ private slots:
         QCOMPARE(rowNames(*w), QStringList({"@ERROR: auth failed on module open", "auth failed.txt"}));
         QVERIFY(answerer.seen().isEmpty());
         QCOMPARE(w->looping, 0u);
+        // Nor does the motd make a module the daemon does not have present.
+        QVERIFY(!w->testServerPresence("nosuch", false));
+        QVERIFY(w->testServerPresence("open", false));
     }
 
     void refusedLogins_data()
