@@ -225,7 +225,7 @@ void complaint(const QByteArray& data)
     // The box shows the daemon's words before rsync's, on one line.
     const QString line = complaintLine(said);
     FUZZ_CHECK(line.isEmpty() == (said.daemonWords.isEmpty() && said.rsyncWords.isEmpty()));
-    FUZZ_CHECK(line.endsWith(said.daemonWords.isEmpty() ? said.rsyncWords : said.daemonWords));
+    FUZZ_CHECK(line.isEmpty() || line.endsWith(said.daemonWords.isEmpty() ? said.rsyncWords : said.daemonWords));
     FUZZ_CHECK(!line.contains('\n'));
 }
 
