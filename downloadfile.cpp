@@ -7,6 +7,11 @@
 #include "tools.h"
 #include "transferprocess.h"
 
+// Where a refused option holds: one module of one daemon.
+static QString daemonModule(const Connexion& record)
+{
+    return record.server + ':' + QString::number(record.port) + '/' + record.service;
+}
 
 void MainWindow::download()
 {
@@ -29,6 +34,7 @@ void MainWindow::download()
     request.service = downloading.service;
     request.path = downloading.path;
     request.savePath = downloading.savePath;
+    request.refusedOptions = refusedOptions.value(daemonModule(downloading));
     const QStringList arguments = transferArguments(request);
     TRACE(program + ' ' + arguments.join(' '));
     pendingOutput.clear();
@@ -47,6 +53,23 @@ void MainWindow::transferFailedToStart(QProcess::ProcessError error)
 {
     if (error == QProcess::FailedToStart && downloading.process == sender())
         downloadFinished(0, QProcess::NormalExit);
+}
+
+// A daemon that refuses a preserving option Brevoli asks for on its own account refuses
+// every transfer: the transfer runs again at once without it, and so do the later ones.
+bool MainWindow::runAgainWithoutRefusedOption(const RsyncComplaint& said)
+{
+    QStringList& refused = refusedOptions[daemonModule(downloading)];
+    if (said.refusedOption.isEmpty() || refused.contains(said.refusedOption))
+        return false;
+    refused << said.refusedOption;
+    TRACE("download() => the server refuses --" + said.refusedOption + " (" + said.rsyncWords
+          + "): running the transfer again without it");
+    downloading.process->disconnect();
+    downloading.process->deleteLater();
+    downloading.process = nullptr;
+    startDownloading();
+    return true;
 }
 
 void MainWindow::readRsyncOutput()

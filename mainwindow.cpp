@@ -97,6 +97,7 @@ MainWindow::MainWindow(QWidget* parent)
     , fileTypeText(fileTypeTexts())
 {
     ui->setupUi(this);
+    traceMessageBoxes();
     setWindowTitle(QCoreApplication::applicationName());
     if (windowIcon().isNull())
         setWindowIcon(programIcon());
@@ -261,18 +262,20 @@ bool MainWindow::testServerPresence(QString service, bool askPassword)
                    QIODevice::ReadWrite);
     process->waitForStarted(30000);
     process->write("\n");
-    bool result = false;
+    RsyncComplaint said;
     bool more = true;
     while (more) {
         more = process->waitForReadyRead(10000);
-        for (const QString& line : readCompleteLines(process))
-            if (line.contains(QLatin1String("auth failed")))
-                result = true;
+        forEachLine(readCompleteOutput(process), [&](std::string_view line) { readComplaintLine(line, &said); });
     }
+    // A module that asks for a login, or refuses an option of the test, let the client in.
+    bool result = said.loginRefused || said.optionRefused;
     // Only a client that really ran and ended well tells that the module is there.
     const bool ended = process->state() == QProcess::NotRunning && process->error() != QProcess::FailedToStart;
     if (ended && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
         result = true;
+    if (!result)
+        TRACE("testServerPresence() => " + service + " not found: " + complaintLine(said));
     process->close();
     process->deleteLater();
     return result;
@@ -391,7 +394,7 @@ bool MainWindow::listServices()
             ui->listWidget->addItem(row);
         }
     }
-    const bool failed = testRsyncReturn(this, process);
+    const bool failed = testRsyncReturn(this, process, rsyncComplaint(process->readAllStandardError()));
     process->close();
     process->deleteLater();
     TRACE("listServices finished");
@@ -429,6 +432,10 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     TRACE("getUserPassword() => get password and user login");
     const QString server = connexion->server;
     const QString service = connexion->service;
+    // Asked only after the daemon refused a login.
+    const QString refusal = connexion->user.isEmpty()
+        ? tr("The server refused the anonymous login for the module %1.").arg(service)
+        : tr("The server refused the user %1 for the module %2.").arg(connexion->user, service);
     connexion->user = QString();
     connexion->password = QString();
     settings.beginGroup(QStringLiteral("Passwords/") + server + '/' + service);
@@ -441,8 +448,9 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     }
     bool ok = false;
     const QString name = QInputDialog::getItem(
-        this, QStringLiteral("Brevoli"), tr("Select the user you want to connect with or enter a new one"), users, 0,
-        true, &ok, Qt::Popup, Qt::ImhNoPredictiveText);
+        this, QStringLiteral("Brevoli"),
+        refusal + '\n' + tr("Select the user you want to connect with or enter a new one"), users, 0, true, &ok,
+        Qt::Popup, Qt::ImhNoPredictiveText);
     if (!ok || name.isEmpty())
         return false;
     if (users.contains(name)) {
@@ -534,13 +542,15 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     const QString dirName = lastPathComponent(path);
     bool listed = false;
     bool refused = false;
+    RsyncComplaint said;
     bool more = true;
     ListingBatch batch(downloading.savePath, dirName);
     listingBatch = &batch;
     while (more && !refused) {
         more = process->waitForReadyRead(10000);
         forEachLine(readCompleteOutput(process), [&](std::string_view line) {
-            refused = refused || line.find("auth failed") != std::string_view::npos;
+            readComplaintLine(line, &said);
+            refused = said.loginRefused;
             if (!refused)
                 listed = addListingLine(line, dirName, parent) || listed;
         });
@@ -562,7 +572,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         if (looping >= 2) {
             looping = 0;
             rescan = false;
-            warning(tr("Authentication failed"));
+            warning(withComplaint(tr("Authentication failed"), said));
         } else {
             ++looping;
             rescan = true;
@@ -574,7 +584,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     if (process->state() != QProcess::NotRunning && !process->waitForFinished(10000))
         //: Followed by the system's description of the fault
         warning(tr("The processus does'nt respond: ") + process->errorString());
-    testRsyncReturn(this, process);
+    testRsyncReturn(this, process, said);
     process->close();
     process->deleteLater();
     rescan = false;
@@ -847,6 +857,10 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         TRACE("Quitting => the queue stays as it is stored");
         return;
     }
+    const RsyncComplaint said =
+        rsyncComplaint(downloading.process ? downloading.process->readAllStandardError() : QByteArray());
+    if (exitCode != 0 && !stopDlAsked && runAgainWithoutRefusedOption(said))
+        return;
     const bool startFailed = downloading.process && downloading.process->error() == QProcess::FailedToStart;
     if (exitStatus == QProcess::CrashExit)
         warning(tr("Rsync process crashed"));
@@ -857,13 +871,13 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
             //: Completes “Download ” in the notification of a finished transfer
             outcome = tr("stopped by user");
         }
-        if (exitCode == 5)
+        if (said.loginRefused)
             getUserPassword(&downloading);
         const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)
                                            : tr(rsyncErrorString(exitCode).toUtf8().constData());
         const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
                                                  //: Follows the explanation of why rsync failed
-                                                 reason + tr("\nDo you want to retry?"),
+                                                 withComplaint(reason, said) + tr("\nDo you want to retry?"),
                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         retry = answer == QMessageBox::Yes;
     }
@@ -883,7 +897,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     const QString user = downloading.user;
     const QString password = downloading.password;
     downloading.clear();
-    if (retry && exitCode == 5) {
+    if (retry && said.loginRefused) {
         downloading.user = user;
         downloading.password = password;
     }

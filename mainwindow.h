@@ -21,6 +21,7 @@
 struct QueueEntry;
 class QListWidgetItem;
 class QTreeWidgetItem;
+struct RsyncComplaint;
 
 namespace Ui {
 class MainWindow;
@@ -154,6 +155,7 @@ private:
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
     void startNextTransfer();
     void transferFailedToStart(QProcess::ProcessError error);
+    bool runAgainWithoutRefusedOption(const RsyncComplaint& said);
     void showTransferOutput(const QString& line);
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
@@ -165,6 +167,9 @@ private:
     QTimer serverTyping;
     // A stored queue whose restore was refused: kept in the store after this run's entries.
     QStringList unrestoredQueue;
+    // Preserving options that a daemon's module refuses, by server, port and module: its
+    // transfers run without them.
+    QHash<QString, QStringList> refusedOptions;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
     // While a listing is read: its rows, which join the tree together at its end, and the

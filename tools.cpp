@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
@@ -14,6 +15,7 @@
 #include <QMessageLogger>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -66,6 +68,124 @@ void warning(QString message)
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message, QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+}
+
+// What rsync and the daemon say is shown as it came, but on one line and not longer than this.
+static constexpr int readableLength = 200;
+
+static QString readableWords(std::string_view printed)
+{
+    QString words = decodePrinted(printed);
+    for (QChar& c : words)
+        if (c.category() == QChar::Other_Control)
+            c = ' ';
+    words = words.trimmed();
+    if (words.size() > readableLength)
+        words = words.left(readableLength - 1) + QChar(0x2026);
+    return words;
+}
+
+static const QLatin1String optionRefusal("The server is configured to refuse ");
+
+// rsync's words when the daemon refuses an option; the long name is "(null)" for -D.
+static QString refusedPreservingOption(const QString& words)
+{
+    static const QRegularExpression refusal(QStringLiteral("\\A") + optionRefusal
+                                            + QStringLiteral("--(\\S+) \\(-(\\S)\\)\\z"));
+    // The options of -aX that keep a file's properties: without them the files still arrive.
+    static const QStringList preserving{QStringLiteral("xattrs"), QStringLiteral("perms"),
+                                        QStringLiteral("times"),  QStringLiteral("group"),
+                                        QStringLiteral("owner"),  QStringLiteral("links"),
+                                        QStringLiteral("devices"), QStringLiteral("specials"),
+                                        QStringLiteral("D")};
+    const QRegularExpressionMatch match = refusal.match(words);
+    if (!match.hasMatch())
+        return QString();
+    const QString name = match.captured(1) == QLatin1String("(null)") ? match.captured(2) : match.captured(1);
+    return preserving.contains(name) ? name : QString();
+}
+
+void readComplaintLine(std::string_view line, RsyncComplaint* complaint)
+{
+    static constexpr std::string_view daemonMark = "@ERROR: ";
+    static constexpr std::string_view loginRefusal = "auth failed on module ";
+    static constexpr std::string_view rsyncMarks[] = {"rsync: ", "rsync error: "};
+    // rsync's password prompt has no line end of its own.
+    static constexpr std::string_view prompt = "Password: ";
+    if (line.substr(0, prompt.size()) == prompt)
+        line.remove_prefix(prompt.size());
+    if (line.substr(0, daemonMark.size()) == daemonMark) {
+        complaint->loginRefused = complaint->loginRefused
+            || line.substr(daemonMark.size(), loginRefusal.size()) == loginRefusal;
+        if (complaint->daemonWords.isEmpty())
+            complaint->daemonWords = readableWords(line.substr(daemonMark.size()));
+        return;
+    }
+    for (const std::string_view mark : rsyncMarks) {
+        if (line.substr(0, mark.size()) != mark)
+            continue;
+        const QString words = readableWords(line.substr(mark.size()));
+        if (complaint->rsyncWords.isEmpty())
+            complaint->rsyncWords = words;
+        complaint->optionRefused = complaint->optionRefused || words.startsWith(optionRefusal);
+        if (complaint->refusedOption.isEmpty())
+            complaint->refusedOption = refusedPreservingOption(words);
+        return;
+    }
+}
+
+RsyncComplaint rsyncComplaint(const QByteArray& output)
+{
+    RsyncComplaint complaint;
+    forEachLine(output, [&](std::string_view line) { readComplaintLine(line, &complaint); });
+    return complaint;
+}
+
+QString complaintLine(const RsyncComplaint& complaint)
+{
+    if (!complaint.daemonWords.isEmpty())
+        return QCoreApplication::translate("QTranslator", "The server said: %1").arg(complaint.daemonWords);
+    if (!complaint.rsyncWords.isEmpty())
+        return QCoreApplication::translate("QTranslator", "rsync said: %1").arg(complaint.rsyncWords);
+    return QString();
+}
+
+QString withComplaint(const QString& text, const RsyncComplaint& complaint)
+{
+    const QString words = complaintLine(complaint);
+    return words.isEmpty() ? text : text + '\n' + words;
+}
+
+namespace {
+class MessageBoxTrace : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                QString text = box->text();
+                if (!box->informativeText().isEmpty())
+                    text += '\n' + box->informativeText();
+                // One trace line: the box's line breaks become blanks.
+                text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' ').replace('\r', ' ');
+                TRACE("Message box => " + text);
+            }
+        return false;
+    }
+};
+} // namespace
+
+void traceMessageBoxes()
+{
+    static QPointer<MessageBoxTrace> tracer;
+    if (tracer || !qApp)
+        return;
+    tracer = new MessageBoxTrace(qApp);
+    qApp->installEventFilter(tracer);
 }
 
 static bool isNumberInBase(const QString& text, int base, uint maximum)
@@ -233,14 +353,14 @@ QHash<QString, QString> fileTypeTexts()
     return texts;
 }
 
-static void showRsyncError(MainWindow* w, const QString& text)
+static void showRsyncError(MainWindow* w, const QString& text, const RsyncComplaint& said)
 {
     QMessageBox::warning(w, QCoreApplication::applicationName(),
-                         QCoreApplication::translate("QTranslator", "Rsync error:\n") + text,
+                         withComplaint(QCoreApplication::translate("QTranslator", "Rsync error:\n") + text, said),
                          QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool testRsyncReturn(MainWindow* w, QProcess* myProcess)
+bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& said)
 {
     TRACE("testRsyncReturn()");
     TRACE("Exit status: " + QString::number(myProcess->exitStatus()));
@@ -253,7 +373,7 @@ bool testRsyncReturn(MainWindow* w, QProcess* myProcess)
         unfinished = QProcess::Timedout;
     if (unfinished != QProcess::UnknownError) {
         TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(w, w->downloadProcessErrorString.value(unfinished));
+        showRsyncError(w, w->downloadProcessErrorString.value(unfinished), said);
         return true;
     }
     if (myProcess->exitStatus() == QProcess::NormalExit || w->stopDlAsked) {
@@ -262,11 +382,11 @@ bool testRsyncReturn(MainWindow* w, QProcess* myProcess)
             return false;
         }
         TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(w, rsyncErrorString(myProcess->exitCode()));
+        showRsyncError(w, rsyncErrorString(myProcess->exitCode()), said);
         return true;
     }
     TRACE("rsync error " + myProcess->errorString());
-    showRsyncError(w, w->downloadProcessErrorString.value(myProcess->error()));
+    showRsyncError(w, w->downloadProcessErrorString.value(myProcess->error()), said);
     return true;
 }
 
@@ -671,7 +791,10 @@ QStringList transferArguments(const TransferRequest& request)
         arguments << QStringLiteral("--bwlimit=") + request.bandwidthLimit;
     if (request.ipversion == 4 || request.ipversion == 6)
         arguments << '-' + QString::number(request.checkedIpversion);
-    arguments << QStringLiteral("--port") << QString::number(request.port) << QStringLiteral("-aXP")
+    arguments << QStringLiteral("--port") << QString::number(request.port) << QStringLiteral("-aXP");
+    for (const QString& option : request.refusedOptions)
+        arguments << QStringLiteral("--no-") + option;
+    arguments
               << daemonAddress(request.hostPart, request.service.trimmed() + '/' + request.path.trimmed())
               << request.savePath.trimmed() + '/';
     return arguments;

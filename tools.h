@@ -30,13 +30,40 @@ void warning(QString message);
 extern QMap<int, QString> rsyncErrorStrings;
 QString rsyncErrorString(int exitCode);
 
+// --- what rsync and the daemon said -------------------------------------------
+// Gathered from the lines of a child's output (its standard error, or output and errors
+// merged); listing rows, the motd and progress pass unnoticed.
+struct RsyncComplaint {
+    QString daemonWords;  // after "@ERROR: " on the daemon's first such line
+    QString rsyncWords;   // after "rsync: " or "rsync error: " on rsync's own first error line
+    // A preserving option that Brevoli asks for on its own account and the daemon refuses,
+    // as named after "--no-" (xattrs, owner, D...).
+    QString refusedOption;
+    // The daemon let the client into the module and refused one of its options.
+    bool optionRefused = false;
+    // The daemon's "@ERROR: auth failed on module ...": nothing else means a refused login.
+    bool loginRefused = false;
+};
+// One line as printed, with or without its line end.
+void readComplaintLine(std::string_view line, RsyncComplaint* complaint);
+RsyncComplaint rsyncComplaint(const QByteArray& output);
+// The words for a box, on one line and cut to a readable length: the daemon's, else
+// rsync's, each after a translated label; empty when nothing was said.
+QString complaintLine(const RsyncComplaint& complaint);
+// A box's text with those words on a line of their own after it.
+QString withComplaint(const QString& text, const RsyncComplaint& complaint);
+
+// Writes the whole text of every message box to the trace, on one line, when it is shown.
+void traceMessageBoxes();
+
 int whatIpVersion(QString server);
 // The version of the first address the system resolver (hosts file, mDNS, DNS) gives; 0 for none.
 int systemResolverIpVersion(const QString& server);
 QString getFileType(QString filename);
 // Top-level MIME type to the name the Type column shows; types not listed are shown as they are.
 QHash<QString, QString> fileTypeTexts();
-bool testRsyncReturn(MainWindow* w, QProcess* myProcess);
+// `said`: what rsync and the daemon said, shown after the exit code's text.
+bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& said = RsyncComplaint());
 
 // Looks up Brevoli_<locale>.qm (and its shorter forms) in baseDir/<locale>/LC_MESSAGES/.
 class QTranslator;
@@ -141,6 +168,8 @@ struct TransferRequest {
     QString service;
     QString path;
     QString savePath;
+    // Preserving options the daemon refuses, each given as "--no-" + name.
+    QStringList refusedOptions;
 };
 QStringList transferArguments(const TransferRequest& request);
 

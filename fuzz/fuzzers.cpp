@@ -275,11 +275,42 @@ void queueEntry(const QByteArray& data)
     FUZZ_CHECK(entry.path == path && entry.server == server && entry.service == service);
 }
 
+void complaint(const QByteArray& data)
+{
+    static const QStringList preserving{"xattrs", "perms", "times", "group", "owner", "links", "devices",
+                                        "specials", "D"};
+    const RsyncComplaint said = rsyncComplaint(data);
+    bool daemonSpoke = false;
+    bool rsyncSpoke = false;
+    bool loginRefused = false;
+    forEachLine(data, [&](std::string_view line) {
+        if (line.substr(0, 10) == "Password: ")
+            line.remove_prefix(10);
+        daemonSpoke = daemonSpoke || line.substr(0, 8) == "@ERROR: ";
+        rsyncSpoke = rsyncSpoke || line.substr(0, 7) == "rsync: " || line.substr(0, 13) == "rsync error: ";
+        loginRefused = loginRefused || line.substr(0, 30) == "@ERROR: auth failed on module ";
+    });
+    FUZZ_CHECK(said.loginRefused == loginRefused);
+    FUZZ_CHECK(daemonSpoke || said.daemonWords.isEmpty());
+    FUZZ_CHECK(rsyncSpoke || (said.rsyncWords.isEmpty() && !said.optionRefused));
+    FUZZ_CHECK(said.refusedOption.isEmpty() || (said.optionRefused && preserving.contains(said.refusedOption)));
+    for (const QString& words : {said.daemonWords, said.rsyncWords}) {
+        FUZZ_CHECK(words.size() <= 200 && words == words.trimmed());
+        FUZZ_CHECK(std::none_of(words.begin(), words.end(), [](QChar c) { return c.category() == QChar::Other_Control; }));
+    }
+    // The box shows the daemon's words before rsync's, on one line.
+    const QString line = complaintLine(said);
+    FUZZ_CHECK(line.isEmpty() == (said.daemonWords.isEmpty() && said.rsyncWords.isEmpty()));
+    FUZZ_CHECK(line.isEmpty() || line.endsWith(said.daemonWords.isEmpty() ? said.rsyncWords : said.daemonWords));
+    FUZZ_CHECK(!line.contains('\n'));
+}
+
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> all{
         {"dig_answer", digAnswer},     {"module_line", moduleLine}, {"listing_line", listingLine},
         {"display_size", displaySize}, {"progress", progress},      {"queue_entry", queueEntry},
+        {"complaint", complaint},
     };
     return all;
 }

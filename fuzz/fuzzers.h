@@ -22,6 +22,8 @@ void displaySize(const QByteArray& data);
 void progress(const QByteArray& data);
 // As a stored entry, and as path, server and module (separated by NUL bytes) to store.
 void queueEntry(const QByteArray& data);
+// As a child's output that rsync and the daemon may have spoken in.
+void complaint(const QByteArray& data);
 
 using Check = void (*)(const QByteArray& data);
 struct Target {

@@ -473,6 +473,28 @@ private slots:
         QCOMPARE(w->looping, 2u);
     }
 
+    // Only the daemon's own refusal line means a refused login: names and a motd that say
+    // "auth failed" are listed like anything else.
+    void authFailedInNamesIsNoRefusal()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("open", "Open files");
+        daemon.writeFile("open", "auth failed.txt", "x\n");
+        daemon.writeFile("open", "@ERROR: auth failed on module open", "y\n");
+        writeLocalFile(daemon.root() + "/motd", "Note: auth failed on module open was fixed\n");
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        QVERIFY(chooseModule(*w, "open"));
+
+        QCOMPARE(rowNames(*w), QStringList({"@ERROR: auth failed on module open", "auth failed.txt"}));
+        QVERIFY(answerer.seen().isEmpty());
+        QCOMPARE(w->looping, 0u);
+        // Nor does the motd make a module the daemon does not have present.
+        QVERIFY(!w->testServerPresence("nosuch", false));
+        QVERIFY(w->testServerPresence("open", false));
+    }
+
     void refusedLogins_data()
     {
         QTest::addColumn<uint>("earlierFailures");

@@ -596,7 +596,8 @@ private slots:
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.target("secret.txt")), remote.source("secret.txt", "priv"));
         QCOMPARE(answerer.seen().size(), 3);
-        QCOMPARE(answerer.seen().at(2), retryQuestion(rsyncErrorStrings.value(5)));
+        QCOMPARE(answerer.seen().at(2),
+                 retryQuestion(rsyncErrorStrings.value(5) + "\nThe server said: auth failed on module priv"));
         QVERIFY(trace.contains(" -aXP [carol@127.0.0.1]::priv/secret.txt "));
         for (const QString& line : trace.lines())
             QVERIFY2(!QString(line).remove("secret.txt").contains("secret"), qPrintable(line));
@@ -615,7 +616,9 @@ private slots:
         remote.answerer.clickButton(QMessageBox::No);
 
         QVERIFY(waitIdle(w));
-        const QString question = retryQuestion(rsyncErrorStrings.value(23));
+        const QString question = retryQuestion(
+            rsyncErrorStrings.value(23)
+            + "\nrsync said: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)");
         QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
         QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));

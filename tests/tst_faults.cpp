@@ -230,7 +230,11 @@ private slots:
         QCOMPARE(codes.size(), 2);
         QVERIFY(codes.first() != 0);
         QVERIFY(!rsyncErrorString(codes.first()).isEmpty());
-        QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorString(codes.first()))});
+        // The exit code's text, then rsync's words (how many bytes came before the cut).
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY2(answerer.seen().first().startsWith(messageBox(rsyncErrorString(codes.first())).chopped(1) + "\nrsync said: ")
+                     && answerer.seen().first().endsWith("\nDo you want to retry?\n"),
+                 qPrintable(answerer.seen().first()));
         QCOMPARE(codes.last(), 0);
         QCOMPARE(transferSources(trace), QStringList({"[127.0.0.1]::pub/large.bin", "[127.0.0.1]::pub/large.bin"}));
         QCOMPARE(treeOf(save.path()), QStringList{QStringLiteral("large.bin")});
@@ -375,16 +379,21 @@ private slots:
         QTest::addColumn<bool>("transfer");
         QTest::addColumn<bool>("refused"); // else the module is unknown
         QTest::addColumn<int>("code");
-        QTest::newRow("folder listing, refused connection") << false << true << 10;
-        QTest::newRow("folder listing, unknown module") << false << false << 5;
-        QTest::newRow("transfer, refused connection") << true << true << 10;
-        QTest::newRow("transfer, unknown module") << true << false << 5;
+        QTest::addColumn<QString>("words"); // what rsync or the daemon said
+        const QString refusedWords =
+            "rsync said: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)";
+        const QString unknownWords = "The server said: Unknown module 'nosuch'";
+        QTest::newRow("folder listing, refused connection") << false << true << 10 << refusedWords;
+        QTest::newRow("folder listing, unknown module") << false << false << 5 << unknownWords;
+        QTest::newRow("transfer, refused connection") << true << true << 10 << refusedWords;
+        QTest::newRow("transfer, unknown module") << true << false << 5 << unknownWords;
     }
     void refusedOrUnknown()
     {
         QFETCH(bool, transfer);
         QFETCH(bool, refused);
         QFETCH(int, code);
+        QFETCH(QString, words);
         RsyncDaemon daemon;
         QVERIFY(daemon.startStandard());
         const quint16 port = refused ? closedPort() : daemon.port();
@@ -398,26 +407,20 @@ private slots:
         w.connexion.service = module;
         QStringList expected;
         if (transfer) {
-            // A refused login is the only reading of code 5: the credentials come first.
-            if (code == 5) {
-                answerer.cancel();
-                expected << messageBox("Select the user you want to connect with or enter a new one").chopped(1);
-            }
+            // An unknown module is no refused login: no question about the user.
             answerer.clickButton(QMessageBox::No);
-            expected << retryQuestion(rsyncErrorString(code));
+            expected << retryQuestion(rsyncErrorString(code) + '\n' + words);
             w.addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "), QStringLiteral("15"),
                           QStringLiteral("text"), QStringLiteral("2024/01/01"), false, QString(), nullptr);
             QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
             QVERIFY(waitIdle(w));
         } else {
             answerer.clickButton(QMessageBox::Ok);
-            expected << rsyncErrorBox(rsyncErrorString(code));
+            expected << rsyncErrorBox(rsyncErrorString(code) + '\n' + words);
             w.preparePopulateTree();
             QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         }
-        QCOMPARE(answerer.seen().size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i)
-            QVERIFY2(answerer.seen().at(i).startsWith(expected.at(i)), qPrintable(answerer.seen().at(i)));
+        QCOMPARE(answerer.seen(), expected);
         QVERIFY(answerer.unexpected().isEmpty());
         QVERIFY(treeOf(save.path()).isEmpty());
     }

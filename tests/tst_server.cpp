@@ -24,6 +24,9 @@ using namespace windowdriver;
 namespace {
 
 const QString socketErrorText = QStringLiteral("Error in socket I/O. There was an error with the socket input/output.");
+// The box of a module list from a port where nothing listens, with rsync's words.
+const QString refusedConnectionText =
+    socketErrorText + "\nrsync said: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)";
 const QString server = QStringLiteral("127.0.0.1");
 
 QStringList rows(const MainWindow& window)
@@ -296,7 +299,7 @@ private slots:
         QTest::newRow("port changed with the connect button")
             << lastServer("{closed}") << QString() << QString() << "{port}"
             << QStringList{"Port changed", "Saving server configuration in settings", listing} << server << "{port}"
-            << "{port}" << modules << QStringList{rsyncErrorBox(socketErrorText)};
+            << "{port}" << modules << QStringList{rsyncErrorBox(refusedConnectionText)};
 
         // An empty last server: the box keeps the restored history and nothing is listed at start.
         QVariantMap saved = lastServer("873");
@@ -319,7 +322,7 @@ private slots:
             << lastServer("{port}") << QString() << QString() << ""
             << QStringList{"Port changed", "Saving server configuration in settings",
                            "/usr/bin/rsync -4 --contimeout=20 --port=0 127.0.0.1::"}
-            << server << "0" << "" << QStringList() << QStringList{rsyncErrorBox(socketErrorText)};
+            << server << "0" << "" << QStringList() << QStringList{rsyncErrorBox(refusedConnectionText)};
     }
     void populateList()
     {
@@ -556,7 +559,7 @@ private slots:
         answerer.clickButton(QMessageBox::Ok);
         MainWindow window;
         QVERIFY(rows(window).isEmpty());
-        QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(socketErrorText)});
+        QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(refusedConnectionText)});
     }
 
     void optionLikeServer_data()

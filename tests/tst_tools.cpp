@@ -266,6 +266,88 @@ private slots:
         withoutPassword.remove(QStringLiteral("RSYNC_PASSWORD"));
         QCOMPARE(rsyncEnvironment(), withoutPassword);
     }
+
+    // What rsync and the daemon said, as rsync 3.5 prints it, among listing rows and the motd.
+    void complaints_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("line"); // as the box shows it
+        QTest::addColumn<bool>("loginRefused");
+        QTest::addColumn<bool>("optionRefused");
+        QTest::addColumn<QString>("refusedOption");
+        const QByteArray protocol5 =
+            "rsync error: error starting client-server protocol (code 5) at main.c(1954) [Receiver=3.5.0]\n";
+        const QByteArray socket10 = "rsync error: error in socket IO (code 10) at io.c(907) [Receiver=3.5.0]\n";
+        QTest::newRow("max connections")
+            << "@ERROR: max connections (1) reached -- try again later\n" + protocol5
+            << "The server said: max connections (1) reached -- try again later" << false << false << "";
+        QTest::newRow("refused login after the motd")
+            << "Welcome\n\n@ERROR: auth failed on module priv\n" + protocol5
+            << "The server said: auth failed on module priv" << true << false << "";
+        QTest::newRow("refused login after a password prompt")
+            << QByteArray("Password: @ERROR: auth failed on module priv\n")
+            << "The server said: auth failed on module priv" << true << false << "";
+        QTest::newRow("file and motd saying auth failed")
+            << QByteArray("auth failed here\n-rw-r--r--              3 2026/12/16 10:56:15 auth failed.txt\n"
+                          "-rw-r--r--              3 2026/12/16 10:56:15 @ERROR: auth failed on module x\n")
+            << "" << false << false << "";
+        QTest::newRow("unknown module") << "@ERROR: Unknown module 'nope'\n" + protocol5
+                                        << "The server said: Unknown module 'nope'" << false << false << "";
+        QTest::newRow("closed port")
+            << "rsync: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)\n" + socket10
+            << "rsync said: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)" << false
+            << false << "";
+        QTest::newRow("rsync's error line alone")
+            << socket10 << "rsync said: error in socket IO (code 10) at io.c(907) [Receiver=3.5.0]" << false << false
+            << "";
+        QTest::newRow("refused xattrs")
+            << "\nrsync: The server is configured to refuse --xattrs (-X)\n"
+               "rsync: [Receiver] read error: Connection reset by peer (104)\n" + socket10
+            << "rsync said: The server is configured to refuse --xattrs (-X)" << false << true << "xattrs";
+        QTest::newRow("refused devices and specials")
+            << "rsync: The server is configured to refuse --(null) (-D)\n" + socket10
+            << "rsync said: The server is configured to refuse --(null) (-D)" << false << true << "D";
+        QTest::newRow("refused dry run")
+            << "rsync: The server is configured to refuse --dry-run (-n)\n" + socket10
+            << "rsync said: The server is configured to refuse --dry-run (-n)" << false << true << "";
+        QTest::newRow("refused recursion is not left out")
+            << "rsync: The server is configured to refuse --recursive (-r)\n" + socket10
+            << "rsync said: The server is configured to refuse --recursive (-r)" << false << true << "";
+        QTest::newRow("control characters and a carriage return")
+            << QByteArray("@ERROR: busy\x1b[31m now\t!\r\n") << "The server said: busy [31m now !" << false
+            << false << "";
+        QTest::newRow("long line cut") << "@ERROR: " + QByteArray(500, 'x') + "\n"
+                                       << "The server said: " + QString(199, 'x') + QChar(0x2026) << false << false
+                                       << "";
+        QTest::newRow("nothing said") << QByteArray("receiving incremental file list\nbig.iso\n") << "" << false
+                                      << false << "";
+    }
+    void complaints()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(QString, line);
+        QFETCH(bool, loginRefused);
+        QFETCH(bool, optionRefused);
+        QFETCH(QString, refusedOption);
+        const RsyncComplaint said = rsyncComplaint(output);
+        QCOMPARE(complaintLine(said), line);
+        QCOMPARE(said.loginRefused, loginRefused);
+        QCOMPARE(said.optionRefused, optionRefused);
+        QCOMPARE(said.refusedOption, refusedOption);
+    }
+
+    void refusedOptionsLeftOutOfTransfers()
+    {
+        TransferRequest request;
+        request.port = 873;
+        request.hostPart = QStringLiteral("h");
+        request.service = QStringLiteral("m");
+        request.path = QStringLiteral("f");
+        request.savePath = QStringLiteral("/s");
+        request.refusedOptions = QStringList{"xattrs", "D"};
+        QCOMPARE(transferArguments(request),
+                 (QStringList{"--port", "873", "-aXP", "--no-xattrs", "--no-D", "[h]::m/f", "/s/"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(ToolsTest)

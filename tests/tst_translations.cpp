@@ -248,8 +248,8 @@ private slots:
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
-    // rsync's failures reach the user in the language: an exit code's text, and the
-    // process text when rsync cannot even start.
+    // rsync's failures reach the user in the language: an exit code's text, the process
+    // text when rsync cannot even start, and the label of what the daemon said.
     void rsyncErrorBoxSpeaksTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
@@ -274,6 +274,19 @@ private slots:
             << QString::fromUtf8("rsync-Fehler:\nDer Prozess konnte nicht gestartet werden. Entweder fehlt das "
                                  "aufgerufene Programm, oder Ihnen fehlen die Berechtigungen oder Ressourcen, um es "
                                  "aufzurufen.");
+        // The daemon's words stay as they came, after a label in the language.
+        const QStringList busy{QStringLiteral("sh"), QStringLiteral("-c"),
+                               QStringLiteral("echo '@ERROR: max connections (1) reached -- try again later' >&2; exit 5")};
+        QTest::newRow("fr, the daemon's words")
+            << "fr" << busy
+            << QString::fromUtf8("Erreur rsync :\nErreur au démarrage du protocole client-serveur. Une erreur s'est "
+                                 "produite au démarrage du protocole client-serveur.\nLe serveur a répondu\u00a0: max "
+                                 "connections (1) reached -- try again later");
+        QTest::newRow("de, the daemon's words")
+            << "de" << busy
+            << QString::fromUtf8("rsync-Fehler:\nFehler beim Starten des Client-Server-Protokolls. Beim Starten des "
+                                 "Client-Server-Protokolls ist ein Fehler aufgetreten.\nDer Server meldet: max "
+                                 "connections (1) reached -- try again later");
     }
     void rsyncErrorBoxSpeaksTheLanguage()
     {
@@ -288,7 +301,7 @@ private slots:
         process.start(command.first(), command.mid(1));
         process.waitForFinished();
         answerer.clickButton(QMessageBox::Ok);
-        QVERIFY(testRsyncReturn(&window, &process));
+        QVERIFY(testRsyncReturn(&window, &process, rsyncComplaint(process.readAllStandardError())));
         QCOMPARE(answerer.seen(), QStringList{QStringLiteral("Brevoli\n") + expected + '\n'});
         QVERIFY(answerer.unexpected().isEmpty());
     }

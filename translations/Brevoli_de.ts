@@ -475,6 +475,14 @@ Möchten Sie das Programm beenden?</translation>
         <source>GNU General Public License, version 3 or later</source>
         <translation>GNU General Public License, Version 3 oder später</translation>
     </message>
+    <message>
+        <source>The server refused the anonymous login for the module %1.</source>
+        <translation>Der Server hat die anonyme Anmeldung für das Modul „%1“ abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server refused the user %1 for the module %2.</source>
+        <translation>Der Server hat den Benutzer „%1“ für das Modul „%2“ abgelehnt.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -551,6 +559,14 @@ Möchten Sie das Programm beenden?</translation>
 </source>
         <translation>rsync-Fehler:
 </translation>
+    </message>
+    <message>
+        <source>The server said: %1</source>
+        <translation>Der Server meldet: %1</translation>
+    </message>
+    <message>
+        <source>rsync said: %1</source>
+        <translation>rsync meldet: %1</translation>
     </message>
 </context>
 <context>

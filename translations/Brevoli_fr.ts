@@ -469,11 +469,19 @@ Voulez-vous quitter&#x202f;?</translation>
     </message>
     <message>
         <source>Licence:</source>
-        <translation>Licence :</translation>
+        <translation>Licence&#xa0;:</translation>
     </message>
     <message>
         <source>GNU General Public License, version 3 or later</source>
         <translation>Licence publique générale GNU, version 3 ou ultérieure</translation>
+    </message>
+    <message>
+        <source>The server refused the anonymous login for the module %1.</source>
+        <translation>Le serveur a refusé la connexion anonyme au module « %1 ».</translation>
+    </message>
+    <message>
+        <source>The server refused the user %1 for the module %2.</source>
+        <translation>Le serveur a refusé l’utilisateur « %1 » pour le module « %2 ».</translation>
     </message>
 </context>
 <context>
@@ -551,6 +559,14 @@ Voulez-vous quitter&#x202f;?</translation>
 </source>
         <translation>Erreur rsync&#xa0;:
 </translation>
+    </message>
+    <message>
+        <source>The server said: %1</source>
+        <translation>Le serveur a répondu : %1</translation>
+    </message>
+    <message>
+        <source>rsync said: %1</source>
+        <translation>rsync a répondu : %1</translation>
     </message>
 </context>
 <context>

@@ -149,11 +149,15 @@ QString RsyncDaemon::writeSizedFile(const QString& module, const QString& relati
 
 QString RsyncDaemon::configText() const
 {
-    QString text = QStringLiteral("use chroot = no\nuid = %1\ngid = %2\nmotd file = %3\nlog file = %4\n\n")
-                       .arg(getuid())
-                       .arg(getgid())
-                       .arg(m_dir.filePath(QStringLiteral("motd")), m_dir.filePath(QStringLiteral("rsyncd.log")));
-    return text + m_sections.join('\n');
+    QString text =
+        QStringLiteral("use chroot = no\nuid = %1\ngid = %2\nmotd file = %3\nlog file = %4\nlock file = %5\n")
+            .arg(getuid())
+            .arg(getgid())
+            .arg(m_dir.filePath(QStringLiteral("motd")), m_dir.filePath(QStringLiteral("rsyncd.log")),
+                 m_dir.filePath(QStringLiteral("rsyncd.lock")));
+    for (const QString& option : m_globals)
+        text += option + '\n';
+    return text + '\n' + m_sections.join('\n');
 }
 
 bool RsyncDaemon::start()
@@ -218,6 +222,11 @@ void RsyncDaemon::stop()
     if (!m_process.waitForFinished(5000))
         m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+int RsyncDaemon::connections() const
+{
+    return m_process.state() == QProcess::NotRunning ? 0 : childProcesses(m_process.processId()).size();
 }
 
 QString RsyncDaemon::logText() const

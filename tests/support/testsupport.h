@@ -53,6 +53,8 @@ public:
                       const QStringList& options = QStringList());
     // A module that lets in only the given users (name to password).
     QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members);
+    // Lines of the daemon's global section, after the fixture's own (a later line wins).
+    void setGlobalOptions(const QStringList& options) { m_globals = options; }
     // The standard set: "pub" (public, nested content), "priv" (user carol, password
     // "secret"), "ghost" (list = no).
     void addStandardModules();
@@ -72,6 +74,8 @@ public:
     quint16 port() const { return m_port; }
     QString root() const { return m_dir.path(); }
     QString logText() const;
+    // The connections it serves now, one process each.
+    int connections() const;
     QString motd() const { return QStringLiteral("Welcome to test daemon"); }
 
 private:
@@ -79,6 +83,7 @@ private:
     bool launch();
     QTemporaryDir m_dir;
     QStringList m_sections;
+    QStringList m_globals;
     QProcess m_process;
     quint16 m_port = 0;
     QHostAddress m_address{QHostAddress::LocalHost};
