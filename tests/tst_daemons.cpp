@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Daemons as they are found out there. Each case is a real rsync daemon with settings
 // that public daemons use, driven through the window as a user would: the module list,
 // a folder listing and transfers, or, where the daemon refuses, what the user is told,
