@@ -4,6 +4,8 @@
 #include "tools.h"
 #include "transferprocess.h"
 
+#include <QRegularExpression>
+
 
 void MainWindow::download()
 {
@@ -28,6 +30,7 @@ void MainWindow::download()
     const QStringList arguments = transferArguments(request);
     TRACE(program + ' ' + arguments.join(' '));
     pendingOutput.clear();
+    fileListStarted = false;
     downloading.process->start(program, arguments, QIODevice::ReadWrite);
     // A password prompt must read an empty answer, never wait for one.
     downloading.process->closeWriteChannel();
@@ -64,15 +67,25 @@ void MainWindow::readRsyncOutput()
         showTransferOutput(line);
 }
 
+// rsync's announcement of the file list ("receiving file list", "receiving incremental file list").
+static bool announcesFileList(const QString& line)
+{
+    static const QRegularExpression announcement(QStringLiteral("\\Areceiving (incremental )?file list\\r*\\z"));
+    return announcement.match(line).hasMatch();
+}
+
+// Before the file list only the daemon's greeting comes: no name of it is shown.
 void MainWindow::showTransferOutput(const QString& line)
 {
-    if (line.contains('%')) {
+    if (!fileListStarted) {
+        fileListStarted = announcesFileList(line);
+    } else if (line.contains('%')) {
         for (const ProgressUpdate& update : parseProgress(line)) {
             dlSpeed = update.speed;
             emit progressSignal(update.percent);
             emit fileName(progressBarText(filename, dlSpeed));
         }
-    } else if (!line.contains(QLatin1String("receiving")) && !line.trimmed().isEmpty()) {
+    } else if (!line.trimmed().isEmpty()) {
         filename = QString(line).remove('\r');
         emit fileName(progressBarText(filename, dlSpeed));
     }

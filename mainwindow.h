@@ -15,6 +15,7 @@
 
 class QListWidgetItem;
 class QTreeWidgetItem;
+struct QueueEntry;
 
 namespace Ui {
 class MainWindow;
@@ -95,7 +96,7 @@ public:
 
     // Authentication failures of directory listings, shared by all of them.
     uint looping = 0;
-    // Last file name and speed shown by the progress bar, kept across transfers.
+    // Last file name and speed shown by the progress bar, cleared when a transfer starts.
     QString filename;
     QString dlSpeed;
     // How long a stop request waits for rsync, and the pause between two transfers.
@@ -138,6 +139,8 @@ private:
     QString itemPath(QTreeWidgetItem* item) const;
     void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
+    bool isQueued(const QueueEntry& wanted) const;
+    QStringList storedQueueEntries();
     void autosaveQueue();
     void rememberCredentials(Connexion* connexion);
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
@@ -147,6 +150,8 @@ private:
     bool invalidServerReported = false;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
+    // The transfer's file list has begun: the daemon's greeting comes before it.
+    bool fileListStarted = false;
     // While a listing is read: its rows, which join the tree together at its end, and the
     // local folders they are compared with, each read once.
     struct ListingBatch;

@@ -384,6 +384,10 @@ Möchten Sie das Programm beenden?</translation>
         <translation>Mit der Schaltfläche Speichern können Sie die Liste der Downloads sichern
 </translation>
     </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -384,6 +384,10 @@ Voulez-vous quitter ?</translation>
         <translation>Le bouton Enregistrer vous permet de sauvegarder la liste des téléchargements
 </translation>
     </message>
+    <message>
+        <source>failed</source>
+        <translation>échoué</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
