@@ -320,6 +320,11 @@ private slots:
         QCOMPARE(fileContents(remote.target("a/b/c.txt")), remote.source("a/b/c.txt"));
         QCOMPARE(fileContents(remote.target("a/b/big.iso")), remote.source("a/b/big.iso"));
         QCOMPARE(folder->childCount(), 0);
+        // Listed after the transfer, its rows are still compared with the save folder.
+        QVERIFY(clickRow(w, folder));
+        QTreeWidgetItem* fetched = rowNamed(w, "b", folder);
+        QVERIFY(fetched);
+        QCOMPARE(fetched->foreground(0), QBrush(Qt::green, Qt::SolidPattern));
         QVERIFY(remote.answerer.seen().isEmpty());
     }
 
@@ -351,25 +356,6 @@ private slots:
         const QString name = path.section('/', -1);
         QCOMPARE(treeOf(remote.save.path()), QStringList{name});
         QCOMPARE(fileContents(remote.target(name)), remote.source(path));
-        QVERIFY(remote.answerer.seen().isEmpty());
-    }
-
-    // Rows listed after a transfer are still compared with the module's save folder.
-    void fetchedFolderGreenWhenListed()
-    {
-        BrowsedRemote remote;
-        QVERIFY(remote.open());
-        Window& w = *remote.window;
-        QTreeWidgetItem* folder = treeRow(w, "d");
-        w.ui->treeWidget->setCurrentItem(folder);
-        QVERIFY(call(&w, "on_actionDownload_triggered"));
-        QVERIFY(waitIdle(w));
-        QCOMPARE(fileContents(remote.target("d/ten.bin")), remote.source("d/ten.bin"));
-
-        QVERIFY(clickRow(w, folder));
-        QTreeWidgetItem* row = rowNamed(w, "ten.bin", folder);
-        QVERIFY(row);
-        QCOMPARE(row->foreground(0), QBrush(Qt::green, Qt::SolidPattern));
         QVERIFY(remote.answerer.seen().isEmpty());
     }
 
