@@ -7,6 +7,8 @@
 #include "tools.h"
 #include "transferprocess.h"
 
+#include <QRegularExpression>
+
 // Where a refused option holds: one module of one daemon.
 static QString daemonModule(const Connexion& record)
 {
@@ -38,6 +40,7 @@ void MainWindow::download()
     const QStringList arguments = transferArguments(request);
     TRACE(program + ' ' + arguments.join(' '));
     pendingOutput.clear();
+    fileListStarted = false;
     downloading.process->start(program, arguments, QIODevice::ReadWrite);
     // A password prompt must read an empty answer, never wait for one.
     downloading.process->closeWriteChannel();
@@ -91,15 +94,25 @@ void MainWindow::readRsyncOutput()
         showTransferOutput(line);
 }
 
+// rsync's announcement of the file list ("receiving file list", "receiving incremental file list").
+static bool announcesFileList(const QString& line)
+{
+    static const QRegularExpression announcement(QStringLiteral("\\Areceiving (incremental )?file list\\r*\\z"));
+    return announcement.match(line).hasMatch();
+}
+
+// Before the file list only the daemon's greeting comes: no name of it is shown.
 void MainWindow::showTransferOutput(const QString& line)
 {
-    if (line.contains('%')) {
+    if (!fileListStarted) {
+        fileListStarted = announcesFileList(line);
+    } else if (line.contains('%')) {
         for (const ProgressUpdate& update : parseProgress(line)) {
             dlSpeed = update.speed;
             emit progressSignal(update.percent);
             emit fileName(progressBarText(filename, dlSpeed));
         }
-    } else if (!line.contains(QLatin1String("receiving")) && !line.trimmed().isEmpty()) {
+    } else if (!line.trimmed().isEmpty()) {
         // The name as rsync printed it, escapes included, then as the progress bar shows it.
         const QByteArray printed = QString(line).remove('\r').toUtf8();
         filename = visibleText(decodeEscapedName(std::string_view(printed.constData(), size_t(printed.size()))));

@@ -178,7 +178,7 @@ QString MainWindow::aboutText() const
 void MainWindow::init()
 {
     QMessageBox msgBox;
-    if (settings.value(QStringLiteral("Downloads/rows")).toInt() == 0)
+    if (storedQueueEntries().isEmpty())
         return;
     msgBox.setWindowTitle(QCoreApplication::applicationName());
     msgBox.setInformativeText(tr("A list of interrupted downloads exists, do you want to continue downloading ? "
@@ -421,10 +421,13 @@ void MainWindow::on_actionHiddenService_triggered()
 
 static QString storedPassword(const QString& user, const QString& server, const QString& module)
 {
-    bool found = false;
-    const QString password = getPassword(keychainKey(user, server, module), &found);
-    // Entries of earlier versions were keyed by the user name alone.
-    return found ? password : getPassword(user);
+    for (const QString& key : keychainKeys(user, server, module)) {
+        bool found = false;
+        const QString password = getPassword(key, &found);
+        if (found)
+            return password;
+    }
+    return QString();
 }
 
 bool MainWindow::getUserPassword(Connexion* connexion)
@@ -439,7 +442,9 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     connexion->user = QString();
     connexion->password = QString();
     settings.beginGroup(QStringLiteral("Passwords/") + server + '/' + service);
-    const QStringList users = settings.childKeys();
+    QStringList users;
+    for (const QString& key : settings.childKeys())
+        users << userNameFromKey(key);
     settings.endGroup();
     if (users.size() == 1) {
         connexion->user = users.first();
@@ -469,7 +474,7 @@ bool MainWindow::getUserPassword(Connexion* connexion)
 void MainWindow::rememberCredentials(Connexion* connexion)
 {
     settings.setValue(QStringLiteral("Passwords/") + connexion->server + '/' + connexion->service + '/'
-                          + connexion->user,
+                          + userNameKey(connexion->user),
                       true);
     setPassword(keychainKey(connexion->user, connexion->server, connexion->service), connexion->password);
     settings.sync();
@@ -483,6 +488,14 @@ static QStringList localFolders(const QString& savePath, const QString& dirName)
 {
     const QString saveFolder = savePath + '/';
     return {saveFolder, saveFolder + dirName + '/'};
+}
+
+// A local copy of a listed entry: a folder for a folder, a file of the listed size for a
+// file (a partial file left by a stop is no copy).
+static bool isLocalCopy(const QString& localPath, bool isDir, const QString& bytes)
+{
+    const QFileInfo local(localPath);
+    return isDir ? local.isDir() : local.isFile() && QString::number(local.size()) == bytes;
 }
 
 // What a listing keeps while it is read. A model update and two file-system lookups per
@@ -501,10 +514,10 @@ struct MainWindow::ListingBatch {
         }
     }
 
-    bool existsLocally(const QString& name) const
+    bool hasLocalCopy(const QString& name, bool isDir, const QString& bytes) const
     {
         return std::any_of(local.begin(), local.end(), [&](const LocalFolder& folder) {
-            return folder.names.contains(name) && QFileInfo::exists(folder.path + name);
+            return folder.names.contains(name) && isLocalCopy(folder.path + name, isDir, bytes);
         });
     }
 
@@ -518,11 +531,12 @@ private:
     QVector<LocalFolder> local;
 };
 
+// True when the folder's rows are there: listed now without a failure, or before.
 bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path)
 {
     if (parent && parent->childCount() > 0) {
         rescan = false;
-        return false;
+        return true;
     }
     const bool anonymous = connexion->user.isEmpty();
     const QString user = anonymous
@@ -581,14 +595,17 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     }
     if (listed && !connexion->password.isEmpty())
         rememberCredentials(connexion);
+    // One failure, one box: a client that does not end is not reported again as timed out.
+    bool failed = true;
     if (process->state() != QProcess::NotRunning && !process->waitForFinished(10000))
         //: Followed by the system's description of the fault
         warning(tr("The processus does'nt respond: ") + process->errorString());
-    testRsyncReturn(this, process, said);
+    else
+        failed = testRsyncReturn(this, process, said);
     process->close();
     process->deleteLater();
     rescan = false;
-    return false;
+    return !failed;
 }
 
 // One line of a listing as a row; false for lines that are not entries.
@@ -608,11 +625,12 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
 {
     bool existsLocally = false;
     if (listingBatch) {
-        existsLocally = listingBatch->existsLocally(name);
+        existsLocally = listingBatch->hasLocalCopy(name, isDir, fullsize);
     } else if (!downloading.savePath.isEmpty()) {
         const QStringList folders = localFolders(downloading.savePath, dirName);
-        existsLocally = std::any_of(folders.begin(), folders.end(),
-                                    [&](const QString& folder) { return QFileInfo::exists(folder + name); });
+        existsLocally = std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+            return isLocalCopy(folder + name, isDir, fullsize);
+        });
     }
     // Filled before it joins the tree: the view then hears of one new row, not of each column.
     //: Type column of a folder
@@ -713,10 +731,12 @@ void MainWindow::listFolder(QTreeWidgetItem* item, const QString& path)
 {
     if (item->isExpanded())
         return;
+    // A folder whose listing failed stays closed, so that the next click lists it again.
+    bool listed = false;
     do {
-        scanDir(&connexion, item, connexion.service + '/' + path + '/');
-        item->setExpanded(true);
+        listed = scanDir(&connexion, item, connexion.service + '/' + path + '/');
     } while (rescan);
+    item->setExpanded(listed);
 }
 
 // The questions about a local copy; false when nothing is to be queued.
@@ -743,6 +763,16 @@ bool MainWindow::acceptLocalCopy(const QString& localTarget, quint64 remoteSize)
         return false;
     QFile::remove(localTarget);
     return true;
+}
+
+bool MainWindow::isQueued(const QueueEntry& wanted) const
+{
+    for (int row = 0; row < ui->listDownload->count(); ++row) {
+        QueueEntry entry;
+        if (parseQueueEntry(ui->listDownload->item(row)->text(), &entry) && entry == wanted)
+            return true;
+    }
+    return false;
 }
 
 void MainWindow::autosaveQueue()
@@ -773,7 +803,7 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
             treeviewClicked = false;
             return;
         }
-        if (!ui->listDownload->findItems(path, Qt::MatchStartsWith).isEmpty()) {
+        if (isQueued({path, connexion.server, connexion.service})) {
             warning(tr("File is already downloading"));
         } else {
             if (!downloading.process) {
@@ -813,6 +843,10 @@ void MainWindow::on_actionDownload_triggered()
 
 void MainWindow::startDownloading()
 {
+    // Nothing of the transfer before shows until this one names its own file.
+    filename.clear();
+    dlSpeed.clear();
+    ui->progressBar->setFormat(progressBarText(filename, dlSpeed));
     ui->progressBar->setValue(0);
     ui->progressBar->show();
     download();
@@ -864,6 +898,12 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     const bool startFailed = downloading.process && downloading.process->error() == QProcess::FailedToStart;
     if (exitStatus == QProcess::CrashExit)
         warning(tr("Rsync process crashed"));
+    if (stopDlAsked)
+        //: Completes “Download ” in the notification of a transfer the user stopped
+        outcome = tr("stopped by user");
+    else if (exitCode != 0 || startFailed || exitStatus == QProcess::CrashExit)
+        //: Completes “Download ” in the notification of a transfer that failed
+        outcome = tr("failed");
     if ((exitCode != 0 || startFailed) && !stopDlAsked) {
         if (exitCode == 20) {
             if (exiting)
@@ -883,7 +923,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     }
     stopDlAsked = false;
     trayIcon->showMessage(QCoreApplication::applicationName(),
-                          //: Notification, completed by “finished” or “stopped by user”; the path of the
+                          //: Notification, completed by “finished”, “failed” or “stopped by user”; the path of the
                           //: file follows on the next line
                           tr("Download ") + outcome + '\n' + downloading.path, QSystemTrayIcon::Information, 10000);
     if (downloading.process) {
@@ -896,7 +936,10 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         delete ui->listDownload->takeItem(0);
     const QString user = downloading.user;
     const QString password = downloading.password;
+    // The save folder stays: listings compare their rows with it.
+    const QString savePath = downloading.savePath;
     downloading.clear();
+    downloading.savePath = savePath;
     if (retry && said.loginRefused) {
         downloading.user = user;
         downloading.password = password;
@@ -951,22 +994,9 @@ void MainWindow::loadDownloadList()
 {
     TRACE("loadDownloadList() => loading download list");
     settings.sync();
-    settings.beginGroup(QStringLiteral("Downloads"));
-    const int rows = settings.value(QStringLiteral("rows")).toInt();
-    // Entries that cannot be read (cut short, missing) are left out; the others keep their order.
-    QStringList entries;
+    const QStringList entries = storedQueueEntries();
     QueueEntry first;
-    for (int i = 0; i < rows; ++i) {
-        const QString text = settings.value(QString::number(i)).toString();
-        QueueEntry entry;
-        if (!parseQueueEntry(text, &entry))
-            continue;
-        if (entries.isEmpty())
-            first = entry;
-        entries << text;
-    }
-    settings.endGroup();
-    if (entries.isEmpty())
+    if (!parseQueueEntry(entries.value(0), &first))
         return;
     // Nothing starts without a save folder; the stored queue then waits for the next start.
     if (!loadSavedFolder(first.server, first.service) && !chooseSaveFolder(first.server, first.service)) {
@@ -1023,6 +1053,22 @@ uint MainWindow::serverPort(const QString& server)
     return 873;
 }
 
+// Entries that cannot be read (cut short, missing) are left out; the others keep their order.
+QStringList MainWindow::storedQueueEntries()
+{
+    settings.beginGroup(QStringLiteral("Downloads"));
+    const int rows = settings.value(QStringLiteral("rows")).toInt();
+    QStringList entries;
+    for (int i = 0; i < rows; ++i) {
+        const QString text = settings.value(QString::number(i)).toString();
+        QueueEntry entry;
+        if (parseQueueEntry(text, &entry))
+            entries << text;
+    }
+    settings.endGroup();
+    return entries;
+}
+
 void MainWindow::deleteDownloadList()
 {
     TRACE("deleteDownloadList() => Deleting existing download list");
@@ -1040,6 +1086,8 @@ void MainWindow::loadSettings()
         && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height()))
         setGeometry(formGeometry);
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
+    // The tool bar holds the only way to the settings, About and Exit: a state that hid it is not kept.
+    ui->toolBar->show();
     ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
     ui->splitter->restoreState(settings.value(QStringLiteral("splitter/state")).toByteArray());
     ui->splitter_2->restoreState(settings.value(QStringLiteral("splitter2/state")).toByteArray());

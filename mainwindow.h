@@ -22,6 +22,7 @@ struct QueueEntry;
 class QListWidgetItem;
 class QTreeWidgetItem;
 struct RsyncComplaint;
+struct QueueEntry;
 
 namespace Ui {
 class MainWindow;
@@ -104,7 +105,7 @@ public:
 
     // Authentication failures of directory listings, shared by all of them.
     uint looping = 0;
-    // Last file name and speed shown by the progress bar, kept across transfers.
+    // Last file name and speed shown by the progress bar, cleared when a transfer starts.
     QString filename;
     QString dlSpeed;
     // How long a stop request waits for rsync, and the pause between two transfers.
@@ -150,6 +151,8 @@ private:
     QString itemPath(QTreeWidgetItem* item) const;
     void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
+    bool isQueued(const QueueEntry& wanted) const;
+    QStringList storedQueueEntries();
     void autosaveQueue();
     void rememberCredentials(Connexion* connexion);
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
@@ -172,6 +175,8 @@ private:
     QHash<QString, QStringList> refusedOptions;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
+    // The transfer's file list has begun: the daemon's greeting comes before it.
+    bool fileListStarted = false;
     // While a listing is read: its rows, which join the tree together at its end, and the
     // local folders they are compared with, each read once.
     struct ListingBatch;

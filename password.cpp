@@ -16,7 +16,14 @@ static QSettings sett(appName, appName);
 
 QString keychainKey(const QString& user, const QString& server, const QString& module)
 {
-    return user + '@' + server + '/' + module;
+    return userNameKey(user) + '@' + server + '/' + module;
+}
+
+QStringList keychainKeys(const QString& user, const QString& server, const QString& module)
+{
+    QStringList keys{keychainKey(user, server, module), user + '@' + server + '/' + module, user};
+    keys.removeDuplicates();
+    return keys;
 }
 
 // Runs the job in a local event loop until the keychain has answered.

@@ -5,12 +5,16 @@
 #define PASSWORD_H
 
 #include <QString>
+#include <QStringList>
 
 // Names the keychain service of every entry the program writes or reads.
 extern QString appName;
 
 // The keychain entry of one user on one server and module.
 QString keychainKey(const QString& user, const QString& server, const QString& module);
+// Where an entry of that user may be found, the current key first: earlier versions keyed
+// it with the user name as typed, and before that by the user name alone.
+QStringList keychainKeys(const QString& user, const QString& server, const QString& module);
 
 void setPassword(QString account, QString pass);
 // Empty when the keychain reports an error; *found tells a missing entry from an empty one.

@@ -471,9 +471,10 @@ QStringList digArguments(const QString& server)
 bool moduleRowFromLine(const QString& line, QString* row)
 {
     const QStringList parts = line.split('\t');
-    if (parts.size() < 2)
+    // The daemon pads names to 15 bytes before the tab; a motd line holding a tab has no such padding.
+    if (parts.size() < 2 || parts[0].toUtf8().size() < 15)
         return false;
-    // The daemon pads names with blanks; a blank inside a name belongs to it.
+    // A blank inside a name belongs to it.
     const QString name = parts[0].trimmed();
     if (name.isEmpty())
         return false;
@@ -484,6 +485,25 @@ bool moduleRowFromLine(const QString& line, QString* row)
 QString moduleNameFromRow(const QString& row)
 {
     return row.section('\n', 0, 0);
+}
+
+// "%" first, so that the escapes of the others stay as they are.
+static const QList<QPair<QString, QString>> userNameEscapes{
+    {QStringLiteral("%"), QStringLiteral("%25")}, {QStringLiteral("/"), QStringLiteral("%2F")},
+    {QStringLiteral("\\"), QStringLiteral("%5C")}, {QStringLiteral("@"), QStringLiteral("%40")}};
+
+QString userNameKey(QString user)
+{
+    for (const auto& escape : userNameEscapes)
+        user.replace(escape.first, escape.second);
+    return user;
+}
+
+QString userNameFromKey(QString key)
+{
+    for (auto escape = userNameEscapes.crbegin(); escape != userNameEscapes.crend(); ++escape)
+        key.replace(escape->second, escape->first);
+    return key;
 }
 
 QString decodePrinted(std::string_view printed)
@@ -711,6 +731,11 @@ bool parseQueueEntry(const QString& text, QueueEntry* entry)
     return true;
 }
 
+bool operator==(const QueueEntry& one, const QueueEntry& other)
+{
+    return one.path == other.path && one.server == other.server && one.service == other.service;
+}
+
 QList<ProgressUpdate> parseProgress(const QString& line)
 {
     QList<ProgressUpdate> updates;
@@ -794,8 +819,6 @@ QStringList transferArguments(const TransferRequest& request)
     arguments << QStringLiteral("--port") << QString::number(request.port) << QStringLiteral("-aXP");
     for (const QString& option : request.refusedOptions)
         arguments << QStringLiteral("--no-") + option;
-    arguments
-              << daemonAddress(request.hostPart, request.service.trimmed() + '/' + request.path.trimmed())
-              << request.savePath.trimmed() + '/';
+    arguments << daemonAddress(request.hostPart, request.service + '/' + request.path) << request.savePath + '/';
     return arguments;
 }

@@ -112,9 +112,15 @@ QStringList digArguments(const QString& server);
 
 // --- module list ---------------------------------------------------------------
 // A module-list line as a list row (name, line feed, tab, comment); false for lines
-// without a tab (motd, blank lines).
+// without a tab after a name padded to 15 bytes (motd, blank lines).
 bool moduleRowFromLine(const QString& line, QString* row);
 QString moduleNameFromRow(const QString& row);
+
+// --- user names in keys ----------------------------------------------------------
+// A user name as one component of a settings or keychain key: "/", "\\" and "@" (and the
+// escape "%") are written as %XX, since those keys are "group/.../user" and "user@server/module".
+QString userNameKey(QString user);
+QString userNameFromKey(QString key);
 
 // --- directory listing ---------------------------------------------------------
 struct ListingEntry {
@@ -141,6 +147,7 @@ struct QueueEntry {
 QString queueEntryText(const QString& path, const QString& server, const QString& service);
 // Parsed from the right: module after the last "/", server after the last " => ".
 bool parseQueueEntry(const QString& text, QueueEntry* entry);
+bool operator==(const QueueEntry& one, const QueueEntry& other);
 
 // --- transfer progress ---------------------------------------------------------
 struct ProgressUpdate {

@@ -214,7 +214,8 @@ void moduleLine(const QByteArray& data)
         if (!moduleRowFromLine(line, &row))
             continue;
         const QString name = moduleNameFromRow(row);
-        FUZZ_CHECK(line.contains('\t'));
+        // Only a name padded to 15 bytes comes before the tab of a module row.
+        FUZZ_CHECK(line.contains('\t') && line.section('\t', 0, 0).toUtf8().size() >= 15);
         FUZZ_CHECK(!name.isEmpty() && name == name.trimmed() && !name.contains('\t'));
         FUZZ_CHECK(row.startsWith(name + QStringLiteral("\n\t")) && row.count('\n') == 1);
     }

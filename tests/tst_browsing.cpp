@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -334,10 +335,14 @@ private slots:
         RsyncDaemon daemon;
         QVERIFY(daemon.startStandard());
         QTemporaryDir save;
-        QVERIFY(writeLocalFile(save.filePath("readme.txt"), "old copy\n"));  // in the save folder
-        QVERIFY(writeLocalFile(save.filePath("pub/.hidden"), "old copy\n")); // in a folder named like the root
-        QVERIFY(writeLocalFile(save.filePath("b/c.txt"), "old copy\n"));     // in a folder named like a/b
-        QVERIFY(QFile::link(save.filePath("gone"), save.filePath("images"))); // a link to nothing is no copy
+        // Copies of the listed size: in the save folder, in a folder named like the root, in a
+        // folder named like a/b.
+        QVERIFY(writeLocalFile(save.filePath("readme.txt"), QByteArray(15, 'x')));
+        QVERIFY(writeLocalFile(save.filePath("pub/.hidden"), QByteArray(9, 'x')));
+        QVERIFY(writeLocalFile(save.filePath("b/c.txt"), QByteArray(7, 'x')));
+        QVERIFY(writeLocalFile(save.filePath("b/big.iso"), QByteArray(1000, 'x'))); // a partial file is no copy
+        QVERIFY(writeLocalFile(save.filePath("a"), QByteArray(4096, 'x')));        // nor a file for a folder
+        QVERIFY(QFile::link(save.filePath("gone"), save.filePath("images")));      // nor a link to nothing
         QSettings().setValue("Folder/127.0.0.1/pub", save.path());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
@@ -356,6 +361,32 @@ private slots:
         QVERIFY(isGreen(rowNamed(*w, "c.txt", b)));
         QVERIFY(!isGreen(rowNamed(*w, "big.iso", b)));
         QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // A folder whose listing failed stays closed, and the next click lists it.
+    void failedFolderListingListedAgain()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(daemon.startStandard());
+        DialogAnswerer answerer;
+        WindowPtr w = windowOn(daemon);
+        QVERIFY(chooseModule(*w, "pub"));
+        QTreeWidgetItem* a = rowNamed(*w, "a");
+        daemon.stop();
+        answerer.clickButton(QMessageBox::Ok);
+
+        QVERIFY(clickRow(*w, a));
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(answerer.seen().first().startsWith("Brevoli\nRsync error:"));
+        QVERIFY(!a->isExpanded());
+        QCOMPARE(a->childCount(), 0);
+
+        QVERIFY(daemon.restart());
+        QVERIFY(clickRow(*w, a));
+        QVERIFY(a->isExpanded());
+        QCOMPARE(rowNames(*w, a), QStringList({"b"}));
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(answerer.unexpected().isEmpty());
     }
 
     void rowsInTheChosenOrder_data()
@@ -682,6 +713,51 @@ private slots:
         QCOMPARE(rowsInARun(localhost(), first.port(), "share"), 1);
         QCOMPARE(rowsInARun(server, port, module), 1);
         QCOMPARE(answerer.seen().size(), dialogs);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void userNamesHoldingKeySeparators_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("otherUser");   // a user of another server, whose key the
+        QTest::addColumn<QString>("otherServer"); // plain "user@server/module" made the same
+        QTest::newRow("at sign") << "a@b" << "a" << "b@" + localhost();
+        QTest::newRow("slash") << "x/y" << "x" << localhost();
+    }
+
+    // Such a user is found again at the next run, with its own password.
+    void userNamesHoldingKeySeparators()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, otherUser);
+        QFETCH(QString, otherServer);
+        RsyncDaemon daemon;
+        daemon.addMembersModule("vault", "Members only", {{user, "own-pass"}});
+        daemon.writeFile("vault", "inside.txt", "in\n");
+        QVERIFY(daemon.start());
+        // The client reads a "/" in the address as a local path: this stand-in hands that user
+        // to it in USER, which it takes for a login without one.
+        QTemporaryDir bin;
+        std::optional<PathOverride> path;
+        if (user.contains('/'))
+            path.emplace(firstOnPath(fakeRsync(
+                bin, QString("first=1\n"
+                             "for a; do\n"
+                             "  [ $first = 1 ] && set -- && first=0\n"
+                             "  case \"$a\" in \"[%1@\"*) USER='%1'; export USER; a=\"[${a#\"[%1@\"}\" ;; esac\n"
+                             "  set -- \"$@\" \"$a\"\n"
+                             "done\n"
+                             "exec '%2' \"$@\"")
+                         .arg(user, QStandardPaths::findExecutable("rsync"))
+                         .toUtf8())));
+        DialogAnswerer answerer;
+        answerLogin(answerer, user, "own-pass");
+        QCOMPARE(rowsInARun(localhost(), daemon.port(), "vault"), 1);
+        QCOMPARE(answerer.pending(), 0);
+        setPassword(keychainKey(otherUser, otherServer, "vault"), "other-pass");
+
+        QCOMPARE(rowsInARun(localhost(), daemon.port(), "vault"), 1);
+        QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 

@@ -135,16 +135,18 @@ private slots:
         QCOMPARE(w.ui->progressBar->format(), barText);
         QCOMPARE(texts.last().at(0).toString(), barText);
         QCOMPARE(w.ui->progressBar->value(), 100);
+        // The daemon's greeting is no file of the transfer.
+        for (const QList<QVariant>& text : texts)
+            QVERIFY2(!text.at(0).toString().contains(remote.daemon.motd()), qPrintable(text.at(0).toString()));
 
-        // The next transfer starts at 0 and keeps the last speed until it prints its own.
-        const QString speed = w.dlSpeed;
+        // The next transfer starts at 0 with neither the last name nor the last speed.
         texts.clear();
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
         QCOMPARE(w.ui->progressBar->value(), 0);
-        QCOMPARE(w.ui->progressBar->format(), barText);
+        QCOMPARE(w.ui->progressBar->format(), progressBarText(QString(), QString()));
         QVERIFY(waitIdle(w));
         QVERIFY(!texts.isEmpty());
-        QVERIFY(texts.first().at(0).toString().endsWith(QStringLiteral("%p%\t ") + speed));
+        QCOMPARE(texts.first().at(0).toString(), progressBarText("second.txt", QString()));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(remote.answerer.seen().isEmpty());
     }
@@ -154,17 +156,24 @@ private slots:
         QTest::addColumn<QByteArray>("output");
         QTest::addColumn<QList<int>>("percents");
         QTest::addColumn<QStringList>("texts");
+        const QByteArray list("receiving incremental file list\n");
         QTest::newRow("two updates in one read")
-            << QByteArray("b.iso\n\r         32,768   0%    0.00kB/s    0:00:00\r      1,048,576  50%   10.00MB/s    "
+            << list + QByteArray("b.iso\n\r         32,768   0%    0.00kB/s    0:00:00\r      1,048,576  50%   10.00MB/s    "
                           "0:00:01\n")
             << QList<int>{0, 50}
             << QStringList{"b.iso   %p%\t ", "b.iso   %p%\t 0.00kB/s", "b.iso   %p%\t 10.00MB/s"};
         QTest::newRow("final update with counters")
-            << QByteArray("b.iso\n\r     20,971,520 100%    1.03GB/s    0:00:00 (xfr#1, to-chk=0/1)\n")
+            << list + QByteArray("b.iso\n\r     20,971,520 100%    1.03GB/s    0:00:00 (xfr#1, to-chk=0/1)\n")
             << QList<int>{100} << QStringList{"b.iso   %p%\t ", "b.iso   %p%\t 1.03GB/s"};
         QTest::newRow("file list announcement") << QByteArray("receiving incremental file list\n") << QList<int>{}
                                                 << QStringList{};
-        QTest::newRow("bare file name") << QByteArray("b.iso\n") << QList<int>{} << QStringList{"b.iso   %p%\t "};
+        QTest::newRow("bare file name") << list + "b.iso\n" << QList<int>{} << QStringList{"b.iso   %p%\t "};
+        QTest::newRow("greeting before the file list")
+            << "Welcome to the mirror\n\n" + list + "b.iso\n" << QList<int>{} << QStringList{"b.iso   %p%\t "};
+        QTest::newRow("names like the announcement")
+            << list + "receiving/\nreceiving/file list\n" << QList<int>{}
+            << QStringList{"receiving/   %p%\t ", "receiving/file list   %p%\t "};
+        QTest::newRow("no file list") << QByteArray("b.iso\n") << QList<int>{} << QStringList{};
     }
     void transferOutputDrivesProgressBar()
     {
@@ -180,7 +189,6 @@ private slots:
         auto w = offlineWindow(save.path());
         QSignalSpy percentSpy(w.get(), &MainWindow::progressSignal);
         QSignalSpy textSpy(w.get(), &MainWindow::fileName);
-        const QString formatBefore = w->ui->progressBar->format();
 
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "2097152")));
         QVERIFY(waitIdle(*w));
@@ -193,7 +201,7 @@ private slots:
             gotTexts << signal.at(0).toString();
         QCOMPARE(gotPercents, percents);
         QCOMPARE(gotTexts, texts);
-        QCOMPARE(w->ui->progressBar->format(), texts.isEmpty() ? formatBefore : texts.last());
+        QCOMPARE(w->ui->progressBar->format(), texts.isEmpty() ? progressBarText(QString(), QString()) : texts.last());
         QCOMPARE(w->ui->progressBar->value(), percents.isEmpty() ? 0 : percents.last());
         QVERIFY(answerer.seen().isEmpty());
     }
@@ -206,7 +214,7 @@ private slots:
         QTemporaryDir save, bin;
         const int pieces = 60;
         PathOverride path(firstOnPath(fakeRsync(
-            bin, QStringLiteral("echo b.iso; echo '99%% on standard error' >&2\n"
+            bin, QStringLiteral("echo 'receiving incremental file list'; echo b.iso; echo '99%% on standard error' >&2\n"
                                 "i=1; while [ $i -le %1 ]; do printf '\\r  1,024 %3d%%  1.00kB/s  0:00:00' $i;"
                                 " sleep 0.01; i=$((i+1)); done; echo")
                      .arg(pieces)
@@ -315,6 +323,42 @@ private slots:
         QCOMPARE(fileContents(remote.target("a/b/c.txt")), remote.source("a/b/c.txt"));
         QCOMPARE(fileContents(remote.target("a/b/big.iso")), remote.source("a/b/big.iso"));
         QCOMPARE(folder->childCount(), 0);
+        // Listed after the transfer, its rows are still compared with the save folder.
+        QVERIFY(clickRow(w, folder));
+        QTreeWidgetItem* fetched = rowNamed(w, "b", folder);
+        QVERIFY(fetched);
+        QCOMPARE(fetched->foreground(0), QBrush(Qt::green, Qt::SolidPattern));
+        QVERIFY(remote.answerer.seen().isEmpty());
+    }
+
+    // Names are fetched exactly as listed: blanks at either end belong to them, and the
+    // name without them is another file.
+    void blanksAtNameEndsKept_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("decoy");
+        QTest::newRow("trailing blank") << "trail.txt " << "trail.txt";
+        QTest::newRow("leading blank") << " lead.txt" << "lead.txt";
+        QTest::newRow("blanks in a folder") << " dir / both " << " dir /both";
+    }
+    void blanksAtNameEndsKept()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, decoy);
+        BrowsedRemote remote;
+        remote.daemon.writeFile("pub", path, "the listed file\n");
+        remote.daemon.writeFile("pub", decoy, "another file\n");
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+
+        QVERIFY(clickRow(w, treeRow(w, path)));
+        QCOMPARE(queueTexts(w), QStringList{queueEntry(path)});
+        w.saveDownloadList();
+        QCOMPARE(storedQueue(), QStringList{queueEntry(path)});
+        QVERIFY(waitIdle(w));
+        const QString name = path.section('/', -1);
+        QCOMPARE(treeOf(remote.save.path()), QStringList{name});
+        QCOMPARE(fileContents(remote.target(name)), remote.source(path));
         QVERIFY(remote.answerer.seen().isEmpty());
     }
 
@@ -457,19 +501,27 @@ private slots:
         QVERIFY(!w->treeviewClicked);
     }
 
+    // Only the very entry (path, server and module) is already queued.
     void alreadyQueued_data()
     {
         QTest::addColumn<QString>("queued");
         QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("module");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("prefix of a queued name") << "a/b.iso.part" << "a/b.iso" << true;
-        QTest::newRow("other case") << "a/b.iso.part" << "A/B.ISO.PART" << true;
-        QTest::newRow("longer than the queued name") << "a/b.iso" << "a/b.iso.part" << false;
+        QTest::newRow("same entry") << "a/b.iso" << "a/b.iso" << localhost() << "pub" << true;
+        QTest::newRow("prefix of a queued name") << "a/b.iso.part" << "a/b.iso" << localhost() << "pub" << false;
+        QTest::newRow("other case") << "a/b.iso.part" << "A/B.ISO.PART" << localhost() << "pub" << false;
+        QTest::newRow("longer than the queued name") << "a/b.iso" << "a/b.iso.part" << localhost() << "pub" << false;
+        QTest::newRow("same path in another module") << "a/b.iso" << "a/b.iso" << localhost() << "pub2" << false;
+        QTest::newRow("same path on another server") << "a/b.iso" << "a/b.iso" << "127.0.0.2" << "pub" << false;
     }
     void alreadyQueued()
     {
         QFETCH(QString, queued);
         QFETCH(QString, clicked);
+        QFETCH(QString, server);
+        QFETCH(QString, module);
         QFETCH(bool, refused);
         QTemporaryDir save, bin;
         // A transfer that runs until it is killed, so that nothing leaves the queue.
@@ -490,6 +542,9 @@ private slots:
         QCOMPARE(queueTexts(*w), QStringList{queueEntry(queued)});
         if (refused)
             answerer.clickButton(QMessageBox::Ok);
+        storeSaveFolder(server, module, save.path());
+        w->connexion.server = server;
+        w->connexion.service = module;
 
         QVERIFY(clickRow(*w, rowOf(clicked)));
         if (refused) {
@@ -497,7 +552,7 @@ private slots:
             QCOMPARE(queueTexts(*w), QStringList{queueEntry(queued)});
         } else {
             QVERIFY(answerer.seen().isEmpty());
-            QCOMPARE(queueTexts(*w), (QStringList{queueEntry(queued), queueEntry(clicked)}));
+            QCOMPARE(queueTexts(*w), (QStringList{queueEntry(queued), queueEntryText(clicked, server, module)}));
         }
         QCOMPARE(w->downloading.path, queued);
     }
@@ -533,7 +588,7 @@ private slots:
     void stopKillsTransferIgnoringTermination()
     {
         QTemporaryDir save, bin;
-        PathOverride path(firstOnPath(fakeRsync(bin, "trap '' TERM\necho ready\nwhile :; do sleep 0.1; done")));
+        PathOverride path(firstOnPath(fakeRsync(bin, "trap '' TERM\necho 'receiving file list'\necho ready\nwhile :; do sleep 0.1; done")));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
         w->stopWaitMs = 300;
@@ -834,8 +889,9 @@ private slots:
         const QStringList entries{queueEntry("readme.txt"), queueEntry("second.txt")};
         storeQueue(entries, rows);
         DialogAnswerer answerer;
-        answerer.clickButton(QMessageBox::Yes);
+        // No entry can be read under a negative count: nothing is offered.
         if (rows > 0) {
+            answerer.clickButton(QMessageBox::Yes);
             answerer.cancel();
             answerer.clickButton(QMessageBox::Ok);
         }
@@ -852,6 +908,8 @@ private slots:
         if (rows > 0) {
             QCOMPARE(answerer.seen().at(1), QStringLiteral("Choose folder where to save file"));
             QVERIFY(answerer.seen().at(2).contains("127.0.0.1/pub"));
+        } else {
+            QVERIFY(answerer.seen().isEmpty());
         }
     }
 

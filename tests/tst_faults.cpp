@@ -343,19 +343,18 @@ private slots:
         const QString timedOut = QStringLiteral("The last waitFor...() function timed out. The state of QProcess is "
                                                 "unchanged, and you can try calling waitFor...() again.");
         DialogAnswerer answerer;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 2; ++i)
             answerer.clickButton(QMessageBox::Ok);
 
         // Module list, then the presence test of the remembered hidden module.
         Window w;
         QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(timedOut)});
         QVERIFY(moduleNames(w).isEmpty());
-        // Folder listing: silence, then the wait for the end.
+        // Folder listing: silence, then the wait for the end; one failure, one box.
         w.connexion.service = QStringLiteral("pub");
         w.preparePopulateTree();
-        QCOMPARE(answerer.seen().size(), 3);
+        QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.seen().at(1).startsWith(messageBox("The processus does'nt respond: ").chopped(1)));
-        QCOMPARE(answerer.seen().at(2), rsyncErrorBox(timedOut));
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QVERIFY(!w.rescan);
         QVERIFY(!QApplication::overrideCursor());
@@ -369,7 +368,7 @@ private slots:
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("readme.txt"))));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(save.filePath("readme.txt")), fileContents(daemon.modulePath("pub") + "/readme.txt"));
-        QCOMPARE(answerer.seen().size(), 3);
+        QCOMPARE(answerer.seen().size(), 2);
     }
 
     // --- refused connections and unknown modules -----------------------------------
@@ -496,6 +495,9 @@ private slots:
                                                   << QStringList{readme, second};
         QTest::newRow("empty entry") << QVariant(2) << QStringList{QString(), second} << QStringList{second};
         QTest::newRow("count as text") << QVariant("two") << QStringList{readme, second} << QStringList{};
+        // Nothing to restore: no question.
+        QTest::newRow("negative count") << QVariant(-3) << QStringList{readme, second} << QStringList{};
+        QTest::newRow("no entry readable") << QVariant(2) << QStringList{"a/b.c", QString()} << QStringList{};
     }
     void readableQueueEntriesRestored()
     {

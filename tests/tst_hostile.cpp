@@ -316,9 +316,10 @@ private slots:
         QTest::addColumn<bool>("isRow");
         QTest::newRow("very long") << QByteArray(1 << 20, 'm') + "\t" + QByteArray(1 << 20, 'c') + '\n' << true;
         QTest::newRow("no fields") << QByteArray("\t\t\t\n") << false;
-        QTest::newRow("invalid UTF-8") << QByteArray("mod\xff\xfe\tcomment\xc3\n") << true;
-        QTest::newRow("path as name") << QByteArray("../..\tclimb\n") << true;
-        QTest::newRow("control characters") << QByteArray("m\x1b[2J\x07\tc\r\x08\n") << true;
+        // Names padded to 15 bytes, as the daemon prints them.
+        QTest::newRow("invalid UTF-8") << QByteArray("mod\xff\xfe          \tcomment\xc3\n") << true;
+        QTest::newRow("path as name") << QByteArray("../..          \tclimb\n") << true;
+        QTest::newRow("control characters") << QByteArray("m\x1b[2J\x07         \tc\r\x08\n") << true;
         // Read as lines from rsync are: cut at the NUL.
         QTest::newRow("NUL inside") << QByteArray("m\0x\tc\n", 7) << false;
     }

@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(rowNames(w), names);
         QTreeWidgetItem* lineFeedRow = rowNamed(w, lineFeedName);
         QCOMPARE(shownText(w.ui->treeWidget, lineFeedRow->text(0)), QStringLiteral("new\u240aline.txt"));
-        QCOMPARE(lineFeedRow->foreground(0).color(), QColor(Qt::green));
+        // Its local copy is partial: not green, and it is offered for resuming below.
+        QCOMPARE(lineFeedRow->foreground(0).style(), Qt::NoBrush);
         QCOMPARE(rowNamed(w, remoteFiles().first().first)->foreground(0).style(), Qt::NoBrush);
 
         answerer.clickButton(QMessageBox::Yes);

@@ -5,6 +5,8 @@
 #include "testsupport.h"
 #include "ui_mainwindow.h"
 
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -216,6 +218,53 @@ private slots:
         MainWindow restarted;
         QCOMPARE(int(restarted.ui->toolBar->toolButtonStyle()), style);
         QCOMPARE(restarted.config.comboBox->currentText(), text);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // The tool bar holds the only way to the settings, About and Exit, and the window has no
+    // menu bar: its right-click offers no entry that hides it.
+    void toolbarRightClickOffersNothing()
+    {
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList offered;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                for (QAction* action : popup->actions())
+                    offered << action->text();
+                popup->close();
+            }
+        });
+        closer.start(20);
+        for (QWidget* place : {window.ui->toolBar->widgetForAction(window.ui->actionAbout),
+                               static_cast<QWidget*>(window.ui->toolBar)}) {
+            const QPoint point = place == window.ui->toolBar ? QPoint(window.ui->toolBar->width() - 2, 2)
+                                                              : place->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, point, place->mapToGlobal(point));
+            QApplication::sendEvent(place, &event);
+        }
+        QTest::qWait(60);
+        QCOMPARE(offered, QStringList());
+        QVERIFY(window.ui->toolBar->isVisible());
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    void toolbarHiddenByAStoredStateIsShown()
+    {
+        DialogAnswerer answerer;
+        {
+            MainWindow window;
+            window.show();
+            window.ui->toolBar->hide();
+            window.saveSettings();
+        }
+        clearQuitRequest();
+        MainWindow restarted;
+        restarted.show();
+        QVERIFY(restarted.ui->toolBar->isVisible());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 };

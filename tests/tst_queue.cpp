@@ -119,9 +119,12 @@ private slots:
         QTest::newRow("family argument from the address check")
             << QString() << 6 << 6u << "2001:db8::1" << "pub" << "a" << "/dl"
             << QStringList{"-6", "--port", "873", "-aXP", "[2001:db8::1]::pub/a", "/dl/"};
-        QTest::newRow("user in the brackets, blanks trimmed")
-            << QString() << 4 << 4u << "carol@192.0.2.10" << " pub " << "  a/b.iso\t" << " /home/u/dl "
+        QTest::newRow("user in the brackets")
+            << QString() << 4 << 4u << "carol@192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
             << QStringList{"-4", "--port", "873", "-aXP", "[carol@192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+        QTest::newRow("blanks of names kept")
+            << QString() << 4 << 4u << "192.0.2.10" << "pub" << " lead/trail.txt " << "/home/u/dl "
+            << QStringList{"-4", "--port", "873", "-aXP", "[192.0.2.10]::pub/ lead/trail.txt ", "/home/u/dl /"};
     }
     void transferCommandLine()
     {

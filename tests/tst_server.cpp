@@ -380,6 +380,8 @@ private slots:
         daemon.writeFile(QStringLiteral("my files"), QStringLiteral("inside.txt"), "shared\n");
         daemon.addMembersModule(QStringLiteral("priv"), QStringLiteral("Private stuff"), {{"carol", "secret"}});
         daemon.addModule(QStringLiteral("ghost"), QString(), {QStringLiteral("list = no")});
+        // A motd line holding a tab is no module: only module names are padded before it.
+        QVERIFY(writeLocalFile(daemon.root() + QStringLiteral("/motd"), "Welcome to test daemon\nRules:\tbe nice\n"));
         QVERIFY(daemon.start());
         QVariantMap store = lastServer(QString::number(daemon.port()));
         for (const char* module : {"ghost", "gone", "priv"})

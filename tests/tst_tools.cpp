@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "digoutput.h"
+#include "password.h"
 #include "testsupport.h"
 #include "tools.h"
 
@@ -102,7 +103,14 @@ private slots:
         QTest::newRow("no comment") << "ghost          \t\n" << true << "ghost\n\t" << "ghost";
         QTest::newRow("last line without line feed") << "pub            \tPublic mirror" << true
                                                      << "pub\n\tPublic mirror" << "pub";
+        QTest::newRow("name of 15 characters, no padding")
+            << "fifteen_chars_x\tLong name\n" << true << "fifteen_chars_x\n\tLong name" << "fifteen_chars_x";
+        QTest::newRow("padded to 15 bytes, not characters")
+            << QString::fromUtf8("\xc3\xa9t\xc3\xa9          \tSummer\n") << true
+            << QString::fromUtf8("\xc3\xa9t\xc3\xa9\n\tSummer") << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
         QTest::newRow("motd") << "Welcome to test daemon\n" << false << "" << "";
+        QTest::newRow("motd line holding a tab") << "Rules:\tbe nice\n" << false << "" << "";
+        QTest::newRow("blanks short of the padding") << "pub           \tPublic mirror\n" << false << "" << "";
         QTest::newRow("blank line") << "\n" << false << "" << "";
         QTest::newRow("empty") << "" << false << "" << "";
     }
@@ -118,6 +126,46 @@ private slots:
             QCOMPARE(made, row);
             QCOMPARE(moduleNameFromRow(made), name);
         }
+    }
+
+    // Each user name comes back from the settings store as it went in, and two users never
+    // share a keychain key, whatever their names hold.
+    void userNamesInKeys_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("otherUser");   // a user of another server, whose key
+        QTest::addColumn<QString>("otherServer"); // the plain key format would confuse
+        QTest::newRow("plain") << "carol" << "carol" << "other.example";
+        QTest::newRow("at sign") << "a@b" << "a" << "b@files.example";
+        QTest::newRow("slash") << "x/y" << "x" << "files.example";
+        QTest::newRow("backslash") << "x\\y" << "x\\y" << "other.example";
+        QTest::newRow("leading slash") << "/root" << "root" << "other.example";
+        QTest::newRow("escape-like text") << "a%40b" << "a@b" << "files.example";
+        QTest::newRow("percent") << "100%" << "100%" << "other.example";
+    }
+    void userNamesInKeys()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, otherUser);
+        QFETCH(QString, otherServer);
+        QSettings settings;
+        settings.remove("Passwords");
+        settings.setValue("Passwords/files.example/vault/" + userNameKey(user), true);
+        settings.setValue("Passwords/files.example/vault/" + userNameKey("dave"), true);
+        settings.beginGroup("Passwords/files.example/vault");
+        QStringList users;
+        for (const QString& key : settings.childKeys())
+            users << userNameFromKey(key);
+        settings.endGroup();
+        settings.remove("Passwords");
+        users.sort();
+        QStringList expected{user, "dave"};
+        expected.sort();
+        QCOMPARE(users, expected);
+        QVERIFY(keychainKey(user, "files.example", "vault") != keychainKey(otherUser, otherServer, "vault"));
+        // Names the old format could hold keep their keys.
+        if (userNameKey(user) == user)
+            QCOMPARE(keychainKey(user, "files.example", "vault"), user + "@files.example/vault");
     }
 
     void presenceArguments_data()

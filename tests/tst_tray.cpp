@@ -9,6 +9,7 @@
 #include "xinput.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QtTest>
 
 using namespace testsupport;
@@ -44,6 +45,18 @@ static ReadDialogs readSettingsAndCloseNote()
     closeWindow(window, true);
     read.unexpected = answerer.unexpected();
     return read;
+}
+
+// The title and text of the message the tray icon shows, as its balloon holds them.
+static QString trayMessage()
+{
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QBalloonTip") && widget->isVisible())
+            for (QLabel* label : widget->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    texts << label->text();
+    return texts.join('\n');
 }
 
 // Hiding to the tray and the close note, on a real X server with and without a system tray.
@@ -211,6 +224,44 @@ private slots:
         QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join('\n')));
         const QStringList cut = english.cut + translated.cut;
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    }
+
+    void trayMessageTellsHowTransferEnded_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("finished") << "finished" << "Download finished\nbig.iso";
+        QTest::newRow("failed") << "failed" << "Download failed\nmissing.iso";
+        QTest::newRow("stopped") << "stopped" << "Download stopped by user\nbig.iso";
+    }
+    void trayMessageTellsHowTransferEnded()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        QVERIFY(tray.setPresent(true));
+        TransferSetup setup;
+        QVERIFY(setup.start(end == "finished" ? 1024 : 1024 * 1024));
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
+        if (end == "stopped") {
+            QVERIFY(setup.queueSlowTransfer(window));
+            answerer.clickButton(QMessageBox::Yes);
+            QVERIFY(windowdriver::clickQueueRow(window, 0));
+        } else {
+            QVERIFY(windowdriver::chooseModule(window, "pub"));
+            const QString name = end == "failed" ? "missing.iso" : "big.iso";
+            if (end == "failed") {
+                window.addTreeItem(name, "1 B ", "1", "application", "2026/12/16", false, "pub", nullptr);
+                answerer.clickButton(QMessageBox::No);
+            }
+            QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, name)));
+        }
+        QVERIFY(windowdriver::waitIdle(window));
+
+        QCOMPARE(trayMessage(), "Brevoli\n" + message);
+        QVERIFY(answerer.unexpected().isEmpty());
     }
 
     void cleanupTestCase() { QVERIFY(tray.setPresent(false)); }

@@ -342,7 +342,9 @@
     </message>
     <message>
         <source>stopped by user</source>
-        <extracomment>Completes “Download ” in the notification of a finished transfer</extracomment>
+        <extracomment>Completes “Download ” in the notification of a transfer the user stopped
+----------
+Completes “Download ” in the notification of a finished transfer</extracomment>
         <translation>vom Benutzer abgebrochen</translation>
     </message>
     <message>
@@ -354,7 +356,7 @@ Möchten Sie es erneut versuchen?</translation>
     </message>
     <message>
         <source>Download </source>
-        <extracomment>Notification, completed by “finished” or “stopped by user”; the path of the file follows on the next line</extracomment>
+        <extracomment>Notification, completed by “finished”, “failed” or “stopped by user”; the path of the file follows on the next line</extracomment>
         <translation>Download </translation>
     </message>
     <message>
@@ -482,6 +484,11 @@ Möchten Sie das Programm beenden?</translation>
     <message>
         <source>The server refused the user %1 for the module %2.</source>
         <translation>Der Server hat den Benutzer „%1“ für das Modul „%2“ abgelehnt.</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
+        <translation>fehlgeschlagen</translation>
     </message>
 </context>
 <context>

@@ -342,7 +342,9 @@
     </message>
     <message>
         <source>stopped by user</source>
-        <extracomment>Completes “Download ” in the notification of a finished transfer</extracomment>
+        <extracomment>Completes “Download ” in the notification of a transfer the user stopped
+----------
+Completes “Download ” in the notification of a finished transfer</extracomment>
         <translation>arrêté par l&apos;utilisateur</translation>
     </message>
     <message>
@@ -354,7 +356,7 @@ Voulez-vous réessayer&#x202f;?</translation>
     </message>
     <message>
         <source>Download </source>
-        <extracomment>Notification, completed by “finished” or “stopped by user”; the path of the file follows on the next line</extracomment>
+        <extracomment>Notification, completed by “finished”, “failed” or “stopped by user”; the path of the file follows on the next line</extracomment>
         <translation>Téléchargement </translation>
     </message>
     <message>
@@ -477,11 +479,16 @@ Voulez-vous quitter&#x202f;?</translation>
     </message>
     <message>
         <source>The server refused the anonymous login for the module %1.</source>
-        <translation>Le serveur a refusé la connexion anonyme au module « %1 ».</translation>
+        <translation>Le serveur a refusé la connexion anonyme au module «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>The server refused the user %1 for the module %2.</source>
-        <translation>Le serveur a refusé l’utilisateur « %1 » pour le module « %2 ».</translation>
+        <translation>Le serveur a refusé l’utilisateur «&#xa0;%1&#xa0;» pour le module «&#xa0;%2&#xa0;».</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
+        <translation>échoué</translation>
     </message>
 </context>
 <context>
@@ -562,11 +569,11 @@ Voulez-vous quitter&#x202f;?</translation>
     </message>
     <message>
         <source>The server said: %1</source>
-        <translation>Le serveur a répondu : %1</translation>
+        <translation>Le serveur a répondu&#xa0;: %1</translation>
     </message>
     <message>
         <source>rsync said: %1</source>
-        <translation>rsync a répondu : %1</translation>
+        <translation>rsync a répondu&#xa0;: %1</translation>
     </message>
 </context>
 <context>
