@@ -204,7 +204,8 @@ void MainWindow::on_connectButton_clicked()
 {
     TRACE("on_connectButton_clicked() => Connexion button clicked");
     serverTyping.stop();
-    populateList(ui->khistorycombobox->currentText(), ui->portEdit->text().toUInt());
+    // Blanks typed around a server are not part of its name.
+    populateList(ui->khistorycombobox->currentText().trimmed(), ui->portEdit->text().toUInt());
 }
 
 // A server is listed once the typing rests, not at each key: a partial name would fail.

@@ -113,6 +113,7 @@ public:
     int nextTransferPauseMs = 2000;
     // How long the typing in the server box rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
+    QTimer serverTyping;
 
 signals:
     void stopDownloading(QProcess*);
@@ -167,7 +168,6 @@ private:
     void prepareTransfer(const QueueEntry& entry);
     QIcon programIcon() const;
     bool invalidServerReported = false;
-    QTimer serverTyping;
     // A stored queue whose restore was refused: kept in the store after this run's entries.
     QStringList unrestoredQueue;
     // Preserving options that a daemon's module refuses, by server, port and module: its

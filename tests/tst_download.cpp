@@ -856,7 +856,8 @@ private slots:
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
-    void restoreWithoutServerPortUsesPortZero()
+    // The server's port was never stored and it is not the last server: rsync's own port.
+    void restoreWithoutServerPortUsesDefaultPort()
     {
         QTemporaryDir save, bin;
         const QString argumentsFile = bin.filePath("arguments");
@@ -868,9 +869,9 @@ private slots:
         answerer.clickButton(QMessageBox::Yes);
         Window w;
 
-        QCOMPARE(w.downloading.port, 0u);
+        QCOMPARE(w.downloading.port, 873u);
         QVERIFY(waitIdle(w));
-        const QString expected = QStringList{"-4", "--port", "0", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
+        const QString expected = QStringList{"-4", "--port", "873", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
                                      .join('\n')
             + '\n';
         QCOMPARE(QString::fromUtf8(fileContents(argumentsFile)), expected);

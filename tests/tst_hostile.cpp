@@ -304,7 +304,7 @@ private slots:
         DialogAnswerer answerer;
         Window w;
         QCOMPARE(w.validateServer(QStringLiteral("files.example")), version);
-        QCOMPARE(dig.calls(), (QList<QStringList>{{"dig", "-t A", "-t AAAA", "files.example"}}));
+        QCOMPARE(dig.calls(), (QList<QStringList>{{"dig", "files.example", "A", "files.example", "AAAA"}}));
         QVERIFY(answerer.seen().isEmpty());
     }
 
@@ -371,6 +371,7 @@ private slots:
 
         w.ui->khistorycombobox->setEditText(text);
         QTest::mouseClick(w.ui->connectButton, Qt::LeftButton);
+        QVERIFY(!w.serverTyping.isActive());
         w.connexion.service = QStringLiteral("pub");
         w.preparePopulateTree();
         if (w.ui->treeWidget->topLevelItemCount() > 0) {

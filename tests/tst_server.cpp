@@ -170,19 +170,24 @@ private slots:
         const QString name = QStringLiteral("files.example");
         const QString a = digOutput(name, {digRecord(name, "A", "192.0.2.7")});
         const QString aaaa = digOutput(name, {digRecord(name, "AAAA", "2001:db8::7")});
-        const QStringList lookup{"-t A", "-t AAAA", name};
+        const QStringList lookup{name, "A", name, "AAAA"};
         QTest::newRow("A answer") << name << a << 4u << lookup << "ip Address is => 192.0.2.7";
         QTest::newRow("AAAA answer") << name << aaaa << 6u << lookup << "ip Address is => 2001:db8::7";
         QTest::newRow("alias first")
             << name << digOutput(name, {digRecord(name, "CNAME", "other.example."), digRecord("other.example", "A", "192.0.2.7")})
-            << 0u << lookup << "Returning ip version: 0";
+            << 4u << lookup << "ip Address is => 192.0.2.7";
+        QTest::newRow("only the AAAA query answered")
+            << name << digOutput(name, {}) + aaaa << 6u << lookup << "ip Address is => 2001:db8::7";
         QTest::newRow("no answer section") << name << QString() << 0u << lookup << "Returning ip version: 0";
         QTest::newRow("ipv4 literal") << "192.168.1.20" << aaaa << 4u << QStringList() << "Returning ip version: 4";
         QTest::newRow("ipv6 literal") << "2001:db8:0:0:0:0:0:1" << a << 6u << QStringList() << "Returning ip version: 6";
-        QTest::newRow("shortened ipv6 is looked up")
-            << "2001:db8::1" << aaaa << 6u << QStringList{"-t A", "-t AAAA", "2001:db8::1"} << "Returning ip version: 6";
+        QTest::newRow("shortened ipv6 is an address") << "2001:db8::1" << a << 6u << QStringList() << "Returning ip version: 6";
+        QTest::newRow("ipv6 loopback is an address") << "::1" << a << 6u << QStringList() << "Returning ip version: 6";
         QTest::newRow("spaces trimmed for dig only")
-            << "  192.168.1.20 " << a << 4u << QStringList{"-t A", "-t AAAA", "192.168.1.20"} << "ip Address is => 192.0.2.7";
+            << "  192.168.1.20 " << a << 4u << QStringList{"192.168.1.20", "A", "192.168.1.20", "AAAA"}
+            << "ip Address is => 192.0.2.7";
+        QTest::newRow("name of the hosts file, unknown to dig") << "localhost" << QString() << 4u
+            << QStringList{"localhost", "A", "localhost", "AAAA"} << "Returning ip version: 4";
         QTest::newRow("option -e") << "-e x" << a << 0u << QStringList() << "Returning ip version: 0";
         QTest::newRow("option --rsh") << "--rsh=x" << a << 0u << QStringList() << "Returning ip version: 0";
         QTest::newRow("option after spaces") << "  -x" << a << 0u << QStringList() << "Returning ip version: 0";
@@ -293,12 +298,12 @@ private slots:
         QVariantMap same = lastServer("{port}");
         same.insert(QStringLiteral("Hidden/127.0.0.1/ghost"), true);
         QTest::newRow("same server and port")
-            << same << QString() << QString() << "{port}" << QStringList{"Error server not changed", listing}
-            << QString() << QString() << "{port}" << modules + QStringList{"ghost\n\t"} << QStringList();
+            << same << QString() << QString() << "{port}" << QStringList{listing, "Saving server configuration in settings"}
+            << server << "{port}" << "{port}" << modules + QStringList{"ghost\n\t"} << QStringList();
 
         QTest::newRow("port changed with the connect button")
             << lastServer("{closed}") << QString() << QString() << "{port}"
-            << QStringList{"Port changed", "Saving server configuration in settings", listing} << server << "{port}"
+            << QStringList{"Port changed", listing, "Saving server configuration in settings"} << server << "{port}"
             << "{port}" << modules << QStringList{rsyncErrorBox(refusedConnectionText)};
 
         // An empty last server: the box keeps the restored history and nothing is listed at start.
@@ -309,20 +314,20 @@ private slots:
         saved.insert(QStringLiteral("kHistoryComboBox"), QStringList{server});
         QTest::newRow("saved server chosen from the history")
             << saved << server << QString() << QString()
-            << QStringList{"Server changed", "Server configuration exists in settings",
-                           "Saving server configuration in settings", listing}
+            << QStringList{"Server changed", "Server configuration exists in settings", listing,
+                           "Saving server configuration in settings"}
             << server << "{port}" << "{port}" << modules << QStringList();
 
-        QTest::newRow("new server typed with the same port")
+        // Blanks around a typed server are not part of it.
+        QTest::newRow("same server typed with blanks")
             << lastServer("{port}") << QString() << " 127.0.0.1" << QString()
-            << QStringList{"Server changed", "Error server not changed", listing} << QString() << QString() << "{port}"
+            << QStringList{listing, "Saving server configuration in settings"} << server << "{port}" << "{port}"
             << modules << QStringList();
 
         QTest::newRow("empty port field")
             << lastServer("{port}") << QString() << QString() << ""
-            << QStringList{"Port changed", "Saving server configuration in settings",
-                           "/usr/bin/rsync -4 --contimeout=20 --port=0 127.0.0.1::"}
-            << server << "0" << "" << QStringList() << QStringList{rsyncErrorBox(refusedConnectionText)};
+            << QStringList{"Port changed", "/usr/bin/rsync -4 --contimeout=20 --port=0 127.0.0.1::"}
+            << server << "{port}" << "" << QStringList() << QStringList{rsyncErrorBox(refusedConnectionText)};
     }
     void populateList()
     {
@@ -349,6 +354,7 @@ private slots:
             QVERIFY(pickFromHistory(window, picked));
         if (!typed.isNull())
             window.ui->khistorycombobox->setCurrentText(typed);
+        QVERIFY(waitTypingRested(window));
         if (!portText.isNull())
             pressConnect(window, resolve(portText));
 
@@ -398,14 +404,15 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
     }
 
-    void typingListsPerKeystroke()
+    // Typing lists once the keys rest, not at each key: "a" and "ab" are never looked up.
+    void typingListsOnceItRests()
     {
         DialogAnswerer answerer;
         MainWindow window;
         TraceCapture trace;
-        for (int i = 0; i < 3; ++i)
-            answerer.clickButton(QMessageBox::Ok); // none of a, ab, abc resolves
+        answerer.clickButton(QMessageBox::Ok); // abc does not resolve
         QTest::keyClicks(window.ui->khistorycombobox->lineEdit(), QStringLiteral("abc"));
+        QVERIFY(waitTypingRested(window));
         const QRegularExpression call(QStringLiteral("populateList.* - port: (\\d+) - server: (.*)$"));
         QStringList calls;
         for (const QString& line : trace.lines()) {
@@ -413,7 +420,8 @@ private slots:
             if (match.hasMatch())
                 calls << match.captured(1) + ' ' + match.captured(2);
         }
-        QCOMPARE(calls, (QStringList{"873 a", "873 ab", "873 abc"}));
+        QCOMPARE(calls, (QStringList{"873 abc"}));
+        QCOMPARE(answerer.seen().size(), 1);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -548,6 +556,7 @@ private slots:
         QCOMPARE(rows(window).size(), 2);
         TraceCapture trace;
         window.ui->khistorycombobox->setCurrentText(QString());
+        QVERIFY(waitTypingRested(window));
         QVERIFY(rows(window).isEmpty());
         QVERIFY(tracedInOrder(trace, {"listServices() => Listing services offered by server", "listServices finished"}));
         QVERIFY(!rsyncTraced(trace));

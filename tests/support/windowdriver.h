@@ -162,6 +162,12 @@ inline bool clickQueueRow(MainWindow& w, int row)
     return item && testsupport::call(&w, "on_listDownload_itemClicked", Q_ARG(QListWidgetItem*, item));
 }
 
+// The server box lists once the typing rests: true once that listing has run.
+inline bool waitTypingRested(const MainWindow& w)
+{
+    return testsupport::waitUntil([&] { return !w.serverTyping.isActive(); });
+}
+
 inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
 {
     return testsupport::waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.downloading.process; },
