@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVector>
 
 #include <string_view>
@@ -142,9 +143,12 @@ private:
     void rememberCredentials(Connexion* connexion);
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
     void startNextTransfer();
+    bool headStarted() const;
     void transferFailedToStart(QProcess::ProcessError error);
     void showTransferOutput(const QString& line);
     bool invalidServerReported = false;
+    // The pause before the head of the queue starts, run from the event loop.
+    QTimer nextTransferPause;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
     // While a listing is read: its rows, which join the tree together at its end, and the

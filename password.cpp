@@ -16,14 +16,15 @@ QString keychainKey(const QString& user, const QString& server, const QString& m
     return user + '@' + server + '/' + module;
 }
 
-// Runs the job in a local event loop until the keychain has answered.
+// Runs the job in a local event loop until the keychain has answered. User input waits
+// until then: a click meanwhile would act on a listing or login that is half done.
 static void runJob(QKeychain::Job& job)
 {
     job.setAutoDelete(false);
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
     job.start();
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void setPassword(QString account, QString pass)

@@ -1,0 +1,298 @@
+// What happens while the window waits (the keychain, a question, a listing, the pause
+// between two transfers): the window goes on answering, and whatever comes in the meantime
+// acts only on what it is about.
+#include "mainwindow.h"
+#include "password.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+#include "windowdriver.h"
+
+#include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+
+using namespace testsupport;
+using namespace windowdriver;
+
+namespace {
+
+// Runs an action once, the first time the window waits on the keychain: inside a nested
+// event loop of the keychain call (the listings' waits run none), with no dialog open.
+class OnKeychainWait
+{
+public:
+    explicit OnKeychainWait(std::function<void()> action)
+        : m_action(std::move(action))
+        , m_level(QThread::currentThread()->loopLevel())
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QThread::currentThread()->loopLevel() <= m_level || QApplication::activeModalWidget())
+                return;
+            m_timer.stop();
+            m_done = true;
+            m_action();
+        });
+        m_timer.start(0);
+    }
+    bool done() const { return m_done; }
+
+private:
+    std::function<void()> m_action;
+    int m_level;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+int requestsInLog(const RsyncDaemon& daemon, const QString& pathInModule)
+{
+    return daemon.logText().count(QStringLiteral("rsync on ") + pathInModule + QStringLiteral(" from "));
+}
+
+// The transfer sources given to rsync, in order, read from the traced command lines.
+QStringList transferSources(const TraceCapture& trace)
+{
+    QStringList sources;
+    for (const QString& line : trace.lines())
+        if (line.contains(QLatin1String(" -aXP ")))
+            sources << line.section(QStringLiteral(" -aXP "), 1).section(' ', 0, 0);
+    return sources;
+}
+
+const QString stopQuestion = QStringLiteral("Do you want to stop downloading and delete this file from download queue ?");
+const QString deleteQuestion = QStringLiteral("Do you want to delete this file from download queue ?");
+
+} // namespace
+
+class WaitsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { nameApplication(); }
+    void init() { clearSettings(); }
+    void cleanup() { clearQuitRequest(); }
+
+    // --- the keychain ---------------------------------------------------------------
+
+    void moduleClickedDuringKeychainWait_data()
+    {
+        QTest::addColumn<bool>("loginForgotten"); // the folder is first refused: the login is read again
+        QTest::newRow("keychain write after the listing") << false;
+        QTest::newRow("keychain read after a refusal") << true;
+    }
+    // The folder's row is deleted by the click while its listing waits on the keychain.
+    void moduleClickedDuringKeychainWait()
+    {
+        QFETCH(bool, loginForgotten);
+        RsyncDaemon daemon;
+        daemon.addMembersModule("vault", "Members only", {{"dave", "dave-pw"}});
+        daemon.writeFile("vault", "inner/deep.txt", "deep\n");
+        QVERIFY(daemon.start());
+        storeSettings(daemonSettings(daemon.port(), QString(), {}));
+        DialogAnswerer answerer;
+        answerer.enterText("dave");
+        answerer.enterText("dave-pw");
+        Window w;
+        QVERIFY(chooseModule(w, "vault"));
+        QCOMPARE(rowNames(w), QStringList{"inner"});
+        if (loginForgotten)
+            w.connexion.user.clear();
+
+        OnKeychainWait click([&] { chooseModule(w, "vault"); });
+        QVERIFY(clickRow(w, rowNamed(w, "inner")));
+        QVERIFY(click.done());
+        // The tree is the module's root as the click listed it again; nothing was expanded.
+        QCOMPARE(rowNames(w), QStringList{"inner"});
+        QVERIFY(!rowNamed(w, "inner")->isExpanded());
+        QCOMPARE(rowNamed(w, "inner")->childCount(), 0);
+        QVERIFY(!w.rescan);
+        QVERIFY(!w.treeviewClicked);
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // Another server is chosen while the login of the first is read from the keychain.
+    void serverChangedDuringKeychainRead()
+    {
+        RsyncDaemon first;
+        first.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
+        first.writeFile("priv", "secret.txt", "first\n");
+        RsyncDaemon second;
+        second.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
+        second.writeFile("priv", "secret.txt", "second\n");
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        storeSettings(daemonSettings(first.port(), QString(), {}));
+        storeSettings({{"connexion/server/localhost", second.port()},
+                       {"Passwords/" + localhost() + "/priv/carol", true}});
+        setPassword(keychainKey("carol", localhost(), "priv"), "secret");
+        DialogAnswerer answerer;
+        Window w;
+        TraceCapture trace;
+
+        OnKeychainWait serverChange([&] { w.ui->khistorycombobox->setCurrentText("localhost"); });
+        QVERIFY(chooseModule(w, "priv"));
+        QVERIFY(serverChange.done());
+        QCOMPARE(w.connexion.server, QString("localhost"));
+        QCOMPARE(w.connexion.port, uint(second.port()));
+        QCOMPARE(moduleNames(w), QStringList{"priv"});
+        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QVERIFY(w.connexion.user.isEmpty() && w.connexion.password.isEmpty());
+        // The first server's login went nowhere else, and is stored for no other place.
+        QVERIFY(!second.logText().contains("carol"));
+        QVERIFY(!trace.contains("carol@localhost"));
+        QVERIFY(!storedSetting("Passwords/localhost/priv/carol").isValid());
+        bool found = true;
+        getPassword(keychainKey("carol", "localhost", "priv"), &found);
+        QVERIFY(!found);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // --- the queue's questions ------------------------------------------------------
+
+    void lateAnswerToQueueQuestion_data()
+    {
+        QTest::addColumn<int>("clickedRow");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answeredWhen");
+        QTest::newRow("delete, answered once the entry was fetched") << 1 << deleteQuestion << "fetched";
+        QTest::newRow("delete, answered once the entry runs") << 1 << deleteQuestion << "next runs";
+        QTest::newRow("stop, answered once the next entry runs") << 0 << stopQuestion << "next runs";
+    }
+    // Queue a.bin, b.bin, c.txt; a question about a.bin or b.bin stays open until the queue
+    // has moved on, then Yes: it changes nothing, and every file arrives once.
+    void lateAnswerToQueueQuestion()
+    {
+        QFETCH(int, clickedRow);
+        QFETCH(QString, question);
+        QFETCH(QString, answeredWhen);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        const QStringList files{"a.bin", "b.bin", "c.txt"};
+        daemon.writeSizedFile("pub", "a.bin", 300 * 1024);
+        daemon.writeSizedFile("pub", "b.bin", 300 * 1024);
+        daemon.writeFile("pub", "c.txt", "the last one\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub"}));
+        DialogAnswerer answerer;
+        Window w;
+        QVERIFY(chooseModule(w, "pub"));
+        // 1 MB/s: each .bin file takes a third of a second.
+        w.connexion.bandwidthLimit = 1;
+        w.connexion.bandwidthLimitUnit = 1;
+        for (const QString& file : files)
+            QVERIFY(clickRow(w, rowNamed(w, file)));
+        const auto nextRuns = [&] { return w.downloading.path == "b.bin" && w.downloading.process; };
+        const auto fetched = [&] { return !queueTexts(w).contains(queueEntry("b.bin")); };
+        answerer.queue([&](QWidget* dialog) {
+            QVERIFY(waitUntil(answeredWhen == "fetched" ? std::function<bool()>(fetched) : nextRuns));
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+
+        QVERIFY(clickQueueRow(w, clickedRow));
+        QCOMPARE(answerer.seen(), QStringList{messageBox(question)});
+        QVERIFY(waitIdle(w));
+        for (const QString& file : files) {
+            QCOMPARE(fileContents(save.filePath(file)), fileContents(daemon.modulePath("pub") + '/' + file));
+            QCOMPARE(requestsInLog(daemon, "pub/" + file), 1);
+        }
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+
+    // The queue ends while the question about a local copy is open: the clicked file still
+    // goes into its module's save folder.
+    void queueEndsDuringLocalCopyQuestion()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        daemon.writeSizedFile("pub", "slow.bin", 300 * 1024);
+        const QString name = "brevoli-partly-here.txt";
+        daemon.writeFile("pub", name, "the whole of it\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        QVERIFY(writeLocalFile(save.filePath(name), "the"));
+        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub"}));
+        DialogAnswerer answerer;
+        Window w;
+        QVERIFY(chooseModule(w, "pub"));
+        w.connexion.bandwidthLimit = 1;
+        w.connexion.bandwidthLimitUnit = 1;
+        QVERIFY(clickRow(w, rowNamed(w, "slow.bin")));
+        answerer.queue([&](QWidget* dialog) {
+            QVERIFY(waitIdle(w));
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+
+        QVERIFY(clickRow(w, rowNamed(w, name)));
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(save.filePath(name)), QByteArray("the whole of it\n"));
+        QVERIFY(!QFile::exists("/" + name));
+        QCOMPARE(fileContents(save.filePath("slow.bin")), fileContents(daemon.modulePath("pub") + "/slow.bin"));
+    }
+
+    // --- the window goes on while it waits --------------------------------------------
+
+    // A click during the pause between two transfers queues its file behind the others.
+    void clickDuringPauseWaitsItsTurn()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        const QStringList files{"one.txt", "two.txt", "three.txt"};
+        for (const QString& file : files)
+            daemon.writeFile("pub", file, file.toUtf8());
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub"}));
+        DialogAnswerer answerer;
+        Window w;
+        w.nextTransferPauseMs = 400;
+        QVERIFY(chooseModule(w, "pub"));
+        TraceCapture trace;
+        QVERIFY(clickRow(w, rowNamed(w, "one.txt")));
+        QVERIFY(clickRow(w, rowNamed(w, "two.txt")));
+        QVERIFY(waitUntil([&] { return !w.downloading.process; }));
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("two.txt")});
+
+        QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
+        QVERIFY(!w.downloading.process);
+        QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt"), queueEntry("three.txt")}));
+        QVERIFY(waitIdle(w));
+        const QString source = "[127.0.0.1]::pub/";
+        QCOMPARE(transferSources(trace), (QStringList{source + "one.txt", source + "two.txt", source + "three.txt"}));
+        for (const QString& file : files)
+            QCOMPARE(fileContents(save.filePath(file)), file.toUtf8());
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // Timers go on while a folder is listed; the listing's rows are the same.
+    void timersRunDuringListing()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        daemon.writeFile("pub", "readme.txt", "hello\n");
+        QVERIFY(daemon.start());
+        storeSettings(daemonSettings(daemon.port(), QString(), {}));
+        DialogAnswerer answerer;
+        Window w;
+        QTemporaryDir bin;
+        // The listing answers late, as a distant server does.
+        PathOverride path(firstOnPath(fakeRsync(
+            bin, "sleep 0.3\nexec '" + QStandardPaths::findExecutable("rsync").toUtf8() + "' \"$@\"")));
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+
+        QVERIFY(chooseModule(w, "pub"));
+        QVERIFY(ticks > 0);
+        QCOMPARE(rowNames(w), QStringList{"readme.txt"});
+        QVERIFY(answerer.seen().isEmpty());
+    }
+};
+
+QTEST_MAIN(WaitsTest)
+#include "tst_waits.moc"
