@@ -799,6 +799,8 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
     if (isDir && !downloadDir) {
         listFolder(item, path);
     } else {
+        // Where the row comes from: the questions below let the user choose another module.
+        const Destination source(connexion);
         if (!loadSavedFolder(connexion.server, connexion.service) && !on_DefaultSaveFolder_triggered()) {
             std::puts("no directory selectioned, ignoring download request");
             treeviewClicked = false;
@@ -818,12 +820,12 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
             if (!headStarted()) {
                 downloading.savePath = saveFolder;
                 downloading.path = path;
-                downloading.server = connexion.server;
-                downloading.port = connexion.port;
-                downloading.service = connexion.service;
+                downloading.server = source.server;
+                downloading.port = source.port;
+                downloading.service = source.service;
                 startDownloading();
             }
-            ui->listDownload->addItem(queueEntryText(path, connexion.server, connexion.service));
+            ui->listDownload->addItem(queueEntryText(path, source.server, source.service));
         }
     }
     autosaveQueue();

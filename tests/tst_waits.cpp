@@ -29,7 +29,8 @@ public:
         , m_level(QThread::currentThread()->loopLevel())
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (QThread::currentThread()->loopLevel() <= m_level || QApplication::activeModalWidget())
+            if (QThread::currentThread()->loopLevel() <= m_level || QApplication::activeModalWidget()
+                || QApplication::activePopupWidget())
                 return;
             m_timer.stop();
             m_done = true;
@@ -59,6 +60,15 @@ QStringList transferSources(const TraceCapture& trace)
         if (line.contains(QLatin1String(" -aXP ")))
             sources << line.section(QStringLiteral(" -aXP "), 1).section(' ', 0, 0);
     return sources;
+}
+
+// What a user could click while a wait holds the window: another module of the list, a
+// folder of the tree and Connection (none of them asks anything here).
+void interfere(Window& w)
+{
+    chooseModule(w, QStringLiteral("other"));
+    clickRow(w, rowNamed(w, QStringLiteral("d")));
+    call(&w, "on_connectButton_clicked");
 }
 
 const QString stopQuestion = QStringLiteral("Do you want to stop downloading and delete this file from download queue ?");
@@ -232,6 +242,100 @@ private slots:
         QCOMPARE(fileContents(save.filePath(name)), QByteArray("the whole of it\n"));
         QVERIFY(!QFile::exists("/" + name));
         QCOMPARE(fileContents(save.filePath("slow.bin")), fileContents(daemon.modulePath("pub") + "/slow.bin"));
+    }
+
+    // --- every wait of a journey ------------------------------------------------------
+
+    void clicksDuringAnyWait_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QStringList>("arriving");
+        const QStringList queued{"a.bin", "b.bin", "c.txt"};
+        QTest::newRow("keychain write") << "keychain write" << queued;
+        QTest::newRow("keychain read") << "keychain read" << queued;
+        QTest::newRow("retry question") << "retry question" << queued;
+        QTest::newRow("stop question") << "stop question" << QStringList{"b.bin", "c.txt"};
+        QTest::newRow("delete question") << "delete question" << QStringList{"a.bin", "c.txt"};
+        QTest::newRow("local copy question") << "local copy question" << queued + QStringList{"partial.txt"};
+    }
+    // A queue of a.bin, b.bin and c.txt runs from pub; during one wait of a journey another
+    // module, a folder and Connection are clicked, then the wait is answered. Every file still
+    // queued arrives once, from its own server, port and module, with its own login.
+    void clicksDuringAnyWait()
+    {
+        QFETCH(QString, wait);
+        QFETCH(QStringList, arriving);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        daemon.writeSizedFile("pub", "a.bin", 300 * 1024);
+        daemon.writeSizedFile("pub", "b.bin", 300 * 1024);
+        daemon.writeFile("pub", "c.txt", "c\n");
+        daemon.writeFile("pub", "d/inner.txt", "inner\n");
+        daemon.writeFile("pub", "partial.txt", "the whole of it\n");
+        daemon.writeFile("pub", "gone.txt", "soon gone\n");
+        daemon.addModule("other");
+        daemon.writeFile("other", "d/elsewhere.txt", "elsewhere\n");
+        daemon.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
+        daemon.writeFile("priv", "secret.txt", "for carol\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        QVERIFY(writeLocalFile(save.filePath("partial.txt"), "the"));
+        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub", "priv", "other"}));
+        if (wait == "keychain read") {
+            storeSettings({{"Passwords/" + localhost() + "/priv/carol", true}});
+            setPassword(keychainKey("carol", localhost(), "priv"), "secret");
+        }
+        DialogAnswerer answerer;
+        Window w;
+        QVERIFY(chooseModule(w, "pub"));
+        w.connexion.bandwidthLimit = 1;
+        w.connexion.bandwidthLimitUnit = 1;
+        TraceCapture trace;
+        for (const QString& file : {"a.bin", "b.bin", "c.txt"})
+            QVERIFY(clickRow(w, rowNamed(w, file)));
+        const auto interfereThen = [&](QMessageBox::StandardButton button) {
+            answerer.queue([&w, button](QWidget* dialog) {
+                interfere(w);
+                qobject_cast<QMessageBox*>(dialog)->button(button)->click();
+            });
+        };
+
+        if (wait.startsWith("keychain")) {
+            if (wait == "keychain write") {
+                answerer.enterText("carol");
+                answerer.enterText("secret");
+            }
+            OnKeychainWait click([&] { interfere(w); });
+            QVERIFY(chooseModule(w, "priv"));
+            QVERIFY(click.done());
+        } else if (wait == "retry question") {
+            QVERIFY(clickRow(w, rowNamed(w, "gone.txt")));
+            QVERIFY(QFile::remove(daemon.modulePath("pub") + "/gone.txt"));
+            interfereThen(QMessageBox::No);
+        } else if (wait == "stop question" || wait == "delete question") {
+            interfereThen(QMessageBox::Yes);
+            QVERIFY(clickQueueRow(w, wait == "stop question" ? 0 : 1));
+        } else {
+            interfereThen(QMessageBox::Yes);
+            QVERIFY(clickRow(w, rowNamed(w, "partial.txt")));
+        }
+        QVERIFY(waitIdle(w));
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(answerer.pending(), 0);
+        for (const QString& file : arriving) {
+            QCOMPARE(fileContents(save.filePath(file)), fileContents(daemon.modulePath("pub") + '/' + file));
+            QCOMPARE(requestsInLog(daemon, "pub/" + file), 1);
+        }
+        const QString port = QStringLiteral(" --port %1 ").arg(daemon.port());
+        for (const QString& line : trace.lines())
+            if (line.contains(" -aXP "))
+                QVERIFY2(line.contains(port + "-aXP [127.0.0.1]::pub/"), qPrintable(line));
+        // A login is stored only for the place it was given for.
+        QVERIFY(!storedSetting("Passwords/" + localhost() + "/other/carol").isValid());
+        bool found = true;
+        getPassword(keychainKey("carol", localhost(), "other"), &found);
+        QVERIFY(!found);
+        QVERIFY(!daemon.logText().contains("other/ from carol"));
     }
 
     // --- the window goes on while it waits --------------------------------------------
