@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using namespace testsupport;
 using namespace windowdriver;
@@ -47,21 +48,6 @@ private:
     bool m_done = false;
 };
 
-int requestsInLog(const RsyncDaemon& daemon, const QString& pathInModule)
-{
-    return daemon.logText().count(QStringLiteral("rsync on ") + pathInModule + QStringLiteral(" from "));
-}
-
-// The transfer sources given to rsync, in order, read from the traced command lines.
-QStringList transferSources(const TraceCapture& trace)
-{
-    QStringList sources;
-    for (const QString& line : trace.lines())
-        if (line.contains(QLatin1String(" -aXP ")))
-            sources << line.section(QStringLiteral(" -aXP "), 1).section(' ', 0, 0);
-    return sources;
-}
-
 // What a user could click while a wait holds the window: another module of the list, a
 // folder of the tree and Connection (none of them asks anything here).
 void interfere(Window& w)
@@ -70,6 +56,34 @@ void interfere(Window& w)
     clickRow(w, rowNamed(w, QStringLiteral("d")));
     call(&w, "on_connectButton_clicked");
 }
+
+// A daemon whose files are written before open(), a save folder for its modules, and a
+// window browsing pub at 1 MB/s, where a file of 300 KB takes a third of a second.
+struct SlowPub {
+    RsyncDaemon daemon;
+    QTemporaryDir save;
+    DialogAnswerer answerer;
+    std::optional<Window> window;
+
+    bool open(const QStringList& modules = {QStringLiteral("pub")})
+    {
+        if (!daemon.start())
+            return false;
+        storeSettings(daemonSettings(daemon.port(), save.path(), modules));
+        window.emplace();
+        window->connexion.bandwidthLimit = 1;
+        window->connexion.bandwidthLimitUnit = 1;
+        return chooseModule(*window, QStringLiteral("pub"));
+    }
+    // Empty when the file of pub arrived whole and was asked for once.
+    QString arrivalProblem(const QString& file) const
+    {
+        if (fileContents(save.filePath(file)) != fileContents(daemon.modulePath(QStringLiteral("pub")) + '/' + file))
+            return file + QStringLiteral(" differs");
+        const int requests = requestsInLog(daemon, QStringLiteral("pub/") + file);
+        return requests == 1 ? QString() : file + QStringLiteral(" asked for %1 times").arg(requests);
+    }
+};
 
 const QString stopQuestion = QStringLiteral("Do you want to stop downloading and delete this file from download queue ?");
 const QString deleteQuestion = QStringLiteral("Do you want to delete this file from download queue ?");
@@ -178,21 +192,15 @@ private slots:
         QFETCH(int, clickedRow);
         QFETCH(QString, question);
         QFETCH(QString, answeredWhen);
-        RsyncDaemon daemon;
-        daemon.addModule("pub");
+        SlowPub remote;
+        remote.daemon.addModule("pub");
         const QStringList files{"a.bin", "b.bin", "c.txt"};
-        daemon.writeSizedFile("pub", "a.bin", 300 * 1024);
-        daemon.writeSizedFile("pub", "b.bin", 300 * 1024);
-        daemon.writeFile("pub", "c.txt", "the last one\n");
-        QVERIFY(daemon.start());
-        QTemporaryDir save;
-        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub"}));
-        DialogAnswerer answerer;
-        Window w;
-        QVERIFY(chooseModule(w, "pub"));
-        // 1 MB/s: each .bin file takes a third of a second.
-        w.connexion.bandwidthLimit = 1;
-        w.connexion.bandwidthLimitUnit = 1;
+        remote.daemon.writeSizedFile("pub", "a.bin", 300 * 1024);
+        remote.daemon.writeSizedFile("pub", "b.bin", 300 * 1024);
+        remote.daemon.writeFile("pub", "c.txt", "the last one\n");
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        DialogAnswerer& answerer = remote.answerer;
         for (const QString& file : files)
             QVERIFY(clickRow(w, rowNamed(w, file)));
         const auto nextRuns = [&] { return w.downloading.path == "b.bin" && w.downloading.process; };
@@ -205,10 +213,8 @@ private slots:
         QVERIFY(clickQueueRow(w, clickedRow));
         QCOMPARE(answerer.seen(), QStringList{messageBox(question)});
         QVERIFY(waitIdle(w));
-        for (const QString& file : files) {
-            QCOMPARE(fileContents(save.filePath(file)), fileContents(daemon.modulePath("pub") + '/' + file));
-            QCOMPARE(requestsInLog(daemon, "pub/" + file), 1);
-        }
+        for (const QString& file : files)
+            QCOMPARE(remote.arrivalProblem(file), QString());
         QCOMPARE(answerer.seen().size(), 1);
     }
 
@@ -216,32 +222,26 @@ private slots:
     // goes into its module's save folder.
     void queueEndsDuringLocalCopyQuestion()
     {
-        RsyncDaemon daemon;
-        daemon.addModule("pub");
-        daemon.writeSizedFile("pub", "slow.bin", 300 * 1024);
+        SlowPub remote;
+        remote.daemon.addModule("pub");
+        remote.daemon.writeSizedFile("pub", "slow.bin", 300 * 1024);
         const QString name = "brevoli-partly-here.txt";
-        daemon.writeFile("pub", name, "the whole of it\n");
-        QVERIFY(daemon.start());
-        QTemporaryDir save;
-        QVERIFY(writeLocalFile(save.filePath(name), "the"));
-        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub"}));
-        DialogAnswerer answerer;
-        Window w;
-        QVERIFY(chooseModule(w, "pub"));
-        w.connexion.bandwidthLimit = 1;
-        w.connexion.bandwidthLimitUnit = 1;
+        remote.daemon.writeFile("pub", name, "the whole of it\n");
+        QVERIFY(writeLocalFile(remote.save.filePath(name), "the"));
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
         QVERIFY(clickRow(w, rowNamed(w, "slow.bin")));
-        answerer.queue([&](QWidget* dialog) {
+        remote.answerer.queue([&](QWidget* dialog) {
             QVERIFY(waitIdle(w));
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
         });
 
         QVERIFY(clickRow(w, rowNamed(w, name)));
-        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(remote.answerer.seen().size(), 1);
         QVERIFY(waitIdle(w));
-        QCOMPARE(fileContents(save.filePath(name)), QByteArray("the whole of it\n"));
+        QCOMPARE(remote.arrivalProblem(name), QString());
         QVERIFY(!QFile::exists("/" + name));
-        QCOMPARE(fileContents(save.filePath("slow.bin")), fileContents(daemon.modulePath("pub") + "/slow.bin"));
+        QCOMPARE(remote.arrivalProblem("slow.bin"), QString());
     }
 
     // --- every wait of a journey ------------------------------------------------------
@@ -265,7 +265,8 @@ private slots:
     {
         QFETCH(QString, wait);
         QFETCH(QStringList, arriving);
-        RsyncDaemon daemon;
+        SlowPub remote;
+        RsyncDaemon& daemon = remote.daemon;
         daemon.addModule("pub");
         daemon.writeSizedFile("pub", "a.bin", 300 * 1024);
         daemon.writeSizedFile("pub", "b.bin", 300 * 1024);
@@ -277,19 +278,14 @@ private slots:
         daemon.writeFile("other", "d/elsewhere.txt", "elsewhere\n");
         daemon.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
         daemon.writeFile("priv", "secret.txt", "for carol\n");
-        QVERIFY(daemon.start());
-        QTemporaryDir save;
-        QVERIFY(writeLocalFile(save.filePath("partial.txt"), "the"));
-        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub", "priv", "other"}));
+        QVERIFY(writeLocalFile(remote.save.filePath("partial.txt"), "the"));
         if (wait == "keychain read") {
             storeSettings({{"Passwords/" + localhost() + "/priv/carol", true}});
             setPassword(keychainKey("carol", localhost(), "priv"), "secret");
         }
-        DialogAnswerer answerer;
-        Window w;
-        QVERIFY(chooseModule(w, "pub"));
-        w.connexion.bandwidthLimit = 1;
-        w.connexion.bandwidthLimitUnit = 1;
+        QVERIFY(remote.open({"pub", "priv", "other"}));
+        Window& w = *remote.window;
+        DialogAnswerer& answerer = remote.answerer;
         TraceCapture trace;
         for (const QString& file : {"a.bin", "b.bin", "c.txt"})
             QVERIFY(clickRow(w, rowNamed(w, file)));
@@ -322,10 +318,8 @@ private slots:
         QVERIFY(waitIdle(w));
         QVERIFY(answerer.unexpected().isEmpty());
         QCOMPARE(answerer.pending(), 0);
-        for (const QString& file : arriving) {
-            QCOMPARE(fileContents(save.filePath(file)), fileContents(daemon.modulePath("pub") + '/' + file));
-            QCOMPARE(requestsInLog(daemon, "pub/" + file), 1);
-        }
+        for (const QString& file : arriving)
+            QCOMPARE(remote.arrivalProblem(file), QString());
         const QString port = QStringLiteral(" --port %1 ").arg(daemon.port());
         for (const QString& line : trace.lines())
             if (line.contains(" -aXP "))
