@@ -334,9 +334,19 @@ private slots:
 
     // --- the window goes on while it waits --------------------------------------------
 
-    // A click during the pause between two transfers queues its file behind the others.
-    void clickDuringPauseWaitsItsTurn()
+    void clickDuringPause_data()
     {
+        QTest::addColumn<bool>("removeHead"); // else a file is clicked in the tree
+        QTest::addColumn<QStringList>("fetched");
+        QTest::newRow("a file clicked waits its turn") << false << QStringList{"one.txt", "two.txt", "three.txt"};
+        QTest::newRow("the waiting head removed: the next one starts") << true << QStringList{"one.txt", "three.txt"};
+    }
+    // one.txt is fetched; during the pause before two.txt, three.txt is clicked or two.txt
+    // is removed from the queue. One transfer at a time, in the queue's order.
+    void clickDuringPause()
+    {
+        QFETCH(bool, removeHead);
+        QFETCH(QStringList, fetched);
         RsyncDaemon daemon;
         daemon.addModule("pub");
         const QStringList files{"one.txt", "two.txt", "three.txt"};
@@ -352,18 +362,30 @@ private slots:
         TraceCapture trace;
         QVERIFY(clickRow(w, rowNamed(w, "one.txt")));
         QVERIFY(clickRow(w, rowNamed(w, "two.txt")));
+        if (removeHead)
+            QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
         QVERIFY(waitUntil([&] { return !w.downloading.process; }));
-        QCOMPARE(queueTexts(w), QStringList{queueEntry("two.txt")});
+        QCOMPARE(queueTexts(w).first(), queueEntry("two.txt"));
 
-        QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
-        QVERIFY(!w.downloading.process);
-        QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt"), queueEntry("three.txt")}));
+        if (removeHead) {
+            answerer.clickButton(QMessageBox::Yes);
+            QVERIFY(clickQueueRow(w, 0));
+            QCOMPARE(answerer.seen(), QStringList{messageBox(stopQuestion)});
+            QCOMPARE(queueTexts(w), QStringList{queueEntry("three.txt")});
+        } else {
+            QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
+            QVERIFY(!w.downloading.process);
+            QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt"), queueEntry("three.txt")}));
+            QVERIFY(answerer.seen().isEmpty());
+        }
         QVERIFY(waitIdle(w));
-        const QString source = "[127.0.0.1]::pub/";
-        QCOMPARE(transferSources(trace), (QStringList{source + "one.txt", source + "two.txt", source + "three.txt"}));
-        for (const QString& file : files)
+        QStringList sources;
+        for (const QString& file : fetched) {
+            sources << "[127.0.0.1]::pub/" + file;
             QCOMPARE(fileContents(save.filePath(file)), file.toUtf8());
-        QVERIFY(answerer.seen().isEmpty());
+        }
+        QCOMPARE(transferSources(trace), sources);
+        QVERIFY(answerer.unexpected().isEmpty());
     }
 
     // Timers go on while a folder is listed; the listing's rows are the same.
