@@ -66,24 +66,32 @@ static QStringList readCompleteLines(QProcess* process)
     return lines;
 }
 
-// Waits for a child as waitForReadyRead() does, or as waitForFinished() does when untilEnd
-// is set, with the same bound, while the window goes on painting and answering: the
-// toolkit's events are processed meanwhile, user input held back until the wait is over.
-static bool waitWhilePainting(QProcess* process, int msecs, bool untilEnd = false)
+enum class Until { Output, Started, Ended };
+
+// Waits for a child as waitForReadyRead(), waitForStarted() or waitForFinished() do, with
+// the same bound, while the window goes on painting and answering: the toolkit's events
+// are processed meanwhile, user input held back until the wait is over.
+static bool waitWhilePainting(QProcess* process, int msecs, Until until = Until::Output)
 {
     if (process->state() == QProcess::NotRunning)
-        return untilEnd;
+        return until == Until::Ended;
     bool output = false;
+    bool started = process->state() == QProcess::Running;
     bool ended = false;
     bool late = false;
     QObject scope;
     QObject::connect(process, &QIODevice::readyRead, &scope, [&] { output = true; });
-    QObject::connect(process, &QProcess::stateChanged, &scope,
-                     [&](QProcess::ProcessState state) { ended = state == QProcess::NotRunning; });
+    QObject::connect(process, &QProcess::stateChanged, &scope, [&](QProcess::ProcessState state) {
+        started = started || state == QProcess::Running;
+        ended = state == QProcess::NotRunning;
+    });
     QTimer::singleShot(msecs, &scope, [&] { late = true; });
-    while (!late && !ended && (untilEnd || !output))
+    const auto done = [&] {
+        return until == Until::Output ? output : until == Until::Started ? started : ended;
+    };
+    while (!late && !ended && !done())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    return untilEnd ? ended : output;
+    return done();
 }
 
 // The model index of a row, to hold it across a wait: it becomes invalid once the row has
@@ -284,7 +292,7 @@ bool MainWindow::testServerPresence(QString service, bool askPassword)
     process->start(QStringLiteral("/usr/bin/rsync"),
                    presenceTestArguments(connexion.ipversion, connexion.port, connexion.server, service),
                    QIODevice::ReadWrite);
-    process->waitForStarted(30000);
+    waitWhilePainting(process, 30000, Until::Started);
     process->write("\n");
     bool result = false;
     bool more = true;
@@ -614,7 +622,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     }
     if (listed && !connexion->password.isEmpty())
         rememberCredentials(connexion);
-    if (process->state() != QProcess::NotRunning && !waitWhilePainting(process, 10000, true))
+    if (process->state() != QProcess::NotRunning && !waitWhilePainting(process, 10000, Until::Ended))
         warning(tr("The processus does'nt respond: ") + process->errorString());
     testRsyncReturn(this, process);
     process->close();
