@@ -156,7 +156,10 @@ private slots:
         Window w;
         TraceCapture trace;
 
-        OnKeychainWait serverChange([&] { w.ui->khistorycombobox->setCurrentText("localhost"); });
+        OnKeychainWait serverChange([&] {
+            w.ui->khistorycombobox->setCurrentText("localhost");
+            call(&w, "on_connectButton_clicked");
+        });
         QVERIFY(chooseModule(w, "priv"));
         QVERIFY(serverChange.done());
         QCOMPARE(w.connexion.server, QString("localhost"));
