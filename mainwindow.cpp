@@ -20,9 +20,10 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <climits>
@@ -68,6 +69,62 @@ static QStringList readCompleteLines(QProcess* process)
     forEachLine(readCompleteOutput(process), [&](std::string_view line) { lines << decodePrinted(line); });
     return lines;
 }
+
+enum class Until { Output, Started, Ended };
+
+// Waits for a child as waitForReadyRead(), waitForStarted() or waitForFinished() do, with
+// the same bound, while the window goes on painting and answering: the toolkit's events
+// are processed meanwhile, user input held back until the wait is over.
+static bool waitWhilePainting(QProcess* process, int msecs, Until until = Until::Output)
+{
+    if (process->state() == QProcess::NotRunning)
+        return until == Until::Ended;
+    bool output = false;
+    bool started = process->state() == QProcess::Running;
+    bool ended = false;
+    bool late = false;
+    QObject scope;
+    QObject::connect(process, &QIODevice::readyRead, &scope, [&] { output = true; });
+    QObject::connect(process, &QProcess::stateChanged, &scope, [&](QProcess::ProcessState state) {
+        started = started || state == QProcess::Running;
+        ended = state == QProcess::NotRunning;
+    });
+    QTimer::singleShot(msecs, &scope, [&] { late = true; });
+    const auto done = [&] {
+        return until == Until::Output ? output : until == Until::Started ? started : ended;
+    };
+    while (!late && !ended && !done())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+// The model index of a row, to hold it across a wait: it becomes invalid once the row has
+// left the tree (a cleared tree, another module listed).
+static QModelIndex rowIndex(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* parent = item->parent();
+    const int row = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+    return tree->model()->index(row, 0, parent ? rowIndex(tree, parent) : QModelIndex());
+}
+
+// Where a listing or a login goes. Waits let the user choose another server or module;
+// what was started for one place is never carried on to another.
+struct Destination {
+    explicit Destination(const Connexion& connexion)
+        : server(connexion.server)
+        , port(connexion.port)
+        , service(connexion.service)
+    {
+    }
+    bool operator==(const Destination& other) const
+    {
+        return server == other.server && port == other.port && service == other.service;
+    }
+    bool operator!=(const Destination& other) const { return !(*this == other); }
+    QString server;
+    uint port;
+    QString service;
+};
 
 // A stored number outside 0..maximum counts as absent.
 static int boundedSetting(const QSettings& settings, const QString& key, int maximum)
@@ -137,6 +194,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(this, &MainWindow::fileName, ui->progressBar, &QProgressBar::setFormat);
     connect(this, &MainWindow::progressSignal, ui->progressBar, &QProgressBar::setValue);
     connect(this, &MainWindow::stopDownloading, this, &MainWindow::cancelled);
+    nextTransferPause.setSingleShot(true);
+    connect(&nextTransferPause, &QTimer::timeout, this, &MainWindow::startDownloading);
     connect(config.buttonBox, &QDialogButtonBox::accepted, this, &MainWindow::on_buttonBox_accepted);
     connect(config.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::on_comboBox_currentIndexChanged);
@@ -231,7 +290,7 @@ uint MainWindow::validateServer(QString server)
         QProcess* myProcess = new QProcess(this);
         myProcess->start(cmd, param, QIODevice::ReadWrite);
         QString answer;
-        while (ipversion == 0 && myProcess->waitForReadyRead(30000)) {
+        while (ipversion == 0 && waitWhilePainting(myProcess, 30000)) {
             const QString line = QString::fromUtf8(myProcess->readAllStandardOutput());
             TRACE(line);
             answer += line;
@@ -261,12 +320,12 @@ bool MainWindow::testServerPresence(QString service, bool askPassword)
     process->start(QStringLiteral("/usr/bin/rsync"),
                    presenceTestArguments(connexion.ipversion, connexion.port, connexion.server, service),
                    QIODevice::ReadWrite);
-    process->waitForStarted(30000);
+    waitWhilePainting(process, 30000, Until::Started);
     process->write("\n");
     RsyncComplaint said;
     bool more = true;
     while (more) {
-        more = process->waitForReadyRead(10000);
+        more = waitWhilePainting(process, 10000);
         forEachLine(readCompleteOutput(process), [&](std::string_view line) { readComplaintLine(line, &said); });
     }
     // A module that asks for a login, or refuses an option of the test, let the client in.
@@ -381,7 +440,7 @@ bool MainWindow::listServices()
     process->start(program, arguments, QIODevice::ReadWrite);
     bool more = true;
     while (more) {
-        more = process->waitForReadyRead(10000);
+        more = waitWhilePainting(process, 10000);
         if (more)
             TRACE("Reading");
         for (const QString& line : readCompleteLines(process)) {
@@ -431,6 +490,16 @@ static QString storedPassword(const QString& user, const QString& server, const 
     return QString();
 }
 
+// A login read or typed while the user chose another server or module belongs to neither.
+static bool loginStillFor(Connexion* connexion, const Destination& asked)
+{
+    if (Destination(*connexion) == asked)
+        return true;
+    connexion->user = QString();
+    connexion->password = QString();
+    return false;
+}
+
 bool MainWindow::getUserPassword(Connexion* connexion)
 {
     TRACE("getUserPassword() => get password and user login");
@@ -440,6 +509,7 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     const QString refusal = connexion->user.isEmpty()
         ? tr("The server refused the anonymous login for the module %1.").arg(service)
         : tr("The server refused the user %1 for the module %2.").arg(connexion->user, service);
+    const Destination asked(*connexion);
     connexion->user = QString();
     connexion->password = QString();
     settings.beginGroup(QStringLiteral("Passwords/") + server + '/' + service);
@@ -450,7 +520,7 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     if (users.size() == 1) {
         connexion->user = users.first();
         connexion->password = storedPassword(users.first(), server, service);
-        return true;
+        return loginStillFor(connexion, asked);
     }
     bool ok = false;
     const QString name = QInputDialog::getItem(
@@ -462,13 +532,14 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     if (users.contains(name)) {
         connexion->user = name;
         connexion->password = storedPassword(name, server, service);
-        return true;
+        return loginStillFor(connexion, asked);
     }
     const QString password = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
                                                    tr("Enter password"), QLineEdit::Password, QString(), &ok,
                                                    Qt::Popup, Qt::ImhNoPredictiveText);
     connexion->user = name;
     connexion->password = ok ? password : QString();
+    loginStillFor(connexion, asked);
     return false;
 }
 
@@ -555,6 +626,12 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     process->start(program, arguments, QIODevice::ReadWrite);
     TRACE(program + ' ' + arguments.join(' '));
     const QString dirName = lastPathComponent(path);
+    const Destination destination(*connexion);
+    const QPersistentModelIndex parentRow = parent ? rowIndex(ui->treeWidget, parent) : QModelIndex();
+    // The folder left the tree, or another server or module was chosen, during a wait.
+    const auto superseded = [&] {
+        return (parent && !parentRow.isValid()) || Destination(*connexion) != destination;
+    };
     bool listed = false;
     bool refused = false;
     RsyncComplaint said;
@@ -562,7 +639,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     ListingBatch batch(downloading.savePath, dirName);
     listingBatch = &batch;
     while (more && !refused) {
-        more = process->waitForReadyRead(10000);
+        more = waitWhilePainting(process, 10000);
         forEachLine(readCompleteOutput(process), [&](std::string_view line) {
             readComplaintLine(line, &said);
             refused = said.loginRefused;
@@ -571,6 +648,13 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         });
     }
     listingBatch = nullptr;
+    if (superseded()) {
+        qDeleteAll(batch.rows);
+        process->close();
+        process->deleteLater();
+        rescan = false;
+        return false;
+    }
     // A sorted tree takes rows one at a time: sorting is off while they join it and back
     // on after, which sorts the tree once, as the deferred sort after an insertion does.
     const bool sorted = ui->treeWidget->isSortingEnabled();
@@ -584,6 +668,10 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         process->readAll();
         releaseWhenDone(process);
         getUserPassword(connexion);
+        if (superseded()) {
+            rescan = false;
+            return false;
+        }
         if (looping >= 2) {
             looping = 0;
             rescan = false;
@@ -598,7 +686,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         rememberCredentials(connexion);
     // One failure, one box: a client that does not end is not reported again as timed out.
     bool failed = true;
-    if (process->state() != QProcess::NotRunning && !process->waitForFinished(10000))
+    if (process->state() != QProcess::NotRunning && !waitWhilePainting(process, 10000, Until::Ended))
         //: Followed by the system's description of the fault
         warning(tr("The processus does'nt respond: ") + process->errorString());
     else
@@ -732,10 +820,16 @@ void MainWindow::listFolder(QTreeWidgetItem* item, const QString& path)
 {
     if (item->isExpanded())
         return;
+    const QPersistentModelIndex row = rowIndex(ui->treeWidget, item);
     // A folder whose listing failed stays closed, so that the next click lists it again.
     bool listed = false;
     do {
         listed = scanDir(&connexion, item, connexion.service + '/' + path + '/');
+        // The row may have left the tree during the listing's waits.
+        if (!row.isValid()) {
+            rescan = false;
+            return;
+        }
     } while (rescan);
     item->setExpanded(listed);
 }
@@ -794,29 +888,36 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
     if (isDir && !downloadDir) {
         listFolder(item, path);
     } else {
+        // Where the row comes from, with the login that listed it: the questions below let the
+        // user choose another module.
+        const Connexion source = connexion;
         if (!loadSavedFolder(connexion.server, connexion.service) && !on_DefaultSaveFolder_triggered()) {
             std::puts("no directory selectioned, ignoring download request");
             treeviewClicked = false;
             return;
         }
+        // The queue may end during the question and clear the transfer's record: the folder
+        // is kept here.
+        const QString saveFolder = downloading.savePath;
         // rsync writes the item into the save folder under its own name.
-        if (!acceptLocalCopy(downloading.savePath + '/' + item->text(0), remoteSize)) {
+        if (!acceptLocalCopy(saveFolder + '/' + item->text(0), remoteSize)) {
             treeviewClicked = false;
             return;
         }
-        if (isQueued({path, connexion.server, connexion.service})) {
+        if (isQueued({path, source.server, source.service})) {
             warning(tr("File is already downloading"));
         } else {
-            if (!downloading.process) {
+            if (!headStarted()) {
+                downloading.savePath = saveFolder;
                 downloading.path = path;
-                downloading.server = connexion.server;
-                downloading.port = connexion.port;
-                downloading.service = connexion.service;
-                downloading.user = connexion.user;
-                downloading.password = connexion.password;
+                downloading.server = source.server;
+                downloading.port = source.port;
+                downloading.service = source.service;
+                downloading.user = source.user;
+                downloading.password = source.password;
                 startDownloading();
             }
-            ui->listDownload->addItem(queueEntryText(path, connexion.server, connexion.service));
+            ui->listDownload->addItem(queueEntryText(path, source.server, source.service));
             autosaveQueue();
         }
     }
@@ -856,26 +957,42 @@ void MainWindow::startDownloading()
                           QSystemTrayIcon::Information, 10000);
 }
 
+// The head of the queue is on its way: transferring, or waiting for the pause to pass.
+bool MainWindow::headStarted() const
+{
+    return downloading.process || nextTransferPause.isActive();
+}
+
 void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
 {
     const QString title = QCoreApplication::applicationName();
-    if (ui->listDownload->row(item) == 0) {
+    // The queue goes on while a question waits for its answer, which then applies only to
+    // the entry asked about, in the state it was in: not once it was fetched, nor to the
+    // transfer that came after.
+    const QPersistentModelIndex entry = ui->listDownload->model()->index(ui->listDownload->row(item), 0);
+    const QPointer<QProcess> transfer = downloading.process;
+    if (entry.row() == 0) {
         const auto answer = QMessageBox::question(
             this, title, tr("Do you want to stop downloading and delete this file from download queue ?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::Yes) {
+        if (answer == QMessageBox::Yes && entry.row() == 0 && transfer == downloading.process) {
             if (downloading.process) {
                 stopDlAsked = true;
                 emit stopDownloading(downloading.process);
             } else {
                 delete ui->listDownload->takeItem(0);
+                if (nextTransferPause.isActive()) {
+                    nextTransferPause.stop();
+                    downloading.clear();
+                    startNextTransfer();
+                }
             }
         }
     } else {
         const auto answer = QMessageBox::question(this, title, tr("Do you want to delete this file from download queue ?"),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::Yes)
-            delete ui->listDownload->takeItem(ui->listDownload->row(item));
+        if (answer == QMessageBox::Yes && entry.isValid() && (entry.row() > 0 || !headStarted()))
+            delete ui->listDownload->takeItem(entry.row());
     }
     autosaveQueue();
 }
@@ -960,8 +1077,7 @@ void MainWindow::startNextTransfer()
             prepareTransfer(entry);
             testServerPresence(downloading.service, true);
             if (loadSavedFolder(entry.server, entry.service) || chooseSaveFolder(entry.server, entry.service)) {
-                QThread::msleep(nextTransferPauseMs);
-                startDownloading();
+                nextTransferPause.start(nextTransferPauseMs);
                 return;
             }
             std::fputs("Error no save path so removing download", stdout);
@@ -1254,6 +1370,7 @@ void MainWindow::quitApp()
     }
     // The transfer stopped now ends without a question and starts nothing.
     downloading.quit = true;
+    nextTransferPause.stop();
     if (answer == QMessageBox::Save)
         saveDownloadList();
     if ((answer == QMessageBox::Yes || answer == QMessageBox::Save) && downloading.process

@@ -158,6 +158,7 @@ private:
     void rememberCredentials(Connexion* connexion);
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
     void startNextTransfer();
+    bool headStarted() const;
     void transferFailedToStart(QProcess::ProcessError error);
     bool runAgainWithoutRefusedOption(const RsyncComplaint& said);
     void showTransferOutput(const QString& line);
@@ -173,6 +174,8 @@ private:
     // Preserving options that a daemon's module refuses, by server, port and module: its
     // transfers run without them.
     QHash<QString, QStringList> refusedOptions;
+    // The pause before the head of the queue starts, run from the event loop.
+    QTimer nextTransferPause;
     // Transfer output after its last line end, completed by the next read.
     QString pendingOutput;
     // The transfer's file list has begun: the daemon's greeting comes before it.

@@ -26,14 +26,15 @@ QStringList keychainKeys(const QString& user, const QString& server, const QStri
     return keys;
 }
 
-// Runs the job in a local event loop until the keychain has answered.
+// Runs the job in a local event loop until the keychain has answered. User input waits
+// until then: a click meanwhile would act on a listing or login that is half done.
 static void runJob(QKeychain::Job& job)
 {
     job.setAutoDelete(false);
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
     job.start();
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void setPassword(QString account, QString pass)

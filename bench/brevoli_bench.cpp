@@ -10,7 +10,7 @@
 // (scripts/bench.sh does), never in the user's own HOME.
 //
 // Usage: brevoli_bench [--runs N] [--only NAME[,NAME...]]
-//   names: modules, listing, small-listing, file, folder, startup, queue
+//   names: modules, listing, small-listing, file, folder, startup, queue, responsiveness
 // To profile Brevoli's side only, start perf disabled with a control fifo and name the
 // fifo in BENCH_PERF_CONTROL: the Brevoli runs enable it, e.g.
 //   mkfifo /tmp/ctl; BENCH_PERF_CONTROL=/tmp/ctl perf record -D -1 --control fifo:/tmp/ctl -- \
@@ -26,7 +26,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -178,6 +180,31 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The longest time the event loop did not run while it lives: the largest gap between two
+// ticks of a timer that asks for one every few milliseconds.
+class LoopGaps
+{
+public:
+    LoopGaps()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const double now = nowMs();
+            largest = std::max(largest, now - last);
+            last = now;
+        });
+        last = nowMs();
+        timer.start(5);
+    }
+    // Counts the time since the last tick too: a wait that never let the loop run is all gap.
+    double largestMs() const { return std::max(largest, nowMs() - last); }
+
+private:
+    QTimer timer;
+    double last = 0;
+    double largest = 0;
+};
+
 // ------------------------------------------------------------------ reporting
 
 struct Row {
@@ -316,6 +343,7 @@ public:
     {
         window.connexion.server = host;
         window.connexion.ipversion = 4;
+        defaultPauseMs = window.nextTransferPauseMs;
         window.nextTransferPauseMs = 0;
         window.show();
         QCoreApplication::processEvents();
@@ -581,6 +609,117 @@ public:
                 cpuRatio <= cpuTarget});
     }
 
+    // ---------------------------------------------------------------- responsiveness
+
+    // The longest time the window's event loop does not run (the window neither paints nor
+    // answers) during three waits: a queue of 20 small files behind a slow one, with the
+    // real pause between transfers; a listing of 100,000 entries; the module list of a
+    // server that accepts and never answers (the whole bounded wait).
+    void responsiveness()
+    {
+        note(QStringLiteral("responsiveness: the event loop's longest gap during waits"));
+        RsyncDaemon daemon;
+        daemon.addModule(QStringLiteral("queue"));
+        daemon.writeSizedFile(QStringLiteral("queue"), QStringLiteral("slow.bin"), 2 << 20);
+        QStringList small;
+        for (int i = 0; i < 20; ++i) {
+            small << QStringLiteral("small-%1.txt").arg(i, 2, 10, QChar('0'));
+            daemon.writeFile(QStringLiteral("queue"), small.last(), QByteArray(1024, 'x'));
+        }
+        makeListing(daemon.addModule(QStringLiteral("big")), 100000);
+        if (!daemon.start()) {
+            check(false, QStringLiteral("the responsiveness daemon starts"));
+            return;
+        }
+        QTcpServer silent;
+        silent.listen(QHostAddress::LocalHost);
+        // Each run of the queue lasts about 45 s before the change: fewer runs here.
+        const int gapRuns = std::min(runs, 3);
+        std::vector<double> queueGaps, queueTimes, listingGaps, silentGaps;
+        for (int i = 0; i < gapRuns; ++i) {
+            double total = 0;
+            queueGaps.push_back(queueGap(daemon, small, &total));
+            queueTimes.push_back(total);
+            listingGaps.push_back(listingGap(daemon));
+            silentGaps.push_back(moduleListGap(silent.serverPort()));
+        }
+        window.connexion.port = data.port();
+        const auto gapRow = [](const QString& work, const std::vector<double>& gaps, double target,
+                               const QString& extra = QString()) {
+            const double gap = median(gaps);
+            addRow({work, ms(gap) + extra, QStringLiteral("-"), QStringLiteral("-"),
+                    QStringLiteral("≤ ") + ms(target), QString(), gap <= target});
+        };
+        gapRow(QStringLiteral("Longest unanswered time, queue of 20 small files behind a slow one"), queueGaps, 100,
+               QStringLiteral(" (queue ") + ms(median(queueTimes)) + ')');
+        gapRow(QStringLiteral("Longest unanswered time, listing 100,000 entries"), listingGaps, 250);
+        gapRow(QStringLiteral("Longest unanswered time, module list of a silent server"), silentGaps, 100);
+    }
+
+    double queueGap(const RsyncDaemon& daemon, const QStringList& small, double* total)
+    {
+        clearSaveFolder();
+        const QString module = QStringLiteral("queue");
+        window.settings.setValue(QStringLiteral("Folder/") + host + '/' + module, saveFolder());
+        window.settings.setValue(QStringLiteral("connexion/server/") + host, daemon.port());
+        window.settings.sync();
+        window.connexion.port = daemon.port();
+        window.connexion.bandwidthLimit = 1;
+        window.connexion.bandwidthLimitUnit = 1;
+        window.nextTransferPauseMs = defaultPauseMs;
+        clearQuitRequest();
+        for (const QString& name : QStringList{QStringLiteral("slow.bin")} + small)
+            window.ui->listDownload->addItem(queueEntryText(name, host, module));
+        window.downloading.server = host;
+        window.downloading.port = daemon.port();
+        window.downloading.service = module;
+        window.downloading.path = QStringLiteral("slow.bin");
+        window.downloading.savePath = saveFolder();
+        window.downloading.ipversion = 4;
+        const double start = nowMs();
+        LoopGaps gaps;
+        window.startDownloading();
+        while (window.ui->listDownload->count() > 0 || window.downloading.process)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        *total = nowMs() - start;
+        const double gap = gaps.largestMs();
+        check(QDir(saveFolder()).entryList(QDir::Files).size() == small.size() + 1,
+              QStringLiteral("the queue's 21 files arrive"));
+        window.connexion.bandwidthLimit = 0;
+        window.nextTransferPauseMs = 0;
+        clearSaveFolder();
+        return gap;
+    }
+
+    double listingGap(const RsyncDaemon& daemon)
+    {
+        settle();
+        Connexion browsing = window.connexion;
+        browsing.port = daemon.port();
+        browsing.service = QStringLiteral("big");
+        LoopGaps gaps;
+        window.scanDir(&browsing, nullptr, QStringLiteral("big/"));
+        QCoreApplication::processEvents();
+        const double gap = gaps.largestMs();
+        check(window.ui->treeWidget->topLevelItemCount() == 100000, QStringLiteral("100,000 rows listed"));
+        window.ui->treeWidget->clear();
+        return gap;
+    }
+
+    double moduleListGap(quint16 silentPort)
+    {
+        window.connexion.port = silentPort;
+        // The timed-out text that ends the wait.
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Ok);
+        LoopGaps gaps;
+        window.listServices();
+        const double gap = gaps.largestMs();
+        check(answerer.seen().size() == 1 && window.ui->listWidget->count() == 0,
+              QStringLiteral("a silent server lists no module, and its wait ends with one message"));
+        return gap;
+    }
+
     // ---------------------------------------------------------------- start-up
 
     void startup()
@@ -739,6 +878,7 @@ private:
     RsyncDaemon data;
     bool dataStarted = false;
     MainWindow window;
+    int defaultPauseMs = 0;
     long baseRss = 0;
     std::vector<double> brevoliSamples;
     std::vector<double> rsyncSamples;
@@ -798,6 +938,8 @@ int main(int argc, char** argv)
         bench.startup();
     if (wanted("queue"))
         bench.queue();
+    if (wanted("responsiveness"))
+        bench.responsiveness();
 
     printTable();
     note(QStringLiteral("load average at end: ") + loadAverage());

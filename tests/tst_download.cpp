@@ -577,7 +577,8 @@ private slots:
         QCOMPARE(remote.answerer.seen(), QStringList{messageBox(stopQuestion)});
         QCOMPARE(queueTexts(w), QStringList{queueEntry("second.txt")});
         QCOMPARE(w.downloading.path, QStringLiteral("second.txt"));
-        QVERIFY(w.downloading.process);
+        // It starts once the pause between two transfers has passed.
+        QVERIFY(waitUntil([&] { return w.downloading.process; }));
         QVERIFY(!w.stopDlAsked);
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));

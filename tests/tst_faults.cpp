@@ -48,12 +48,6 @@ QList<qint64> processesMentioning(const QString& text)
     return found;
 }
 
-// How many times the daemon was asked for a path, read from its log.
-int requestsInLog(const RsyncDaemon& daemon, const QString& pathInModule)
-{
-    return daemon.logText().count(QStringLiteral("rsync on ") + pathInModule + QStringLiteral(" from "));
-}
-
 // The exit codes of the transfers, in order, read from their traces.
 QList<int> transferExitCodes(const TraceCapture& trace)
 {
@@ -63,16 +57,6 @@ QList<int> transferExitCodes(const TraceCapture& trace)
         if (line.contains(marker))
             codes << line.section(marker, 1).toInt();
     return codes;
-}
-
-// The transfer sources given to rsync, in order, read from the traced command lines.
-QStringList transferSources(const TraceCapture& trace)
-{
-    QStringList sources;
-    for (const QString& line : trace.lines())
-        if (line.contains(QLatin1String(" -aXP ")))
-            sources << line.section(QStringLiteral(" -aXP "), 1).section(' ', 0, 0);
-    return sources;
 }
 
 // A folder holding an `rsync` that records its arguments, one call a file, and ends at once.

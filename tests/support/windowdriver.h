@@ -190,6 +190,22 @@ inline QString rsyncErrorBox(const QString& text)
     return messageBox(QStringLiteral("Rsync error:\n") + text);
 }
 
+// How many times the daemon was asked for a path, read from its log.
+inline int requestsInLog(const testsupport::RsyncDaemon& daemon, const QString& pathInModule)
+{
+    return daemon.logText().count(QStringLiteral("rsync on ") + pathInModule + QStringLiteral(" from "));
+}
+
+// The transfer sources given to rsync, in order, read from the traced command lines.
+inline QStringList transferSources(const testsupport::TraceCapture& trace)
+{
+    QStringList sources;
+    for (const QString& line : trace.lines())
+        if (line.contains(QLatin1String(" -aXP ")))
+            sources << line.section(QStringLiteral(" -aXP "), 1).section(' ', 0, 0);
+    return sources;
+}
+
 // A digest read in pieces, for files too large to compare in memory.
 inline QByteArray fileDigest(const QString& path)
 {
