@@ -4,11 +4,13 @@
 
 #include "mainwindow.h"
 #include "testsupport.h"
+#include "translationsupport.h"
 #include "ui_mainwindow.h"
 
 #include <QAccessible>
-#include <QTranslator>
 #include <QtTest>
+
+#include <optional>
 
 using namespace testsupport;
 
@@ -67,10 +69,10 @@ private slots:
         QFETCH(QString, object);
         QFETCH(QString, name);
         QFETCH(QString, description);
-        QTranslator catalogue;
+        std::optional<InstalledCatalogue> catalogue;
         if (language != "en") {
-            QVERIFY(catalogue.load(QStringLiteral(BREVOLI_QM_DIR "/Brevoli_") + language));
-            QVERIFY(QCoreApplication::installTranslator(&catalogue));
+            catalogue.emplace(language);
+            QVERIFY(catalogue->loaded());
         }
         DialogAnswerer answerer;
         MainWindow window;
@@ -82,7 +84,6 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), name);
         QCOMPARE(accessible->text(QAccessible::Description), description);
-        QCoreApplication::removeTranslator(&catalogue);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 };
