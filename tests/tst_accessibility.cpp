@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader says of the window's controls and views: each one's accessible name
 // and description, as the toolkit's accessibility interface reports them, in English and
 // with the French catalogue.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window used from the keyboard alone, on a real X server: every key goes through the
 // X server as a person's keys do (xdotool), so the toolkit's own key handling, focus chain
 // and shortcuts decide what happens.

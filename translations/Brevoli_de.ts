@@ -549,7 +549,7 @@ Möchten Sie das Programm beenden?</translation>
     <message>
         <source>failed</source>
         <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>fehlgeschlagen</translation>
     </message>
 </context>
 <context>

@@ -549,7 +549,7 @@ Voulez-vous quitter&#x202f;?</translation>
     <message>
         <source>failed</source>
         <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>échoué</translation>
     </message>
 </context>
 <context>
