@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
@@ -164,6 +165,7 @@ MainWindow::MainWindow(QWidget* parent)
     about.version = version;
     AboutW.TextAbout->setHtml(aboutText());
     TRACE("Initialization of widgets");
+    setupKeyboard();
     ui->ktreewidgetsearchline->setTreeWidget(ui->treeWidget);
     ui->ktreewidgetsearchline->setCaseSensitivity(Qt::CaseInsensitive);
     ui->treeWidget->setHeaderLabels({tr("Path"), tr("Type"), tr("Size"), tr("Date"), QStringLiteral("fullSize")});
@@ -232,6 +234,80 @@ QString MainWindow::aboutText() const
         + "<b>" + tr("EMail:") + "      " + about.email + "</b><br>"
         + "<b>" + tr("Source code:") + " " + about.git + "</b><br>"
         + tr("You click on file to enqueue it, and Brevoli Download one file a time");
+}
+
+// The desktop's own keys for a standard action where it has them, else the form's.
+static void useStandardKeys(QAction* action, QKeySequence::StandardKey key)
+{
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (!keys.isEmpty())
+        action->setShortcuts(keys);
+}
+
+static void showShortcutInToolTip(QAction* action)
+{
+    action->setToolTip(MainWindow::tr("%1 (%2)", "tool tip: what the action does, then its key")
+                           .arg(action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+}
+
+void MainWindow::setupKeyboard()
+{
+    useStandardKeys(ui->actionExit, QKeySequence::Quit);
+    useStandardKeys(ui->action_Settings, QKeySequence::Preferences);
+    for (QAction* action : {ui->actionExit, ui->action_Settings, ui->actionDownload})
+        showShortcutInToolTip(action);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ui->listWidget),
+                                    static_cast<QAbstractItemView*>(ui->treeWidget),
+                                    static_cast<QAbstractItemView*>(ui->listDownload)})
+        view->installEventFilter(this);
+}
+
+// The key alone, from the main keys or the keypad.
+static bool isPlainKey(const QKeyEvent* key, std::initializer_list<int> keys)
+{
+    return std::find(keys.begin(), keys.end(), key->key()) != keys.end()
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab: the lists keep Tab for moving between their rows.
+static bool isLeavingKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        && (key->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier;
+}
+
+// Keys on the module list, the tree and the queue do what a click on the current row does.
+// They are taken before the window's shortcuts: Connection holds Return.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool activating = isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter})
+        || (view == ui->listDownload && isPlainKey(key, {Qt::Key_Delete}));
+    const bool leaving = isLeavingKey(key);
+    if (!activating && !leaving)
+        return QMainWindow::eventFilter(watched, event);
+    event->accept();
+    if (event->type() == QEvent::KeyPress && leaving)
+        focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    else if (event->type() == QEvent::KeyPress)
+        activateCurrentRow(view);
+    return true;
+}
+
+void MainWindow::activateCurrentRow(QAbstractItemView* view)
+{
+    if (view == ui->listWidget) {
+        on_listWidget_clicked();
+    } else if (view == ui->treeWidget) {
+        on_treeWidget_itemClicked(ui->treeWidget->currentItem());
+    } else if (QListWidgetItem* entry = ui->listDownload->currentItem()) {
+        on_listDownload_itemClicked(entry);
+    }
+    // A listing sorts the rows anew: the focused one stays in sight.
+    view->scrollTo(view->currentIndex());
 }
 
 void MainWindow::init()

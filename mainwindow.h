@@ -19,6 +19,7 @@
 #include "ui_configuration.h"
 
 struct QueueEntry;
+class QAbstractItemView;
 class QListWidgetItem;
 class QTreeWidgetItem;
 struct RsyncComplaint;
@@ -122,6 +123,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_listWidget_clicked();
@@ -147,6 +149,8 @@ private slots:
 
 private:
     QString aboutText() const;
+    void setupKeyboard();
+    void activateCurrentRow(QAbstractItemView* view);
     bool loadSavedFolder(const QString& server, const QString& service);
     bool chooseSaveFolder(const QString& server, const QString& service);
     QString itemPath(QTreeWidgetItem* item) const;

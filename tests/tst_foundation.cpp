@@ -179,8 +179,9 @@ private slots:
         row("progressBar", "value", 0);
         row("toolBar", "windowTitle", "toolBar");
         row("toolBar", "movable", true);
-        row("actionDownload", "toolTip", "Click on menu button to download the entire folder");
-        row("actionExit", "toolTip", "Terminate the program");
+        row("actionDownload", "toolTip", "Click on menu button to download the entire folder (Ctrl+D)");
+        row("actionExit", "toolTip", "Terminate the program (Ctrl+Q)");
+        row("action_Settings", "toolTip", "Settings (Ctrl+,)");
         row("DefaultSaveFolder", "text", "Change save folder");
         row("actionHiddenService", "text", "hidden service");
     }

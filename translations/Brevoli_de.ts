@@ -486,6 +486,67 @@ Möchten Sie das Programm beenden?</translation>
         <translation>Der Server hat den Benutzer „%1“ für das Modul „%2“ abgelehnt.</translation>
     </message>
     <message>
+        <source>Name or address of the rsync server</source>
+        <translation>Name oder Adresse des rsync-Servers</translation>
+    </message>
+    <message>
+        <source>Port of the rsync server</source>
+        <translation>Port des rsync-Servers</translation>
+    </message>
+    <message>
+        <source>Modules</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Modules the server offers. Return lists the files of the chosen module.</source>
+        <translation>Vom Server angebotene Module. Die Eingabetaste listet die Dateien des gewählten Moduls auf.</translation>
+    </message>
+    <message>
+        <source>Files and folders</source>
+        <translation>Dateien und Ordner</translation>
+    </message>
+    <message>
+        <source>Files and folders of the module. Return opens a folder or queues a file; Ctrl+D queues a whole folder.</source>
+        <translation>Dateien und Ordner des Moduls. Die Eingabetaste öffnet einen Ordner oder reiht eine Datei in die Warteschlange ein; Strg+D reiht einen ganzen Ordner ein.</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Shows only the rows whose names contain this text</source>
+        <translation>Zeigt nur die Zeilen, deren Name diesen Text enthält</translation>
+    </message>
+    <message>
+        <source>Download queue</source>
+        <translation>Download-Warteschlange</translation>
+    </message>
+    <message>
+        <source>Files waiting to be downloaded, the first one downloading. Return or Delete asks whether to remove a file.</source>
+        <translation>Dateien, die auf den Download warten; die erste wird gerade heruntergeladen. Eingabetaste oder Entf fragt, ob eine Datei entfernt werden soll.</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Download-Fortschritt</translation>
+    </message>
+    <message>
+        <source>Progress of the file being downloaded</source>
+        <translation>Fortschritt der Datei, die gerade heruntergeladen wird</translation>
+    </message>
+    <message>
+        <source>Ctrl+,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>tool tip: what the action does, then its key</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>failed</source>
         <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
         <translation>fehlgeschlagen</translation>

@@ -486,6 +486,67 @@ Voulez-vous quitter&#x202f;?</translation>
         <translation>Le serveur a refusé l’utilisateur «&#xa0;%1&#xa0;» pour le module «&#xa0;%2&#xa0;».</translation>
     </message>
     <message>
+        <source>Name or address of the rsync server</source>
+        <translation>Nom ou adresse du serveur rsync</translation>
+    </message>
+    <message>
+        <source>Port of the rsync server</source>
+        <translation>Port du serveur rsync</translation>
+    </message>
+    <message>
+        <source>Modules</source>
+        <translation>Modules</translation>
+    </message>
+    <message>
+        <source>Modules the server offers. Return lists the files of the chosen module.</source>
+        <translation>Modules proposés par le serveur. Entrée affiche les fichiers du module choisi.</translation>
+    </message>
+    <message>
+        <source>Files and folders</source>
+        <translation>Fichiers et dossiers</translation>
+    </message>
+    <message>
+        <source>Files and folders of the module. Return opens a folder or queues a file; Ctrl+D queues a whole folder.</source>
+        <translation>Fichiers et dossiers du module. Entrée ouvre un dossier ou met un fichier en file d&apos;attente&#x202f;; Ctrl+D met un dossier entier en file d&apos;attente.</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtre</translation>
+    </message>
+    <message>
+        <source>Shows only the rows whose names contain this text</source>
+        <translation>N&apos;affiche que les lignes dont le nom contient ce texte</translation>
+    </message>
+    <message>
+        <source>Download queue</source>
+        <translation>File de téléchargement</translation>
+    </message>
+    <message>
+        <source>Files waiting to be downloaded, the first one downloading. Return or Delete asks whether to remove a file.</source>
+        <translation>Fichiers en attente de téléchargement, le premier en cours. Entrée ou Suppr demande s&apos;il faut retirer un fichier.</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Progression du téléchargement</translation>
+    </message>
+    <message>
+        <source>Progress of the file being downloaded</source>
+        <translation>Progression du fichier en cours de téléchargement</translation>
+    </message>
+    <message>
+        <source>Ctrl+,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>tool tip: what the action does, then its key</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>failed</source>
         <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
         <translation>échoué</translation>
