@@ -428,13 +428,14 @@ void MainWindow::populateList(QString server, uint port)
     if (server != connexion.server) {
         TRACE("Server changed");
         connexion.server = server;
-        if (port != 0)
-            connexion.port = port;
         const QVariant storedPort = named ? settings.value(QStringLiteral("connexion/server/") + server) : QVariant();
         if (storedPort.isValid()) {
             TRACE("Server configuration exists in settings");
             connexion.port = storedPort.toUInt();
             ui->portEdit->setText(QString::number(connexion.port));
+        } else if (port != connexion.port) {
+            TRACE("Port changed");
+            connexion.port = port;
         }
         connexion.ipversion = named ? storedIpVersion(server) : 0;
     } else if (port != connexion.port) {

@@ -345,7 +345,8 @@ private slots:
             first.saveSettings();
         }
         QCOMPARE(size, QSize(720, 610));
-        QCOMPARE(history, (QStringList{"beta.example", "alpha.example"}));
+        // The listed server joins the history.
+        QCOMPARE(history, (QStringList{"127.0.0.1", "beta.example", "alpha.example"}));
 
         QSettings settings;
         QCOMPARE(settings.value("connexion/lastServer").toString(), QString("127.0.0.1"));

@@ -381,7 +381,8 @@ private slots:
         }
 
         for (const QStringList& call : dig.calls()) {
-            QCOMPARE(call.size(), 4);
+            QCOMPARE(call.size(), 5);
+            QCOMPARE(call.at(1), text.trimmed());
             QCOMPARE(call.at(3), text.trimmed());
             QCOMPARE(foreignOptions(call), QStringList());
         }

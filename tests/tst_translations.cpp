@@ -279,7 +279,7 @@ private slots:
                                QStringLiteral("echo '@ERROR: max connections (1) reached -- try again later' >&2; exit 5")};
         QTest::newRow("fr, the daemon's words")
             << "fr" << busy
-            << QString::fromUtf8("Erreur rsync :\nErreur au démarrage du protocole client-serveur. Une erreur s'est "
+            << QString::fromUtf8("Erreur rsync\u00a0:\nErreur au démarrage du protocole client-serveur. Une erreur s'est "
                                  "produite au démarrage du protocole client-serveur.\nLe serveur a répondu\u00a0: max "
                                  "connections (1) reached -- try again later");
         QTest::newRow("de, the daemon's words")

@@ -31,8 +31,9 @@ bool xdotool(const QStringList& arguments)
 
 bool clickAt(const QPoint& global, int button)
 {
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                    QString::number(global.y()), QStringLiteral("click"), QString::number(button)});
+    // No --sync: xdotool would wait for ever for a pointer that is already there.
+    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                    QStringLiteral("click"), QString::number(button)});
 }
 
 bool click(QWidget* widget, const QRect& area, int button)
