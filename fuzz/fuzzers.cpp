@@ -147,10 +147,6 @@ void nameRoundTrip(const QByteArray& realName)
     QueueEntry queued;
     FUZZ_CHECK(parseQueueEntry(queueEntryText(entry.name, QStringLiteral("127.0.0.1"), QStringLiteral("pub")), &queued));
     FUZZ_CHECK(queued.path == entry.name);
-    // The transfer trims the path it is given: only names without blanks around them are
-    // sent as they are.
-    if (entry.name != entry.name.trimmed())
-        return;
     TransferRequest request;
     request.hostPart = QStringLiteral("127.0.0.1");
     request.service = queued.service;

@@ -190,6 +190,9 @@ private slots:
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
         MainWindow& w = start();
+        // Run from the build tree, with no installed icon file: the built-in icon shows.
+        QVERIFY(!QFileInfo::exists(w.icon));
+        QVERIFY(!w.trayIcon->icon().isNull() && !w.windowIcon().isNull());
         QVERIFY(limitBandwidth(w, 100));
 
         QVERIFY(typeServer(w, localhost(), daemon.port()));
@@ -199,6 +202,8 @@ private slots:
         QVERIFY(clickRow(w, "big.iso"));
         QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }));
         QVERIFY(clickRow(w, "one.txt"));
+        // A folder shows its arrow before it is listed.
+        QCOMPARE(rowNamed(w, "docs")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         QTreeWidgetItem* docs = clickRow(w, "docs");
         QVERIFY(docs);
         QVERIFY(clickRow(w, "two.txt", docs));

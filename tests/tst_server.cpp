@@ -361,6 +361,9 @@ private slots:
         for (QString& fragment : traced)
             fragment = resolve(fragment);
         QVERIFY2(tracedInOrder(trace, traced), qPrintable(trace.lines().join('\n')));
+        // One pick, one listing: the history taking the server in lists nothing else.
+        if (!picked.isNull())
+            QCOMPARE(trace.lines().filter(QStringLiteral("populateList() => Populating")).size(), 1);
         QCOMPARE(rows(window), listed);
         QCOMPARE(window.ui->portEdit->text(), resolve(portEditText));
         QCOMPARE(answerer.seen(), boxes);
