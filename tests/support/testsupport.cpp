@@ -36,6 +36,9 @@ void clearQuitRequest()
 {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
+    // A window closed during that turn may have posted one more request, which would end the
+    // next dialog at once.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 }
 
 void clearSettings()
