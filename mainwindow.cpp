@@ -589,11 +589,7 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     const Destination asked(*connexion);
     connexion->user = QString();
     connexion->password = QString();
-    settings.beginGroup(QStringLiteral("Passwords/") + server + '/' + service);
-    QStringList users;
-    for (const QString& key : settings.childKeys())
-        users << userNameFromKey(key);
-    settings.endGroup();
+    const QStringList users = storedUsers(server, service);
     if (users.size() == 1) {
         connexion->user = users.first();
         connexion->password = storedPassword(users.first(), server, service);
@@ -1218,17 +1214,20 @@ void MainWindow::prepareTransfer(const QueueEntry& entry)
     if (entry.server == connexion.server && entry.service == connexion.service && !connexion.user.isEmpty()) {
         downloading.user = connexion.user;
         downloading.password = connexion.password;
-    } else if (downloading.user.isEmpty() && hasStoredLogin(entry.server, entry.service)) {
+    } else if (downloading.user.isEmpty() && !storedUsers(entry.server, entry.service).isEmpty()) {
         getUserPassword(&downloading);
     }
 }
 
-bool MainWindow::hasStoredLogin(const QString& server, const QString& service)
+// The users whose login worked for a module.
+QStringList MainWindow::storedUsers(const QString& server, const QString& service)
 {
     settings.beginGroup(QStringLiteral("Passwords/") + server + '/' + service);
-    const bool stored = !settings.childKeys().isEmpty();
+    QStringList users;
+    for (const QString& key : settings.childKeys())
+        users << userNameFromKey(key);
     settings.endGroup();
-    return stored;
+    return users;
 }
 
 // The port stored for a server; else the last port when it is the last server (or the one

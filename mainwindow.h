@@ -169,7 +169,7 @@ private:
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
-    bool hasStoredLogin(const QString& server, const QString& service);
+    QStringList storedUsers(const QString& server, const QString& service);
     void prepareTransfer(const QueueEntry& entry);
     QIcon programIcon() const;
     bool invalidServerReported = false;
