@@ -159,9 +159,6 @@ private slots:
     {
         nameApplication();
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
-        // A start's questions come before its window shows: closing one is the last window
-        // closing, which must not end the dialogs that follow (the runs end through quitApp).
-        QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(tray.setPresent(true));
     }
     void init()
