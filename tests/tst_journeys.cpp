@@ -54,7 +54,11 @@ class JourneysTest : public QObject
     {
         const int stillRunning = 42;
         QTimer::singleShot(0, action);
-        QTimer::singleShot(timeoutMs, [] { QCoreApplication::exit(stillRunning); });
+        // The bound dies with this call: left armed, it would end a later journey's dialog.
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(stillRunning); });
+        bound.start(timeoutMs);
         const bool ended = QCoreApplication::exec() != stillRunning;
         clearQuitRequest();
         return ended;
