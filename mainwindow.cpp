@@ -577,15 +577,18 @@ static bool loginStillFor(Connexion* connexion, const Destination& asked)
     return false;
 }
 
-bool MainWindow::getUserPassword(Connexion* connexion)
+bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal)
 {
     TRACE("getUserPassword() => get password and user login");
     const QString server = connexion->server;
     const QString service = connexion->service;
-    // Asked only after the daemon refused a login.
-    const QString refusal = connexion->user.isEmpty()
-        ? tr("The server refused the anonymous login for the module %1.").arg(service)
-        : tr("The server refused the user %1 for the module %2.").arg(connexion->user, service);
+    // A queued entry's login is chosen before anything was refused.
+    QString refusal;
+    if (afterRefusal)
+        refusal = (connexion->user.isEmpty()
+                       ? tr("The server refused the anonymous login for the module %1.").arg(service)
+                       : tr("The server refused the user %1 for the module %2.").arg(connexion->user, service))
+            + '\n';
     const Destination asked(*connexion);
     connexion->user = QString();
     connexion->password = QString();
@@ -598,7 +601,7 @@ bool MainWindow::getUserPassword(Connexion* connexion)
     bool ok = false;
     const QString name = QInputDialog::getItem(
         this, QStringLiteral("Brevoli"),
-        refusal + '\n' + tr("Select the user you want to connect with or enter a new one"), users, 0, true, &ok,
+        refusal + tr("Select the user you want to connect with or enter a new one"), users, 0, true, &ok,
         Qt::Popup, Qt::ImhNoPredictiveText);
     if (!ok || name.isEmpty())
         return false;
@@ -1215,7 +1218,7 @@ void MainWindow::prepareTransfer(const QueueEntry& entry)
         downloading.user = connexion.user;
         downloading.password = connexion.password;
     } else if (downloading.user.isEmpty() && !storedUsers(entry.server, entry.service).isEmpty()) {
-        getUserPassword(&downloading);
+        getUserPassword(&downloading, false);
     }
 }
 

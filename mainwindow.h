@@ -66,7 +66,7 @@ public:
     bool testServerPresence(QString service, bool askPassword);
     bool listServices();
     void populateList(QString server, uint port);
-    bool getUserPassword(Connexion* connexion);
+    bool getUserPassword(Connexion* connexion, bool afterRefusal = true);
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
     void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
                      QString dirName, QTreeWidgetItem* parent);

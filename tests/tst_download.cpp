@@ -4,6 +4,7 @@
 // The download queue, the transfer and its progress, failures, stopping, and the queue
 // across runs, against a real rsync daemon (and a few stand-in rsync scripts).
 #include "mainwindow.h"
+#include "password.h"
 #include "testsupport.h"
 #include "tools.h"
 #include "transferprocess.h"
@@ -855,6 +856,34 @@ private slots:
         QCOMPARE(fileContents(remote.target("c.txt")), remote.source("a/b/c.txt"));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // A restored entry of a module with two stored logins asks which one, and says nothing
+    // of a refusal: nothing was refused yet. The login picked fetches the file.
+    void restoredMembersEntryAsksWhichLogin()
+    {
+        RsyncDaemon daemon;
+        daemon.addMembersModule("priv", "Private stuff", {{"carol", "secret"}, {"dave", "other"}});
+        daemon.writeFile("priv", "secret.txt", "for members\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        storeSettings(daemonSettings(daemon.port(), save.path(), {"priv"}));
+        for (const QString& user : {"carol", "dave"})
+            storeSettings({{"Passwords/" + localhost() + "/priv/" + user, true}});
+        setPassword(keychainKey("carol", localhost(), "priv"), "secret");
+        setPassword(keychainKey("dave", localhost(), "priv"), "other");
+        storeQueue({queueEntry("secret.txt", "priv")}, 1);
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        answerer.enterText("dave");
+        Window w;
+        QVERIFY(waitIdle(w));
+        QCOMPARE(answerer.seen().size(), 2);
+        QCOMPARE(answerer.seen().at(1),
+                 QStringLiteral("Brevoli\nSelect the user you want to connect with or enter a new one"));
+        QCOMPARE(fileContents(save.filePath("secret.txt")), QByteArray("for members\n"));
+        QVERIFY2(daemon.logText().contains("priv/secret.txt from dave@"), qPrintable(daemon.logText()));
+        QVERIFY(!daemon.logText().contains("auth failed"));
     }
 
     // The server's port was never stored and it is not the last server: rsync's own port.
