@@ -126,7 +126,7 @@ private:
     QStringList m_seen;
     QStringList m_unexpected;
     QTimer m_timer;
-    QWidget* m_handling = nullptr;
+    QList<QWidget*> m_handling;
 };
 
 // Collects every log message while it lives.
