@@ -1148,11 +1148,21 @@ void MainWindow::startNextTransfer()
 {
     while (ui->listDownload->count() > 0) {
         const QString text = ui->listDownload->item(0)->text();
+        // The head may leave the queue while its login or its save folder is asked for: the
+        // entry after it then takes its place, and none of the login read for it.
+        const QPersistentModelIndex head = ui->listDownload->model()->index(0, 0);
         QueueEntry entry;
         if (parseQueueEntry(text, &entry)) {
             prepareTransfer(entry);
             testServerPresence(downloading.service, true);
-            if (loadSavedFolder(entry.server, entry.service) || chooseSaveFolder(entry.server, entry.service)) {
+            const bool saveFolder =
+                loadSavedFolder(entry.server, entry.service) || chooseSaveFolder(entry.server, entry.service);
+            if (!head.isValid()) {
+                downloading.user.clear();
+                downloading.password.clear();
+                continue;
+            }
+            if (saveFolder) {
                 nextTransferPause.start(nextTransferPauseMs);
                 return;
             }

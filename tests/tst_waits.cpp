@@ -51,10 +51,16 @@ private:
     bool m_done = false;
 };
 
-// What a user could click while a wait holds the window: another module of the list, a
-// folder of the tree and Connection (none of them asks anything here).
-void interfere(Window& w)
+// What a user could click while a wait holds the window: the queue's last entry (its
+// question, nested in the wait, answered No), another module of the list, a folder of the
+// tree and Connection (none of them asks anything here).
+void interfere(Window& w, DialogAnswerer& answerer)
 {
+    const int last = w.ui->listDownload->count() - 1;
+    if (last >= 0) {
+        answerer.clickButton(QMessageBox::No);
+        clickQueueRow(w, last);
+    }
     chooseModule(w, QStringLiteral("other"));
     clickRow(w, rowNamed(w, QStringLiteral("d")));
     call(&w, "on_connectButton_clicked");
@@ -250,6 +256,58 @@ private slots:
         QCOMPARE(remote.arrivalProblem("slow.bin"), QString());
     }
 
+    void headLeavesQueueWhileItIsPrepared_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::newRow("save folder question") << "other";
+        QTest::newRow("login question") << "priv";
+    }
+    // A stored queue of pub/a.bin, x.txt of another module, pub/c.txt. While the save folder
+    // or the login of x.txt is asked for, x.txt leaves the queue (its question answered Yes):
+    // c.txt is fetched in its place, without that login, and x.txt is not fetched.
+    void headLeavesQueueWhileItIsPrepared()
+    {
+        QFETCH(QString, module);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        daemon.writeSizedFile("pub", "a.bin", 300 * 1024);
+        daemon.writeFile("pub", "c.txt", "c\n");
+        daemon.addModule("other");
+        daemon.writeFile("other", "x.txt", "x\n");
+        daemon.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
+        daemon.writeFile("priv", "x.txt", "x\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        storeSettings(daemonSettings(daemon.port(), save.path(), {"pub", "priv"}));
+        // a.bin takes a third of a second: x.txt comes once the window is up. Two users
+        // stored for priv: its login is asked for.
+        storeSettings({{"bandwidthlimit", 1},
+                       {"bandwidthlimitunit", 1},
+                       {"Passwords/" + localhost() + "/priv/carol", true},
+                       {"Passwords/" + localhost() + "/priv/dave", true}});
+        storeQueue({queueEntry("a.bin"), queueEntry("x.txt", module), queueEntry("c.txt")}, 3);
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes); // the stored queue goes on
+        // The folder chooser stays open and is answered next; the login question, a popup,
+        // closes as the queue's question opens.
+        answerer.queue([](QWidget* question) {
+            clickQueueRow(*qobject_cast<MainWindow*>(question->parentWidget()), 0);
+        });
+        answerer.clickButton(QMessageBox::Yes);
+        if (module == "other")
+            answerer.chooseFolder(save.path());
+        TraceCapture trace;
+        Window w;
+
+        QVERIFY(waitIdle(w));
+        QCOMPARE(answerer.seen().filter(stopQuestion).size(), 1);
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(transferSources(trace), (QStringList{"[127.0.0.1]::pub/a.bin", "[127.0.0.1]::pub/c.txt"}));
+        QCOMPARE(fileContents(save.filePath("c.txt")), QByteArray("c\n"));
+        QVERIFY(!QFile::exists(save.filePath("x.txt")));
+    }
+
     // --- every wait of a journey ------------------------------------------------------
 
     void clicksDuringAnyWait_data()
@@ -296,8 +354,8 @@ private slots:
         for (const QString& file : {"a.bin", "b.bin", "c.txt"})
             QVERIFY(clickRow(w, rowNamed(w, file)));
         const auto interfereThen = [&](QMessageBox::StandardButton button) {
-            answerer.queue([&w, button](QWidget* dialog) {
-                interfere(w);
+            answerer.queue([&w, &answerer, button](QWidget* dialog) {
+                interfere(w, answerer);
                 qobject_cast<QMessageBox*>(dialog)->button(button)->click();
             });
         };
@@ -307,7 +365,7 @@ private slots:
                 answerer.enterText("carol");
                 answerer.enterText("secret");
             }
-            OnKeychainWait click([&] { interfere(w); });
+            OnKeychainWait click([&] { interfere(w, answerer); });
             QVERIFY(chooseModule(w, "priv"));
             QVERIFY(click.done());
         } else if (wait == "retry question") {
@@ -324,6 +382,8 @@ private slots:
         QVERIFY(waitIdle(w));
         QVERIFY(answerer.unexpected().isEmpty());
         QCOMPARE(answerer.pending(), 0);
+        const bool askedAboutQueue = wait == "stop question" || wait == "delete question";
+        QCOMPARE(answerer.seen().filter(" this file from download queue ?").size(), askedAboutQueue ? 2 : 1);
         for (const QString& file : arriving)
             QCOMPARE(remote.arrivalProblem(file), QString());
         const QString port = QStringLiteral(" --port %1 ").arg(daemon.port());

@@ -342,12 +342,10 @@ QString describeDialog(QWidget* dialog)
 
 void DialogAnswerer::poll()
 {
-    if (m_handling)
-        return;
     QWidget* dialog = openDialog();
-    if (!dialog)
+    if (!dialog || m_handling.contains(dialog))
         return;
-    m_handling = dialog;
+    m_handling << dialog;
     m_seen << describeDialog(dialog);
     if (m_answers.isEmpty()) {
         m_unexpected << describeDialog(dialog);
@@ -356,9 +354,14 @@ void DialogAnswerer::poll()
         else
             dialog->close();
     } else {
+        // Qt fires no timer again while its own timeout is being handled: a question the
+        // answer opens (a click on the queue, say) is answered from a timer of its own.
+        QTimer nested;
+        connect(&nested, &QTimer::timeout, this, &DialogAnswerer::poll);
+        nested.start(m_timer.interval());
         m_answers.takeFirst()(dialog);
     }
-    m_handling = nullptr;
+    m_handling.removeOne(dialog);
 }
 
 // ------------------------------------------------------------------ TraceCapture

@@ -95,8 +95,9 @@ QWidget* openModalDialog();
 // title and label of an input dialog, else its title.
 QString describeDialog(QWidget* dialog);
 
-// Answers modal dialogs from a timer, in the order the answers were queued. A dialog
-// that comes without an answer is closed with Escape and recorded, so no test hangs.
+// Answers modal dialogs from a timer, in the order the answers were queued, a dialog that
+// an answer opens (nested in the one answered) included. A dialog that comes without an
+// answer is closed with Escape and recorded, so no test hangs.
 class DialogAnswerer : public QObject
 {
     Q_OBJECT
@@ -126,7 +127,7 @@ private:
     QStringList m_seen;
     QStringList m_unexpected;
     QTimer m_timer;
-    QWidget* m_handling = nullptr;
+    QList<QWidget*> m_handling;
 };
 
 // Collects every log message while it lives.
