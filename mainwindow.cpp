@@ -90,7 +90,12 @@ static bool waitWhilePainting(QProcess* process, int msecs, Until until = Until:
         started = started || state == QProcess::Running;
         ended = state == QProcess::NotRunning;
     });
-    QTimer::singleShot(msecs, &scope, [&] { late = true; });
+    // A timer of our own, so the bound ends with the call: a single-shot one would stay armed
+    // until it fires, and a long listing's thousands of waits would all fire at once later.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &scope, [&] { late = true; });
+    bound.start(msecs);
     const auto done = [&] {
         return until == Until::Output ? output : until == Until::Started ? started : ended;
     };

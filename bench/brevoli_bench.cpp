@@ -712,6 +712,9 @@ public:
         // The timed-out text that ends the wait.
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Ok);
+        // What the previous measurement left to do (the deletion of its rows) is not this wait's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         LoopGaps gaps;
         window.listServices();
         const double gap = gaps.largestMs();

@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
@@ -476,6 +477,27 @@ private slots:
         QVERIFY(chooseModule(w, "pub"));
         QVERIFY(ticks > 0);
         QCOMPARE(rowNames(w), QStringList{"readme.txt"});
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // A long listing waits once per piece of output; none of those waits leaves its bound
+    // armed behind it, or thousands would fire together seconds later and freeze the window.
+    void longListingLeavesNoTimerArmed()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        for (int i = 0; i < 3000; ++i)
+            daemon.writeFile("pub", QStringLiteral("file-%1-with-a-rather-long-name.txt").arg(i), "");
+        QVERIFY(daemon.start());
+        storeSettings(daemonSettings(daemon.port(), QString(), {}));
+        DialogAnswerer answerer;
+        Window w;
+        const QObject* dispatcher = QAbstractEventDispatcher::instance();
+        const int pendingBefore = dispatcher->children().size();
+
+        QVERIFY(chooseModule(w, "pub"));
+        QCOMPARE(rowNames(w).size(), 3000);
+        QCOMPARE(dispatcher->children().size(), pendingBefore);
         QVERIFY(answerer.seen().isEmpty());
     }
 };
