@@ -497,7 +497,8 @@ private slots:
 
         QVERIFY(chooseModule(w, "pub"));
         QCOMPARE(rowNames(w).size(), 3000);
-        QCOMPARE(dispatcher->children().size(), pendingBefore);
+        // The toolkit's own short timers may still run out; a wait's bound would last 10 s.
+        QTRY_COMPARE_WITH_TIMEOUT(dispatcher->children().size(), pendingBefore, 2000);
         QVERIFY(answerer.seen().isEmpty());
     }
 };
