@@ -42,6 +42,10 @@ if [ "${BREVOLI_SANITIZED:-0}" = 1 ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:check_initialization_order=1" \
            LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp" \
            UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
+    # On X, Qt picks a window's visual through GLX, which loads Mesa's software renderer;
+    # unloaded at exit, it leaves an allocation of its own that the leak check can neither
+    # trace nor name. Brevoli draws nothing with OpenGL, so GLX stays out here.
+    export QT_XCB_GL_INTEGRATION=none
 fi
 export BREVOLI_TEST_WORLD="$world"
 dbus-run-session -- sh -c '
