@@ -430,19 +430,19 @@ void MainWindow::populateList(QString server, uint port)
     TRACE("port: " + QString::number(port) + " - server: " + server);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool named = !server.trimmed().isEmpty();
-    if (server != connexion.server) {
+    const bool serverChanged = server != connexion.server;
+    // A server chosen anew takes its stored port; the same server, the port typed.
+    const QVariant storedPort = serverChanged && named ? settings.value(QStringLiteral("connexion/server/") + server)
+                                                       : QVariant();
+    if (serverChanged) {
         TRACE("Server changed");
         connexion.server = server;
-        const QVariant storedPort = named ? settings.value(QStringLiteral("connexion/server/") + server) : QVariant();
-        if (storedPort.isValid()) {
-            TRACE("Server configuration exists in settings");
-            connexion.port = storedPort.toUInt();
-            ui->portEdit->setText(QString::number(connexion.port));
-        } else if (port != connexion.port) {
-            TRACE("Port changed");
-            connexion.port = port;
-        }
         connexion.ipversion = named ? storedIpVersion(server) : 0;
+    }
+    if (storedPort.isValid()) {
+        TRACE("Server configuration exists in settings");
+        connexion.port = storedPort.toUInt();
+        ui->portEdit->setText(QString::number(connexion.port));
     } else if (port != connexion.port) {
         TRACE("Port changed");
         connexion.port = port;
@@ -1097,19 +1097,16 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     const bool startFailed = downloading.process && downloading.process->error() == QProcess::FailedToStart;
     if (exitStatus == QProcess::CrashExit)
         warning(tr("Rsync process crashed"));
-    if (stopDlAsked)
+    // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it.
+    if (stopDlAsked || exitCode == 20)
         //: Completes “Download ” in the notification of a transfer the user stopped
         outcome = tr("stopped by user");
     else if (exitCode != 0 || startFailed || exitStatus == QProcess::CrashExit)
         //: Completes “Download ” in the notification of a transfer that failed
         outcome = tr("failed");
     if ((exitCode != 0 || startFailed) && !stopDlAsked) {
-        if (exitCode == 20) {
-            if (exiting)
-                return;
-            //: Completes “Download ” in the notification of a finished transfer
-            outcome = tr("stopped by user");
-        }
+        if (exitCode == 20 && exiting)
+            return;
         if (said.loginRefused)
             getUserPassword(&downloading);
         const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)

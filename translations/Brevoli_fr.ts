@@ -342,9 +342,7 @@
     </message>
     <message>
         <source>stopped by user</source>
-        <extracomment>Completes “Download ” in the notification of a transfer the user stopped
-----------
-Completes “Download ” in the notification of a finished transfer</extracomment>
+        <extracomment>Completes “Download ” in the notification of a transfer the user stopped</extracomment>
         <translation>arrêté par l&apos;utilisateur</translation>
     </message>
     <message>
