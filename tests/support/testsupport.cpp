@@ -256,15 +256,10 @@ void DialogAnswerer::queue(const Answer& answer)
 void DialogAnswerer::clickButton(QMessageBox::StandardButton button)
 {
     queue([button](QWidget* dialog) {
-        if (auto box = qobject_cast<QMessageBox*>(dialog)) {
-            if (QAbstractButton* target = box->button(button))
-                target->click();
-            else
-                box->reject();
-        } else if (auto buttons = dialog->findChild<QDialogButtonBox*>()) {
-            if (QAbstractButton* target = buttons->button(QDialogButtonBox::StandardButton(int(button))))
-                target->click();
-        }
+        if (QAbstractButton* target = standardButton(dialog, button))
+            target->click();
+        else if (auto box = qobject_cast<QMessageBox*>(dialog))
+            box->reject();
     });
 }
 
@@ -313,11 +308,6 @@ void DialogAnswerer::chooseFolder(const QString& path)
     });
 }
 
-QWidget* DialogAnswerer::openDialog() const
-{
-    return openModalDialog();
-}
-
 QWidget* openModalDialog()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -328,6 +318,15 @@ QWidget* openModalDialog()
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->isModal() && qobject_cast<QDialog*>(widget))
             return widget;
+    return nullptr;
+}
+
+QAbstractButton* standardButton(QWidget* dialog, QMessageBox::StandardButton button)
+{
+    if (auto box = qobject_cast<QMessageBox*>(dialog))
+        return box->button(button);
+    if (auto buttons = dialog->findChild<QDialogButtonBox*>())
+        return buttons->button(QDialogButtonBox::StandardButton(int(button)));
     return nullptr;
 }
 
@@ -342,7 +341,7 @@ QString describeDialog(QWidget* dialog)
 
 void DialogAnswerer::poll()
 {
-    QWidget* dialog = openDialog();
+    QWidget* dialog = openModalDialog();
     if (!dialog || m_handling.contains(dialog))
         return;
     m_handling << dialog;

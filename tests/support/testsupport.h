@@ -91,6 +91,8 @@ private:
 
 // The modal dialog open now (a message box, an input dialog, a folder chooser), if any.
 QWidget* openModalDialog();
+// A standard button of a message box or of a dialog's button box, if it has one.
+QAbstractButton* standardButton(QWidget* dialog, QMessageBox::StandardButton button);
 // A dialog as the answerers record it: title, text and informative text of a message box,
 // title and label of an input dialog, else its title.
 QString describeDialog(QWidget* dialog);
@@ -122,7 +124,6 @@ private slots:
     void poll();
 
 private:
-    QWidget* openDialog() const;
     QList<Answer> m_answers;
     QStringList m_seen;
     QStringList m_unexpected;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -137,18 +136,9 @@ void DialogAnswerer::queue(const Answer& answer)
     m_answers.append(answer);
 }
 
-static QAbstractButton* standardButton(QWidget* dialog, QMessageBox::StandardButton button)
-{
-    if (auto box = qobject_cast<QMessageBox*>(dialog))
-        return box->button(button);
-    if (auto buttons = dialog->findChild<QDialogButtonBox*>())
-        return buttons->button(QDialogButtonBox::StandardButton(int(button)));
-    return nullptr;
-}
-
 void DialogAnswerer::clickButton(QMessageBox::StandardButton button)
 {
-    queue([button](QWidget* dialog) { click(standardButton(dialog, button)); });
+    queue([button](QWidget* dialog) { click(testsupport::standardButton(dialog, button)); });
 }
 
 void DialogAnswerer::enterText(const QString& text)
