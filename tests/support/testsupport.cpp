@@ -241,16 +241,27 @@ QString RsyncDaemon::logText() const
 
 // ---------------------------------------------------------------- DialogAnswerer
 
-DialogAnswerer::DialogAnswerer(QObject* parent)
+DialogAnswers::DialogAnswers(int pollMs, QObject* parent)
     : QObject(parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
-    m_timer.start(30);
+    connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    m_timer.start(pollMs);
 }
 
-void DialogAnswerer::queue(const Answer& answer)
+void DialogAnswers::answer(QWidget* dialog, const Answer& close)
 {
-    m_answers.append(answer);
+    m_seen << describeDialog(dialog);
+    if (m_answers.isEmpty()) {
+        m_unexpected << describeDialog(dialog);
+        close(dialog);
+    } else {
+        m_answers.takeFirst()(dialog);
+    }
+}
+
+DialogAnswerer::DialogAnswerer(QObject* parent)
+    : DialogAnswers(30, parent)
+{
 }
 
 void DialogAnswerer::clickButton(QMessageBox::StandardButton button)
@@ -345,21 +356,17 @@ void DialogAnswerer::poll()
     if (!dialog || m_handling.contains(dialog))
         return;
     m_handling << dialog;
-    m_seen << describeDialog(dialog);
-    if (m_answers.isEmpty()) {
-        m_unexpected << describeDialog(dialog);
-        if (auto box = qobject_cast<QDialog*>(dialog))
+    // Qt fires no timer again while its own timeout is being handled: a question the
+    // answer opens (a click on the queue, say) is answered from a timer of its own.
+    QTimer nested;
+    connect(&nested, &QTimer::timeout, this, &DialogAnswerer::poll);
+    nested.start(m_timer.interval());
+    answer(dialog, [](QWidget* unexpected) {
+        if (auto box = qobject_cast<QDialog*>(unexpected))
             box->reject();
         else
-            dialog->close();
-    } else {
-        // Qt fires no timer again while its own timeout is being handled: a question the
-        // answer opens (a click on the queue, say) is answered from a timer of its own.
-        QTimer nested;
-        connect(&nested, &QTimer::timeout, this, &DialogAnswerer::poll);
-        nested.start(m_timer.interval());
-        m_answers.takeFirst()(dialog);
-    }
+            unexpected->close();
+    });
     m_handling.removeOne(dialog);
 }
 

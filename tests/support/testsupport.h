@@ -97,37 +97,52 @@ QAbstractButton* standardButton(QWidget* dialog, QMessageBox::StandardButton but
 // title and label of an input dialog, else its title.
 QString describeDialog(QWidget* dialog);
 
-// Answers modal dialogs from a timer, in the order the answers were queued, a dialog that
-// an answer opens (nested in the one answered) included. A dialog that comes without an
-// answer is closed with Escape and recorded, so no test hangs.
-class DialogAnswerer : public QObject
+// What both answerers keep: the answers still to give, in the order they were queued, and
+// every dialog seen. A timer asks the answerer to look for a dialog every few milliseconds.
+class DialogAnswers : public QObject
 {
     Q_OBJECT
 public:
     using Answer = std::function<void(QWidget*)>;
-    explicit DialogAnswerer(QObject* parent = nullptr);
 
-    void queue(const Answer& answer);
-    void clickButton(QMessageBox::StandardButton button);
-    void clickButtonText(const QString& text);
-    void enterText(const QString& text);  // input dialog: text or item, then OK
-    void cancel();                        // any dialog: reject
-    void chooseFolder(const QString& path);
-
+    void queue(const Answer& answer) { m_answers.append(answer); }
     int pending() const { return m_answers.size(); }
     // Texts of every dialog seen (title, text and informative text of message boxes,
     // label of input dialogs), answered or not.
     QStringList seen() const { return m_seen; }
     QStringList unexpected() const { return m_unexpected; }
 
-private slots:
-    void poll();
+protected:
+    DialogAnswers(int pollMs, QObject* parent);
+    // Records the dialog and gives it the next answer; one that comes without an answer is
+    // recorded as unexpected and closed by `close`, so no test hangs.
+    void answer(QWidget* dialog, const Answer& close);
+    virtual void poll() = 0;
+    QTimer m_timer;
 
 private:
     QList<Answer> m_answers;
     QStringList m_seen;
     QStringList m_unexpected;
-    QTimer m_timer;
+};
+
+// Answers modal dialogs from a timer, in the order the answers were queued, a dialog that
+// an answer opens (nested in the one answered) included. A dialog that comes without an
+// answer is closed with Escape and recorded.
+class DialogAnswerer : public DialogAnswers
+{
+    Q_OBJECT
+public:
+    explicit DialogAnswerer(QObject* parent = nullptr);
+
+    void clickButton(QMessageBox::StandardButton button);
+    void clickButtonText(const QString& text);
+    void enterText(const QString& text);  // input dialog: text or item, then OK
+    void cancel();                        // any dialog: reject
+    void chooseFolder(const QString& path);
+
+private:
+    void poll() override;
     QList<QWidget*> m_handling;
 };
 

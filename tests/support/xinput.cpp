@@ -125,15 +125,8 @@ QRect dockedIcon(const QSystemTrayIcon& icon)
 // ------------------------------------------------------------ the answerer
 
 DialogAnswerer::DialogAnswerer(QObject* parent)
-    : QObject(parent)
+    : DialogAnswers(50, parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
-    m_timer.start(50);
-}
-
-void DialogAnswerer::queue(const Answer& answer)
-{
-    m_answers.append(answer);
 }
 
 void DialogAnswerer::clickButton(QMessageBox::StandardButton button)
@@ -190,13 +183,7 @@ void DialogAnswerer::poll()
     }
     m_handling = true;
     m_answered = dialog;
-    m_seen << testsupport::describeDialog(dialog);
-    if (m_answers.isEmpty()) {
-        m_unexpected << testsupport::describeDialog(dialog);
-        key(QStringLiteral("Escape"));
-    } else {
-        m_answers.takeFirst()(dialog);
-    }
+    answer(dialog, [](QWidget*) { key(QStringLiteral("Escape")); });
     m_handling = false;
 }
 

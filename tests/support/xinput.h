@@ -7,6 +7,8 @@
 // Input as a person gives it: through the test's own X server (xdotool), so that focus,
 // modal windows and timing act as they do at a desk. Positions come from the widgets
 // themselves, mapped to the screen.
+#include "testsupport.h"
+
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -51,32 +53,20 @@ QRect dockedIcon(const QSystemTrayIcon& icon);
 
 // Answers modal dialogs through the X server, in the order the answers were queued, once
 // each dialog is shown and has the focus. A dialog that comes without an answer is closed
-// and recorded, so no test hangs.
-class DialogAnswerer : public QObject
+// with Escape and recorded.
+class DialogAnswerer : public testsupport::DialogAnswers
 {
     Q_OBJECT
 public:
-    using Answer = std::function<void(QWidget*)>;
     explicit DialogAnswerer(QObject* parent = nullptr);
 
-    void queue(const Answer& answer);
     void clickButton(QMessageBox::StandardButton button);
     void enterText(const QString& text);  // input dialog: its text or item, then Return
     void chooseFolder(const QString& path);
     void pressEscape();
 
-    int pending() const { return m_answers.size(); }
-    QStringList seen() const { return m_seen; }
-    QStringList unexpected() const { return m_unexpected; }
-
-private slots:
-    void poll();
-
 private:
-    QList<Answer> m_answers;
-    QStringList m_seen;
-    QStringList m_unexpected;
-    QTimer m_timer;
+    void poll() override;
     QPointer<QWidget> m_answered;
     QPointer<QWidget> m_candidate;
     QRect m_candidatePlace;
