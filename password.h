@@ -20,4 +20,7 @@ void setPassword(QString account, QString pass);
 // Empty when the keychain reports an error; *found tells a missing entry from an empty one.
 QString getPassword(const QString& name, bool* found = nullptr);
 
+// The password stored for a user of a module, under any of its keys; empty when none is.
+QString storedPassword(const QString& user, const QString& server, const QString& module);
+
 #endif // PASSWORD_H

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(clickModule(w, "pub"));
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
         QVERIFY(clickRow(w, "one.txt"));
         // A folder shows its arrow before it is listed.
         QCOMPARE(rowNamed(w, "docs")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(noWindowLeftOpen());
         QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(QString::number(daemon.port())));
         QCOMPARE(storedSetting("Folder/127.0.0.1/pub"), QVariant(saveFolder.path()));
-        QCOMPARE(storedSetting("Downloads/rows"), QVariant("0"));
+        QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
     }
 
     void membersOnlyModuleFetchesOnFirstTry()
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(clickModule(w, "pub"));
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }, 30000));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
 
