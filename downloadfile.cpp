@@ -137,14 +137,15 @@ void MainWindow::stopTransfer(StopReason reason)
 }
 
 // The end comes through the process's own finished(); one that does not come within
-// stopWaitMs is forced.
+// stopWaitMs of the first request is forced.
 void MainWindow::cancelled(QProcess* process)
 {
     TRACE("cancelled() => download cancelled: Terminating process");
     if (!process)
         return;
     process->terminate();
-    stopWait.start(stopWaitMs);
+    if (!stopWait.isActive())
+        stopWait.start(stopWaitMs);
 }
 
 void MainWindow::stopWaitOver()

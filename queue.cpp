@@ -259,7 +259,8 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
         warning(tr("No save folder was chosen, so this download was removed from the queue:\n") + text);
         return false;
     }
-    static_cast<QueueItem*>(ui->listDownload->item(row.row()))->setEntry(entry);
+    if (auto* item = dynamic_cast<QueueItem*>(ui->listDownload->item(row.row())))
+        item->setEntry(entry);
     transfer.clear();
     transfer.entry = entry;
     transfer.password = password;

@@ -939,6 +939,58 @@ private slots:
         QVERIFY(!daemon.logText().contains("auth failed"));
     }
 
+    // Two daemons on one host, each with a module pub: a queue holding an entry of each
+    // fetches each from its own daemon, at the first attempt and at a retry, however the
+    // server's port is stored. The rows name the ports.
+    void entriesOfTwoDaemonsOnOneHost()
+    {
+        RsyncDaemon first, second;
+        first.addModule("pub");
+        second.addModule("pub");
+        first.writeFile("pub", "one.txt", "from the first daemon\n");
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        QTemporaryDir save;
+        // The server is stored with the first daemon's port, as its last listing left it.
+        storeSettings(daemonSettings(first.port(), save.path(), {"pub"}));
+        QSettings settings;
+        settings.beginWriteArray("Queue", 2);
+        const QList<QPair<QString, quint16>> queued{{"two.txt", second.port()}, {"one.txt", first.port()}};
+        for (int i = 0; i < queued.size(); ++i) {
+            settings.setArrayIndex(i);
+            settings.setValue("path", queued[i].first);
+            settings.setValue("server", localhost());
+            settings.setValue("port", queued[i].second);
+            settings.setValue("module", "pub");
+            settings.setValue("ipversion", 4);
+            settings.setValue("loginKnown", true);
+            settings.setValue("direction", "download");
+            settings.setValue("state", "waiting");
+        }
+        settings.endArray();
+        settings.sync();
+        // The second daemon's file is not there yet when first asked for: it is asked for again.
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        answerer.queue([&](QWidget* dialog) {
+            second.writeFile("pub", "two.txt", "from the second daemon\n");
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+        Window w;
+
+        QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt", "pub", second.port()),
+                                             queueEntry("one.txt", "pub", first.port())}));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(save.filePath("one.txt")), QByteArray("from the first daemon\n"));
+        QCOMPARE(fileContents(save.filePath("two.txt")), QByteArray("from the second daemon\n"));
+        QCOMPARE(requestsInLog(second, "pub/two.txt"), 2);
+        QCOMPARE(requestsInLog(first, "pub/one.txt"), 1);
+        QVERIFY(!first.logText().contains("two.txt"));
+        QVERIFY(!second.logText().contains("one.txt"));
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
     // The server's port was never stored and it is not the last server: rsync's own port.
     void restoreWithoutServerPortUsesDefaultPort()
     {
