@@ -10,7 +10,10 @@
 #include "windowdriver.h"
 
 #include <QDirIterator>
+#include <KTreeWidgetSearchLine>
+#include <QDateTime>
 #include <QHeaderView>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -432,6 +435,101 @@ private slots:
         QVERIFY(tree->isSortingEnabled());
         QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
         QCOMPARE(int(tree->header()->sortIndicatorOrder()), order);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // By size and by date the rows sort by value, not by the text a locale shows: in
+    // American English, "1/2/26" comes after "12/31/25", and 999 B after 4.09 KB.
+    void rowsSortBySizeAndDateValue_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("names");
+        const QStringList bySize{"tiny", "small", "mid", "big"};
+        const QStringList byDate{"small", "mid", "big", "tiny"};
+        auto reversed = [](QStringList names) {
+            std::reverse(names.begin(), names.end());
+            return names;
+        };
+        QTest::newRow("size, ascending") << int(ListingItem::Size) << int(Qt::AscendingOrder) << bySize;
+        QTest::newRow("size, descending") << int(ListingItem::Size) << int(Qt::DescendingOrder) << reversed(bySize);
+        QTest::newRow("date, ascending") << int(ListingItem::Date) << int(Qt::AscendingOrder) << byDate;
+        QTest::newRow("date, descending") << int(ListingItem::Date) << int(Qt::DescendingOrder) << reversed(byDate);
+    }
+    void rowsSortBySizeAndDateValue()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, names);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        const struct {
+            const char* name;
+            qint64 size;
+            QDate date;
+        } files[] = {{"tiny", 10, QDate(2026, 11, 5)},
+                     {"small", 999, QDate(2025, 12, 31)},
+                     {"mid", 4096, QDate(2026, 1, 2)},
+                     {"big", 1500000, QDate(2026, 2, 20)}};
+        for (const auto& entry : files) {
+            QFile file(daemon.writeSizedFile("pub", entry.name, entry.size));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(entry.date, QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(daemon.start());
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        DialogAnswerer answerer;
+        WindowPtr w = showModule(localhost(), daemon.port(), "pub");
+        QLocale::setDefault(saved);
+        QCOMPARE(rowNamed(*w, "mid") ? rowNamed(*w, "mid")->text(ListingItem::Date) : QString(), QString("1/2/26"));
+        w->ui->treeWidget->sortByColumn(column, Qt::SortOrder(order));
+        QStringList shown;
+        for (QTreeWidgetItem* row : treeRows(*w))
+            shown << row->text(ListingItem::Name);
+        QCOMPARE(shown, names);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // The filter only sees the folders opened so far: when it hides every row, a line under
+    // the tree says so, and goes once a name matches again.
+    void filterSaysWhatItSearches()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        daemon.writeFile("pub", "top.txt", "top\n");
+        daemon.writeFile("pub", "docs/inner.txt", "inner\n");
+        QVERIFY(daemon.start());
+        DialogAnswerer answerer;
+        WindowPtr w = showModule(localhost(), daemon.port(), "pub");
+        QLabel* hint = w->ui->filterHint;
+        KTreeWidgetSearchLine* filter = w->ui->ktreewidgetsearchline;
+        QVERIFY(hint->isHidden());
+        const auto filterFor = [&](const QString& text) {
+            filter->setText(text);
+            filter->updateSearch(text);
+            QCoreApplication::processEvents();
+        };
+
+        filterFor("inner");
+        QVERIFY(!hint->isHidden());
+        QCOMPARE(hint->text(),
+                 QString::fromUtf8("No name in the opened folders matches “inner”. Open a folder to search in it."));
+        QVERIFY(rowNamed(*w, "docs")->isHidden());
+
+        filterFor("");
+        QVERIFY(hint->isHidden());
+        QVERIFY(clickRow(*w, rowNamed(*w, "docs")));
+        QCOMPARE(rowNames(*w, rowNamed(*w, "docs")), QStringList{"inner.txt"});
+        filterFor("inner");
+        QVERIFY(hint->isHidden());
+        QVERIFY(!rowNamed(*w, "docs")->isHidden());
+        QVERIFY(rowNamed(*w, "top.txt")->isHidden());
+
+        // Rows listed while a filter is on count too: the module listed again holds no match
+        // until its folder is opened.
+        w->preparePopulateTree();
+        QTRY_VERIFY(!hint->isHidden());
         QVERIFY(answerer.seen().isEmpty());
     }
 
