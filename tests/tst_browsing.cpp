@@ -27,6 +27,12 @@ using WindowPtr = std::unique_ptr<MainWindow>;
 static const QString userPrompt = "Select the user you want to connect with or enter a new one";
 static const QString passwordPrompt = "Enter password";
 
+// A size as written with a decimal comma, shown with the decimal mark of the tests' locale.
+static QString decimal(QString size)
+{
+    return size.replace(',', QLocale().decimalPoint());
+}
+
 // A window started after a run that used the daemon: it lists the daemon's modules.
 static WindowPtr windowOn(const RsyncDaemon& daemon)
 {
@@ -71,7 +77,7 @@ static QString differencesFromFolder(MainWindow& w, QTreeWidgetItem* parent, con
         const QString type = entry.isDir() ? QString("Dir") : getFileType(name);
         if (item->text(1) != type)
             problems << name + " type " + item->text(1);
-        if (item->text(3) != entry.lastModified().toString("yyyy/MM/dd"))
+        if (item->text(3) != QLocale().toString(entry.lastModified().date(), QLocale::ShortFormat))
             problems << name + " date " + item->text(3);
         if (item->text(4) != QString::number(entry.size()))
             problems << name + " bytes " + item->text(4);
@@ -252,7 +258,7 @@ private slots:
         QVERIFY(clickRow(*w, b));
         const QString nested = differencesFromFolder(*w, b, daemon.modulePath("pub") + "/a/b");
         QVERIFY2(nested.isEmpty(), qPrintable(nested));
-        QCOMPARE(rowNamed(*w, "big.iso", b)->text(2), QString("3,14 MB "));
+        QCOMPARE(rowNamed(*w, "big.iso", b)->text(2), decimal("3,14 MB "));
         QCOMPARE(listings(trace, "pub/a/"), 1);
         QCOMPARE(listings(trace, "pub/a/b/"), 1);
 
@@ -322,9 +328,9 @@ private slots:
                                             "trail ", "two  blanks.txt", "x -> y.txt"}));
         QVERIFY(rowNamed(*w, "link")->text(1) != "Dir");
         const QList<QStringList> sizes{{"s512", "512 B ", "512"},
-                                       {"s4096", "4,09 KB ", "4096"},
-                                       {"s1234567", "1,23 MB ", "1234567"},
-                                       {"s12345678901", "12,34 GB ", "12345678901"},
+                                       {"s4096", decimal("4,09 KB "), "4096"},
+                                       {"s1234567", decimal("1,23 MB "), "1234567"},
+                                       {"s12345678901", decimal("12,34 GB "), "12345678901"},
                                        {"two  blanks.txt", "3 B ", "3"}};
         for (const QStringList& size : sizes) {
             QCOMPARE(rowNamed(*w, size[0])->text(2), size[1]);
