@@ -502,10 +502,7 @@ private slots:
     void filterSaysWhatItSearches()
     {
         RsyncDaemon daemon;
-        daemon.addModule("pub");
-        daemon.writeFile("pub", "top.txt", "top\n");
-        daemon.writeFile("pub", "docs/inner.txt", "inner\n");
-        QVERIFY(daemon.start());
+        QVERIFY(startWithClosedFolder(daemon));
         DialogAnswerer answerer;
         WindowPtr w = showModule(localhost(), daemon.port(), "pub");
         QLabel* hint = w->ui->filterHint;

@@ -415,10 +415,7 @@ private slots:
     void filterFindsWhatIsOpened()
     {
         RsyncDaemon daemon;
-        daemon.addModule("pub");
-        daemon.writeFile("pub", "top.txt", "top\n");
-        daemon.writeFile("pub", "docs/inner.txt", "inner content\n");
-        QVERIFY(daemon.start());
+        QVERIFY(startWithClosedFolder(daemon));
         QTemporaryDir saveFolder;
         MainWindow& w = start();
         QVERIFY(typeServer(w, localhost(), daemon.port()));
