@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "filterhint.h"
 #include "listingitem.h"
 #include "password.h"
 #include "tools.h"
@@ -173,6 +174,7 @@ MainWindow::MainWindow(QWidget* parent)
     setupKeyboard();
     ui->ktreewidgetsearchline->setTreeWidget(ui->treeWidget);
     ui->ktreewidgetsearchline->setCaseSensitivity(Qt::CaseInsensitive);
+    new FilterHint(ui->ktreewidgetsearchline, ui->filterHint);
     ui->treeWidget->setHeaderLabels({tr("Path"), tr("Type"), tr("Size"), tr("Date"), QStringLiteral("fullSize")});
     ui->treeWidget->setCursor(Qt::ArrowCursor);
     ui->listWidget->setCursor(Qt::ArrowCursor);
@@ -805,8 +807,8 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     // Filled before it joins the tree: the view then hears of one new row, not of each column.
     //: Type column of a folder
     QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
-                                             std::move(fileSize), std::move(date), std::move(fullsize)},
-                                            isDir, existsLocally);
+                                             std::move(fileSize), displayDate(date), std::move(fullsize)},
+                                            isDir, existsLocally, date);
     if (listingBatch)
         listingBatch->rows.append(item);
     else if (parent)

@@ -4,6 +4,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHash>
 #include <QMainWindow>
@@ -49,9 +50,10 @@ struct Connexion {
 
 struct About {
     QString version;
-    QString author = QStringLiteral("The Brevoli team");
+    // Read when the window is built, in the language of its catalogue.
+    QString author = QCoreApplication::translate("MainWindow", "The Brevoli team");
     QString email = QStringLiteral("brevoli-team@users.noreply.invalid");
-    QString git = QStringLiteral("the Brevoli project's issue tracker");
+    QString git = QCoreApplication::translate("MainWindow", "the Brevoli project's issue tracker");
 };
 
 class MainWindow : public QMainWindow

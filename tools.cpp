@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QEvent>
 #include <QFile>
 #include <QHash>
@@ -397,6 +398,14 @@ bool loadTranslation(QTranslator& translator, const QString& localeName, const Q
     return translator.load(localeFilename, localeDir);
 }
 
+bool loadProgramTranslation(QTranslator& translator, const QString& localeName, const QString& installedBase)
+{
+    if (loadTranslation(translator, localeName, installedBase))
+        return true;
+    Q_INIT_RESOURCE(brevoli_catalogues);
+    return translator.load(QCoreApplication::applicationName() + '_' + localeName, QStringLiteral(":/translations/"));
+}
+
 // Whether the character locale a child takes from this environment (as the C library
 // reads it: LC_ALL, else LC_CTYPE, else LANG) is a UTF-8 one.
 static bool namesUtf8CharacterLocale(const QProcessEnvironment& environment)
@@ -669,7 +678,7 @@ bool parseListingLine(std::string_view line, ListingEntry* entry)
     return true;
 }
 
-QString displaySize(const QString& sizeField, const QStringList& unitText)
+QString displaySize(const QString& sizeField, const QStringList& unitText, const QLocale& locale)
 {
     // Called once per listed row: built in one string, without splitting into groups.
     const int groups = sizeField.count(',') + 1;
@@ -688,7 +697,7 @@ QString displaySize(const QString& sizeField, const QStringList& unitText)
             else
                 text += sizeField[at];
         }
-        text += ',';
+        text += locale.decimalPoint();
         // Two digits of the group after the decimal mark.
         for (int digits = 0; digits < 2 && at < sizeField.size() && sizeField[at] != ','; ++digits, ++at)
             text += sizeField[at];
@@ -697,6 +706,27 @@ QString displaySize(const QString& sizeField, const QStringList& unitText)
     text += unit;
     text += ' ';
     return text;
+}
+
+QString displayDate(const QString& rsyncDate, const QLocale& locale)
+{
+    // Read by hand: called once per listed row.
+    const auto number = [&rsyncDate](int from, int digits) {
+        int value = 0;
+        for (int at = from; at < from + digits; ++at) {
+            const QChar c = rsyncDate[at];
+            if (c < '0' || c > '9')
+                return -1;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        return value;
+    };
+    if (rsyncDate.size() != 10 || rsyncDate[4] != '/' || rsyncDate[7] != '/')
+        return rsyncDate;
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const QDate date(year, month, day);
+    return year > 0 && month > 0 && day > 0 && date.isValid() ? locale.toString(date, QLocale::ShortFormat)
+                                                              : rsyncDate;
 }
 
 QString byteSize(const QString& sizeField)

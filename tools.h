@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,11 @@ bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& s
 class QTranslator;
 bool loadTranslation(QTranslator& translator, const QString& localeName,
                      const QString& baseDir = QStringLiteral("/usr/share/locale/"));
+// The program's catalogue for the locale: the installed one (as loadTranslation looks it up
+// in installedBase), else the one built into the program, so that a program run where it
+// was built speaks the language too.
+bool loadProgramTranslation(QTranslator& translator, const QString& localeName,
+                            const QString& installedBase = QStringLiteral("/usr/share/locale/"));
 
 // The environment of every rsync child: the program's own, with a UTF-8 character locale
 // when the one it names is not (rsync then prints names as they are, not as escapes).
@@ -134,7 +140,11 @@ struct ListingEntry {
 // itself) is returned as is.
 // `line` is one line as rsync printed it (UTF-8), with or without its line end.
 bool parseListingLine(std::string_view line, ListingEntry* entry);
-QString displaySize(const QString& sizeField, const QStringList& unitText);
+// The size in the largest unit its groups reach, two digits cut (not rounded) after the
+// locale's decimal mark: "1,234,567" is "1.23 MB " in English, "1,23 Mo " in French.
+QString displaySize(const QString& sizeField, const QStringList& unitText, const QLocale& locale = QLocale());
+// rsync's "yyyy/mm/dd" in the locale's short date format; any other text as it is.
+QString displayDate(const QString& rsyncDate, const QLocale& locale = QLocale());
 QString byteSize(const QString& sizeField);
 QString lastPathComponent(QString path);
 

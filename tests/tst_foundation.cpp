@@ -171,7 +171,7 @@ private slots:
         row("treeWidget", "alternatingRowColors", true);
         row("treeWidget", "sortingEnabled", true);
         row("treeWidget", "toolTip", "Click to add to download queue");
-        row("ktreewidgetsearchline", "placeholderText", "Filter...");
+        row("ktreewidgetsearchline", "placeholderText", "Filter the folders opened so far");
         row("listWidget", "toolTip", "Click to view the list of files of this folder");
         row("listDownload", "dragDropMode", int(QAbstractItemView::DropOnly));
         row("listDownload", "toolTip", "Click on file to stop downloading");

@@ -4,13 +4,19 @@
 #include "digoutput.h"
 #include "mainwindow.h"
 #include "testsupport.h"
+#include "tools.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 #include "xinput.h"
 
+#include <KTreeWidgetSearchLine>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstdio>
@@ -401,6 +407,89 @@ private slots:
         start();
         QCOMPARE(answerer->seen().size(), 4);
         QVERIFY(answerer->seen().last().contains("interrupted downloads"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A name inside a closed folder: the filter says it searches the opened folders; once
+    // the folder is opened, the same filter finds the file, and a click fetches it.
+    void filterFindsWhatIsOpened()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(startWithClosedFolder(daemon));
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "docs") && rowNamed(w, "top.txt"); }));
+        KTreeWidgetSearchLine* filter = w.ui->ktreewidgetsearchline;
+        QLabel* hint = w.ui->filterHint;
+        QVERIFY(hint->isHidden());
+
+        QVERIFY(xinput::retype(filter, "inner"));
+        QVERIFY(waitUntil([&] { return hint->isVisible(); }));
+        QVERIFY(hint->text().contains(QString::fromUtf8("“inner”")));
+        QVERIFY(rowNamed(w, "docs")->isHidden() && rowNamed(w, "top.txt")->isHidden());
+
+        QVERIFY(xinput::click(filter) && xinput::key("ctrl+a") && xinput::key("BackSpace"));
+        QVERIFY(waitUntil([&] { return !hint->isVisible() && !rowNamed(w, "docs")->isHidden(); }));
+        QTreeWidgetItem* docs = clickRow(w, "docs");
+        QVERIFY(docs);
+        QVERIFY(waitUntil([&] { return rowNamed(w, "inner.txt", docs) != nullptr; }));
+        QVERIFY(xinput::retype(filter, "inner"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "top.txt")->isHidden(); }));
+        QVERIFY(!hint->isVisible());
+
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "inner.txt", docs));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(saveFolder.filePath("inner.txt")), QByteArray("inner content\n"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A French desktop, the program run where it was built (no catalogue installed): the
+    // window, its sizes and dates, and the filter's hint are French, and a file is fetched.
+    void frenchFromTheBuildTree()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        QFile half(daemon.writeSizedFile("pub", "half.bin", 1500));
+        QVERIFY(half.open(QIODevice::ReadWrite));
+        QVERIFY(half.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(12, 0)), QFileDevice::FileModificationTime));
+        half.close();
+        QVERIFY(daemon.start());
+        QTemporaryDir nothingInstalled, saveFolder;
+        QTranslator catalogue;
+        QVERIFY(loadProgramTranslation(catalogue, "fr_FR", nothingInstalled.path() + '/'));
+        QVERIFY(QCoreApplication::installTranslator(&catalogue));
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        const auto restore = qScopeGuard([&] {
+            window.reset();
+            QLocale::setDefault(saved);
+            QCoreApplication::removeTranslator(&catalogue);
+        });
+
+        MainWindow& w = start();
+        QCOMPARE(w.ui->treeWidget->headerItem()->text(0), QString("Chemin"));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "half.bin") != nullptr; }));
+        QCOMPARE(rowNamed(w, "half.bin")->text(2), QString("1,50 ko "));
+        QCOMPARE(rowNamed(w, "half.bin")->text(3), QString("17/12/2026"));
+
+        QVERIFY(xinput::retype(w.ui->ktreewidgetsearchline, "rien"));
+        QVERIFY(waitUntil([&] { return w.ui->filterHint->isVisible(); }));
+        QCOMPARE(w.ui->filterHint->text(), QString::fromUtf8("Aucun nom des dossiers ouverts ne correspond à "
+                                                             "«\u00a0rien\u00a0». Ouvrez un dossier pour y chercher."));
+        QVERIFY(xinput::retype(w.ui->ktreewidgetsearchline, "half"));
+        QVERIFY(waitUntil([&] { return !w.ui->filterHint->isVisible(); }));
+
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "half.bin"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(QFileInfo(saveFolder.filePath("half.bin")).size(), qint64(1500));
         QVERIFY(noWindowLeftOpen());
     }
 };

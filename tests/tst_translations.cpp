@@ -12,6 +12,7 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -19,6 +20,8 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <optional>
 
 using namespace testsupport;
 using namespace windowdriver;
@@ -90,6 +93,15 @@ QStringList overflowingToolBarButtons()
         if (!window.ui->toolBar->widgetForAction(action)->isVisible())
             hidden << action->iconText();
     return hidden;
+}
+
+// Lists a module of the local daemon into the window, as choosing it does.
+void showModule(MainWindow& window, quint16 port, const QString& module)
+{
+    window.connexion.server = localhost();
+    window.connexion.port = port;
+    window.connexion.service = module;
+    window.preparePopulateTree();
 }
 
 } // namespace
@@ -212,11 +224,13 @@ private slots:
         QTest::addColumn<QString>("settingsAction");
         QTest::addColumn<QString>("pathHeader");
         QTest::addColumn<QString>("aboutTitle");
-        QTest::addColumn<QString>("aboutAuthor");
+        QTest::addColumn<QStringList>("aboutLines");
         QTest::newRow("fr") << "fr" << QString::fromUtf8("Paramètres") << "Chemin" << QString::fromUtf8("À propos de Brevoli")
-                            << QString::fromUtf8("Auteur\u00a0: The Brevoli team");
+                            << QStringList{QString::fromUtf8("Auteur\u00a0: L'équipe Brevoli"),
+                                           QString::fromUtf8("Code source\u00a0: le suivi des tickets du projet Brevoli")};
         QTest::newRow("de") << "de" << "Einstellungen" << "Pfad" << QString::fromUtf8("Über Brevoli")
-                            << "Autor: The Brevoli team";
+                            << QStringList{"Autor: Das Brevoli-Team",
+                                           "Quellcode: der Issue-Tracker des Brevoli-Projekts"};
     }
     void windowAndDialogsSpeakTheLanguage()
     {
@@ -224,7 +238,7 @@ private slots:
         QFETCH(QString, settingsAction);
         QFETCH(QString, pathHeader);
         QFETCH(QString, aboutTitle);
-        QFETCH(QString, aboutAuthor);
+        QFETCH(QStringList, aboutLines);
         DialogAnswerer answerer;
         QList<Shown> english;
         {
@@ -244,7 +258,11 @@ private slots:
         QCOMPARE(window.aboutDialog.windowTitle(), aboutTitle);
         // Raw: the plain text would turn no-break spaces into ordinary ones.
         const QString about = window.AboutW.TextAbout->document()->toRawText();
-        QVERIFY2(about.contains(aboutAuthor), qPrintable(about));
+        for (const QString& line : aboutLines)
+            QVERIFY2(about.contains(line), qPrintable(about));
+        // Only the address and the names of the program and its licence stay as they are.
+        for (const char* english : {"The Brevoli team", "issue tracker", "Author", "Source code"})
+            QVERIFY2(!about.contains(QLatin1String(english)), qPrintable(about));
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -347,10 +365,7 @@ private slots:
         QVERIFY(catalogue.loaded());
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.server = localhost();
-        window.connexion.port = daemon.port();
-        window.connexion.service = "pub";
-        window.preparePopulateTree();
+        showModule(window, daemon.port(), "pub");
 
         QStringList shown;
         for (const char* name : {"album.png", "report.txt", "sans.ttf", "docs"})
@@ -358,6 +373,60 @@ private slots:
         QCOMPARE(shown, types);
         QVERIFY(clickRow(window, rowNamed(window, "docs")));
         QCOMPARE(rowNames(window, rowNamed(window, "docs")), QStringList{"inner.txt"});
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // Sizes and dates in the user's language and locale: the unit from the catalogue, the
+    // decimal mark and the short date from the locale.
+    void sizesAndDatesFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("sizes");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("en") << "en" << "en_US" << QStringList{"8.00 MB ", "1.50 KB ", "999 B "} << "12/17/26";
+        QTest::newRow("fr") << "fr" << "fr_FR" << QStringList{"8,00 Mo ", "1,50 ko ", "999 o "} << "17/12/2026";
+        QTest::newRow("de") << "de" << "de_DE" << QStringList{"8,00 MB ", "1,50 kB ", "999 B "} << "17.12.26";
+    }
+    void sizesAndDatesFollowTheLocale()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, sizes);
+        QFETCH(QString, date);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        const QStringList names{"eight.bin", "half.bin", "tiny.bin"};
+        const QList<qint64> bytes{8000000, 1500, 999};
+        for (int i = 0; i < names.size(); ++i) {
+            QFile file(daemon.writeSizedFile("pub", names[i], bytes[i]));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(daemon.start());
+        std::optional<InstalledCatalogue> catalogue;
+        if (language != "en") {
+            catalogue.emplace(language);
+            QVERIFY(catalogue->loaded());
+        }
+        const QLocale saved;
+        QLocale::setDefault(QLocale(locale));
+        DialogAnswerer answerer;
+        {
+            MainWindow window;
+            showModule(window, daemon.port(), "pub");
+            QStringList shownSizes, shownDates;
+            for (const QString& name : names) {
+                QTreeWidgetItem* row = rowNamed(window, name);
+                shownSizes << (row ? row->text(2) : QString());
+                shownDates << (row ? row->text(3) : QString());
+            }
+            QLocale::setDefault(saved);
+            QCOMPARE(shownSizes, sizes);
+            QCOMPARE(shownDates, QStringList({date, date, date}));
+            // The hidden column keeps the bytes as rsync counted them.
+            QCOMPARE(rowNamed(window, "eight.bin")->text(4), QString("8000000"));
+        }
         QVERIFY(answerer.unexpected().isEmpty());
     }
 

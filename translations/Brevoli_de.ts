@@ -99,11 +99,6 @@
         <translation>Klicken Sie auf eine Datei, um sie zur Download-Warteschlange hinzuzufügen</translation>
     </message>
     <message>
-        <source>Filter...</source>
-        <extracomment>Placeholder of the box that filters the listing</extracomment>
-        <translation>Filtern …</translation>
-    </message>
-    <message>
         <source>Click on file to stop downloading</source>
         <translation>Klicken Sie auf eine Datei, um ihren Download abzubrechen</translation>
     </message>
@@ -512,10 +507,6 @@ Möchten Sie das Programm beenden?</translation>
         <translation>Filter</translation>
     </message>
     <message>
-        <source>Shows only the rows whose names contain this text</source>
-        <translation>Zeigt nur die Zeilen, deren Name diesen Text enthält</translation>
-    </message>
-    <message>
         <source>Download queue</source>
         <translation>Download-Warteschlange</translation>
     </message>
@@ -548,6 +539,35 @@ Möchten Sie das Programm beenden?</translation>
         <source>failed</source>
         <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
         <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Filter result</source>
+        <translation>Filterergebnis</translation>
+    </message>
+    <message>
+        <source>Says when no name in the folders opened so far matches the filter</source>
+        <translation>Meldet, wenn kein Name in den bisher geöffneten Ordnern zum Filter passt</translation>
+    </message>
+    <message>
+        <source>Filter the folders opened so far</source>
+        <extracomment>Placeholder of the box that filters the listing</extracomment>
+        <translation>Bisher geöffnete Ordner filtern</translation>
+    </message>
+    <message>
+        <source>Shows only the rows whose names contain this text, in the folders opened so far</source>
+        <translation>Zeigt nur die Zeilen, deren Name diesen Text enthält, in den bisher geöffneten Ordnern</translation>
+    </message>
+    <message>
+        <source>No name in the opened folders matches “%1”. Open a folder to search in it.</source>
+        <translation>Kein Name in den geöffneten Ordnern passt zu „%1“. Öffnen Sie einen Ordner, um darin zu suchen.</translation>
+    </message>
+    <message>
+        <source>The Brevoli team</source>
+        <translation>Das Brevoli-Team</translation>
+    </message>
+    <message>
+        <source>the Brevoli project&apos;s issue tracker</source>
+        <translation>der Issue-Tracker des Brevoli-Projekts</translation>
     </message>
 </context>
 <context>

@@ -99,11 +99,6 @@
         <translation>Cliquez pour ajouter à la file de téléchargement</translation>
     </message>
     <message>
-        <source>Filter...</source>
-        <extracomment>Placeholder of the box that filters the listing</extracomment>
-        <translation>Filtrer…</translation>
-    </message>
-    <message>
         <source>Click on file to stop downloading</source>
         <translation>Cliquez sur un fichier pour arrêter son téléchargement</translation>
     </message>
@@ -512,10 +507,6 @@ Voulez-vous quitter&#x202f;?</translation>
         <translation>Filtre</translation>
     </message>
     <message>
-        <source>Shows only the rows whose names contain this text</source>
-        <translation>N&apos;affiche que les lignes dont le nom contient ce texte</translation>
-    </message>
-    <message>
         <source>Download queue</source>
         <translation>File de téléchargement</translation>
     </message>
@@ -548,6 +539,35 @@ Voulez-vous quitter&#x202f;?</translation>
         <source>failed</source>
         <extracomment>Completes “Download ” in the notification of a transfer that failed</extracomment>
         <translation>échoué</translation>
+    </message>
+    <message>
+        <source>Filter result</source>
+        <translation>Résultat du filtre</translation>
+    </message>
+    <message>
+        <source>Says when no name in the folders opened so far matches the filter</source>
+        <translation>Indique quand aucun nom des dossiers ouverts jusqu&apos;ici ne correspond au filtre</translation>
+    </message>
+    <message>
+        <source>Filter the folders opened so far</source>
+        <extracomment>Placeholder of the box that filters the listing</extracomment>
+        <translation>Filtrer les dossiers ouverts jusqu&apos;ici</translation>
+    </message>
+    <message>
+        <source>Shows only the rows whose names contain this text, in the folders opened so far</source>
+        <translation>N&apos;affiche que les lignes dont le nom contient ce texte, dans les dossiers ouverts jusqu&apos;ici</translation>
+    </message>
+    <message>
+        <source>No name in the opened folders matches “%1”. Open a folder to search in it.</source>
+        <translation>Aucun nom des dossiers ouverts ne correspond à «&#xa0;%1&#xa0;». Ouvrez un dossier pour y chercher.</translation>
+    </message>
+    <message>
+        <source>The Brevoli team</source>
+        <translation>L&apos;équipe Brevoli</translation>
+    </message>
+    <message>
+        <source>the Brevoli project&apos;s issue tracker</source>
+        <translation>le suivi des tickets du projet Brevoli</translation>
     </message>
 </context>
 <context>
