@@ -1474,8 +1474,8 @@ void MainWindow::quitApp()
         //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
         //: are the names of the box's buttons
         text = tr("Quit Brevoli?\n\n"
-                  "Yes: stop downloading and quit, without keeping the download queue.\n"
-                  "Save: keep the download queue for the next start, stop downloading and quit.\n"
+                  "Yes: stop downloading and quit, without saving the download queue.\n"
+                  "Save: save the download queue for the next start, stop downloading and quit.\n"
                   "No: go on downloading.");
         buttons |= QMessageBox::Save;
     }

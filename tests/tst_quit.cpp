@@ -20,7 +20,7 @@ static const QString autosavedQuestion =
     "Quit Brevoli?\n\nYes: stop downloading and quit. The download queue is kept and offered again at the next "
     "start.\nNo: go on downloading.";
 static const QString unsavedQuestion =
-    "Quit Brevoli?\n\nYes: stop downloading and quit, without keeping the download queue.\nSave: keep the "
+    "Quit Brevoli?\n\nYes: stop downloading and quit, without saving the download queue.\nSave: save the "
     "download queue for the next start, stop downloading and quit.\nNo: go on downloading.";
 
 // The tray icon, hiding on close, and quitting.
@@ -116,7 +116,8 @@ private slots:
         // The window is gone with the program: a transfer still running ends with it, every
         // rsync process of it, and the stored queue keeps the entry for the next start.
         for (qint64 pid : rsync)
-            QVERIFY2(!processRunning(pid), qPrintable(QString::number(pid)));
+            // A moment for rsync's child to end after its parent; left alone it would run for seconds.
+            QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 2000), qPrintable(QString::number(pid)));
         if (transfer) {
             QCOMPARE(storedSetting("Downloads/rows"), QVariant(1));
             QCOMPARE(storedSetting("Downloads/0"), QVariant(queueEntryText("big.iso", "127.0.0.1", "pub")));

@@ -455,13 +455,13 @@ private slots:
              "Brevoli beenden?\n\nJa: den Download abbrechen und beenden. Die Download-Warteschlange bleibt erhalten "
              "und wird beim nächsten Start wieder angeboten.\nNein: weiter herunterladen."},
             {"quit, auto-save off",
-             "Quit Brevoli?\n\nYes: stop downloading and quit, without keeping the download queue.\nSave: keep the "
+             "Quit Brevoli?\n\nYes: stop downloading and quit, without saving the download queue.\nSave: save the "
              "download queue for the next start, stop downloading and quit.\nNo: go on downloading.",
-             "Quitter Brevoli\u202f?\n\nOui\u00a0: arrêter le téléchargement et quitter, sans garder la file de "
-             "téléchargement.\nEnregistrer\u00a0: garder la file de téléchargement pour le prochain démarrage, "
-             "arrêter le téléchargement et quitter.\nNon\u00a0: continuer le téléchargement.",
+             "Quitter Brevoli\u202f?\n\nOui\u00a0: arrêter le téléchargement et quitter, sans enregistrer la file "
+             "de téléchargement.\nEnregistrer\u00a0: enregistrer la file de téléchargement pour le prochain "
+             "démarrage, arrêter le téléchargement et quitter.\nNon\u00a0: continuer le téléchargement.",
              "Brevoli beenden?\n\nJa: den Download abbrechen und beenden, ohne die Download-Warteschlange zu "
-             "behalten.\nSpeichern: die Download-Warteschlange für den nächsten Start behalten, den Download "
+             "speichern.\nSpeichern: die Download-Warteschlange für den nächsten Start speichern, den Download "
              "abbrechen und beenden.\nNein: weiter herunterladen."},
         };
         for (const auto& entry : questions) {

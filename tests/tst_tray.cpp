@@ -262,7 +262,8 @@ private slots:
         }
         clearQuitRequest();
         for (qint64 pid : stopped)
-            QVERIFY2(!processRunning(pid), qPrintable(QString::number(pid)));
+            // A moment for rsync's child to end after its parent; left alone it would run for seconds.
+            QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 2000), qPrintable(QString::number(pid)));
         QVERIFY(fileContents(setup.saveFolder.filePath("more.iso")) != fileContents(second));
         QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());

@@ -559,14 +559,14 @@ Nein: weiter herunterladen.</translation>
     <message>
         <source>Quit Brevoli?
 
-Yes: stop downloading and quit, without keeping the download queue.
-Save: keep the download queue for the next start, stop downloading and quit.
+Yes: stop downloading and quit, without saving the download queue.
+Save: save the download queue for the next start, stop downloading and quit.
 No: go on downloading.</source>
         <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
         <translation>Brevoli beenden?
 
-Ja: den Download abbrechen und beenden, ohne die Download-Warteschlange zu behalten.
-Speichern: die Download-Warteschlange für den nächsten Start behalten, den Download abbrechen und beenden.
+Ja: den Download abbrechen und beenden, ohne die Download-Warteschlange zu speichern.
+Speichern: die Download-Warteschlange für den nächsten Start speichern, den Download abbrechen und beenden.
 Nein: weiter herunterladen.</translation>
     </message>
 </context>

@@ -559,14 +559,14 @@ Non&#xa0;: continuer le téléchargement.</translation>
     <message>
         <source>Quit Brevoli?
 
-Yes: stop downloading and quit, without keeping the download queue.
-Save: keep the download queue for the next start, stop downloading and quit.
+Yes: stop downloading and quit, without saving the download queue.
+Save: save the download queue for the next start, stop downloading and quit.
 No: go on downloading.</source>
         <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
         <translation>Quitter Brevoli&#x202f;?
 
-Oui&#xa0;: arrêter le téléchargement et quitter, sans garder la file de téléchargement.
-Enregistrer&#xa0;: garder la file de téléchargement pour le prochain démarrage, arrêter le téléchargement et quitter.
+Oui&#xa0;: arrêter le téléchargement et quitter, sans enregistrer la file de téléchargement.
+Enregistrer&#xa0;: enregistrer la file de téléchargement pour le prochain démarrage, arrêter le téléchargement et quitter.
 Non&#xa0;: continuer le téléchargement.</translation>
     </message>
 </context>
