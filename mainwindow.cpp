@@ -162,6 +162,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     traceMessageBoxes();
+    keepRunningWhenDialogsClose();
     setWindowTitle(QCoreApplication::applicationName());
     if (windowIcon().isNull())
         setWindowIcon(programIcon());
@@ -214,6 +215,11 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->khistorycombobox, QOverload<const QString&>::of(&KComboBox::returnPressed), this,
             &MainWindow::on_connectButton_clicked);
     connect(ui->portEdit, &QLineEdit::returnPressed, this, &MainWindow::on_connectButton_clicked);
+    // The port is part of the address being typed: the same rest applies to it.
+    connect(ui->portEdit, &QLineEdit::textEdited, this, [this] {
+        portTyped = true;
+        serverTyping.start();
+    });
     connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &MainWindow::folderExpanded);
     populateList(ui->khistorycombobox->currentText(), ui->portEdit->text().toUInt());
     initialization = false;
@@ -222,10 +228,14 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     TRACE("Exiting application");
-    // A transfer still running (the window closed where there is no tray) is killed with the
-    // window's children, after the form is gone: its end must not reach the window any more.
-    if (downloading.process)
+    // A transfer still running (the window closed where there is no tray) is stopped as the
+    // user's stop does: killed outright, rsync would leave its receiving child writing on.
+    // Its end must not reach the window any more, and the stored queue keeps its entry.
+    if (downloading.process) {
         downloading.process->disconnect(this);
+        if (downloading.process->state() != QProcess::NotRunning)
+            cancelled(downloading.process);
+    }
     delete ui;
     QCoreApplication::quit();
     delete trayIcon;
@@ -323,8 +333,11 @@ void MainWindow::init()
     if (storedQueueEntries().isEmpty())
         return;
     msgBox.setWindowTitle(QCoreApplication::applicationName());
-    msgBox.setInformativeText(tr("A list of interrupted downloads exists, do you want to continue downloading ? "
-                                 "if not the list will be cleared"));
+    //: “Yes”, “No” and “Delete” are the names of the box's buttons
+    msgBox.setInformativeText(tr("Downloads were interrupted when Brevoli last ended.\n\n"
+                                 "Yes: resume them now.\n"
+                                 "No: keep them for the next start, without downloading now.\n"
+                                 "Delete: clear the list of interrupted downloads."));
     QPushButton* deleteButton = msgBox.addButton(tr("Delete"), QMessageBox::ActionRole);
     msgBox.addButton(QMessageBox::No);
     QPushButton* yesButton = msgBox.addButton(QMessageBox::Yes);
@@ -338,6 +351,9 @@ void MainWindow::init()
         loadDownloadList();
     else if (clicked == deleteButton)
         deleteDownloadList();
+    else
+        // Kept in the store behind whatever this run queues, as the question says.
+        unrestoredQueue = storedQueueEntries();
 }
 
 // ----------------------------------------------------------------- server entry
@@ -356,6 +372,7 @@ void MainWindow::on_khistorycombobox_currentTextChanged(const QString& server)
     TRACE("on_khistorycombobox_currenTextChanged() => Starting connexion to new server");
     if (initialization)
         return;
+    portTyped = false;
     TRACE("Waiting for the typing to rest: " + server);
     serverTyping.start();
 }
@@ -433,9 +450,11 @@ void MainWindow::populateList(QString server, uint port)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool named = !server.trimmed().isEmpty();
     const bool serverChanged = server != connexion.server;
-    // A server chosen anew takes its stored port; the same server, the port typed.
-    const QVariant storedPort = serverChanged && named ? settings.value(QStringLiteral("connexion/server/") + server)
-                                                       : QVariant();
+    // A server chosen anew takes its stored port, unless the user typed one for it since;
+    // the same server, the port typed.
+    const QVariant storedPort = serverChanged && named && !portTyped
+        ? settings.value(QStringLiteral("connexion/server/") + server)
+        : QVariant();
     if (serverChanged) {
         TRACE("Server changed");
         connexion.server = server;
@@ -1112,7 +1131,8 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         if (said.loginRefused)
             getUserPassword(&downloading);
         const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)
-                                           : tr(rsyncErrorString(exitCode).toUtf8().constData());
+                                           : rsyncFailureText(exitCode, said, downloading.server, downloading.port,
+                                                              downloading.savePath);
         const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
                                                  //: Follows the explanation of why rsync failed
                                                  withComplaint(reason, said) + tr("\nDo you want to retry?"),
@@ -1446,12 +1466,19 @@ void MainWindow::quitApp()
         return;
     }
     const bool autosave = config.autosaveCheckbox->checkState() == Qt::Checked;
-    QString text = tr("Exiting will stop downloading, and will clear the download queue.\nDo you want to exit ?");
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    //: “Yes” and “No” are the names of the box's buttons
+    QString text = tr("Quit Brevoli?\n\n"
+                      "Yes: stop downloading and quit. The download queue is kept and offered again at the next "
+                      "start.\n"
+                      "No: go on downloading.");
     if (!autosave) {
-        //: Follows the quit question when the queue is not saved automatically; “Save” is the
-        //: name of one of the box's buttons
-        text += '\n' + tr("Clicking Save button, You can save the list of downloads\n");
+        //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
+        //: are the names of the box's buttons
+        text = tr("Quit Brevoli?\n\n"
+                  "Yes: stop downloading and quit, without saving the download queue.\n"
+                  "Save: save the download queue for the next start, stop downloading and quit.\n"
+                  "No: go on downloading.");
         buttons |= QMessageBox::Save;
     }
     const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), text, buttons,

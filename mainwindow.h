@@ -114,9 +114,12 @@ public:
     // How long a stop request waits for rsync, and the pause between two transfers.
     int stopWaitMs = 30000;
     int nextTransferPauseMs = 2000;
-    // How long the typing in the server box rests before the server is listed.
+    // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
     QTimer serverTyping;
+    // The user typed a port since the server was last chosen: the server's stored port
+    // does not replace it.
+    bool portTyped = false;
 
 signals:
     void stopDownloading(QProcess*);

@@ -311,6 +311,49 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
+    // A remembered server typed, then another port for it, slowly, then Return: nothing is
+    // listed while the port is typed, and Return lists the port typed, not the stored one.
+    void portTypedForRememberedServerWins()
+    {
+        RsyncDaemon first;
+        first.addModule("pub", "Public mirror");
+        QVERIFY(first.start());
+        RsyncDaemon other;
+        other.addModule("other", "Other mirror");
+        QVERIFY(other.start());
+        RsyncDaemon six;
+        six.setAddress(QHostAddress::LocalHostIPv6);
+        six.addModule("six", "Over IPv6");
+        QVERIFY(six.start());
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), first.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(typeServer(w, "::1", six.port()));
+        QVERIFY(modulesShown(w, {"six"}));
+        const QString listingLine = QStringLiteral("populateList() => Populating");
+        const int listingsBefore = trace->lines().filter(listingLine).size();
+
+        // The server, Tab, the port: each key well within the rest, the whole well after it.
+        const QString port = QString::number(other.port());
+        QVERIFY(xinput::click(w.ui->khistorycombobox));
+        QVERIFY(waitUntil([&] { return w.ui->khistorycombobox->hasFocus(); }));
+        QVERIFY(xinput::key("ctrl+a"));
+        QVERIFY(xinput::typeWhileRunning(localhost() + '\t' + port, MainWindow::serverTypingRestMs / 3));
+        QVERIFY(waitUntil([&] { return w.ui->portEdit->text() == port; }));
+        QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore);
+        QVERIFY(xinput::key("Return"));
+
+        QVERIFY(modulesShown(w, {"other"}));
+        QTest::qWait(2 * MainWindow::serverTypingRestMs);
+        QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore + 1);
+        QVERIFY(!moduleNames(w).contains("pub"));
+        QCOMPARE(w.ui->portEdit->text(), port);
+        QVERIFY(trace->contains("--port=" + port + " 127.0.0.1::"));
+        QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(port));
+        QVERIFY(answerer->seen().isEmpty());
+        QVERIFY(noWindowLeftOpen());
+    }
+
     void restoredQueueWithoutStoredPort()
     {
         RsyncDaemon daemon;
@@ -366,7 +409,7 @@ private slots:
                 xinput::click(menu, menu->actionGeometry(menu->actions().first()));
         }));
         QCOMPARE(answerer->seen().size(), 3);  // settings, save folder, the exit question: no retry question
-        QVERIFY(answerer->seen().last().contains("Do you want to exit"));
+        QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
         QTest::qWait(2500);
         QCOMPARE(transfersStarted(), 1);
         QVERIFY(noWindowLeftOpen());
