@@ -185,7 +185,12 @@ MainWindow::MainWindow(QWidget* parent)
     ui->listDownload->setItemDelegate(new VisibleTextDelegate(ui->listDownload));
     // Names in alphabetical order until the user sorts otherwise.
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
+    const bool geometryStored = settings.contains(QStringLiteral("window/geometry"));
+    const bool columnsStored = settings.contains(QStringLiteral("treeWidget/state"));
     loadSettings();
+    fitFirstWindow(geometryStored, columnsStored);
+    keepLayoutStill();
+    setupModuleMenu();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     initSystemTrayIcon();
     init();
@@ -289,6 +294,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (!view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (view == ui->listWidget && event->type() == QEvent::KeyPress && moduleKey(key))
+        return true;
     const bool activating = isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter})
         || (view == ui->listDownload && isPlainKey(key, {Qt::Key_Delete}));
     const bool leaving = isLeavingKey(key);
@@ -534,6 +541,8 @@ bool MainWindow::listServices()
             TRACE("service is:" + row);
             TRACE("adding to list widget of services");
             ui->listWidget->addItem(row);
+            // A description wider than the list is read whole in the row's tool tip.
+            ui->listWidget->item(ui->listWidget->count() - 1)->setToolTip(row.section('\n', 1).trimmed());
         }
     }
     const bool failed = testRsyncReturn(this, process, rsyncComplaint(process->readAllStandardError()));
@@ -549,10 +558,15 @@ void MainWindow::on_actionHiddenService_triggered()
     bool ok = false;
     //: Ends the title of an input dialog, after the program's name
     const QString text = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
-                                               tr("Hidden service name"), QLineEdit::Normal,
-                                               QStringLiteral("test"), &ok);
+                                               tr("Hidden service name"), QLineEdit::Normal, QString(), &ok);
     if (!ok || text.isEmpty())
         return;
+    // A name the daemon does not know would stay in the list and the settings for nothing.
+    if (!testServerPresence(text, false)) {
+        //: %1 is the module name typed, %2 the server
+        warning(tr("The server %2 has no module named %1, so it was not added.").arg(text, connexion.server));
+        return;
+    }
     connexion.service = text;
     settings.setValue(QStringLiteral("Hidden/") + connexion.server + '/' + text, true);
     ui->listWidget->addItem(text + QStringLiteral("\n\t"));
@@ -582,39 +596,59 @@ static bool loginStillFor(Connexion* connexion, const Destination& asked)
     return false;
 }
 
-bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal)
+// Fills in the stored login of a user, unless the daemon refused that password: it is then
+// asked for again, never tried silently.
+bool MainWindow::useStoredLogin(Connexion* connexion, const QString& user, const QString& server,
+                                const QString& service)
+{
+    const QString password = storedPassword(user, server, service);
+    const auto refused = refusedPasswords.constFind(keychainKey(user, server, service));
+    if (refused != refusedPasswords.constEnd() && *refused == password)
+        return false;
+    connexion->user = user;
+    connexion->password = password;
+    return true;
+}
+
+// Above the login question: who was refused, and for a user, the daemon's own words.
+static QString refusalText(const Connexion& refused, const QString& refusalWords)
+{
+    if (refused.user.isEmpty())
+        return MainWindow::tr("The server refused the anonymous login for the module %1.").arg(refused.service) + '\n';
+    const QString text =
+        MainWindow::tr("The server refused the user %1 for the module %2.").arg(refused.user, refused.service);
+    return text + '\n' + (refusalWords.isEmpty() ? QString() : refusalWords + '\n');
+}
+
+bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const QString& refusalWords)
 {
     TRACE("getUserPassword() => get password and user login");
     const QString server = connexion->server;
     const QString service = connexion->service;
+    const QString refusedUser = afterRefusal ? connexion->user : QString();
     // A queued entry's login is chosen before anything was refused.
-    QString refusal;
-    if (afterRefusal)
-        refusal = (connexion->user.isEmpty()
-                       ? tr("The server refused the anonymous login for the module %1.").arg(service)
-                       : tr("The server refused the user %1 for the module %2.").arg(connexion->user, service))
-            + '\n';
+    const QString refusal = afterRefusal ? refusalText(*connexion, refusalWords) : QString();
+    if (!refusedUser.isEmpty())
+        refusedPasswords.insert(keychainKey(refusedUser, server, service), connexion->password);
     const Destination asked(*connexion);
     connexion->user = QString();
     connexion->password = QString();
     const QStringList users = storedUsers(server, service);
-    if (users.size() == 1) {
-        connexion->user = users.first();
-        connexion->password = storedPassword(users.first(), server, service);
+    if (users.size() == 1 && useStoredLogin(connexion, users.first(), server, service))
         return loginStillFor(connexion, asked);
-    }
+    // The refused user comes filled in: most often only the password changed.
+    QStringList choices = users;
+    if (!refusedUser.isEmpty() && !choices.contains(refusedUser))
+        choices.prepend(refusedUser);
     bool ok = false;
     const QString name = QInputDialog::getItem(
         this, QStringLiteral("Brevoli"),
-        refusal + tr("Select the user you want to connect with or enter a new one"), users, 0, true, &ok,
-        Qt::Popup, Qt::ImhNoPredictiveText);
+        refusal + tr("Select the user you want to connect with or enter a new one"), choices,
+        qMax(0, choices.indexOf(refusedUser)), true, &ok, Qt::Popup, Qt::ImhNoPredictiveText);
     if (!ok || name.isEmpty())
         return false;
-    if (users.contains(name)) {
-        connexion->user = name;
-        connexion->password = storedPassword(name, server, service);
+    if (users.contains(name) && useStoredLogin(connexion, name, server, service))
         return loginStillFor(connexion, asked);
-    }
     const QString password = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
                                                    tr("Enter password"), QLineEdit::Password, QString(), &ok,
                                                    Qt::Popup, Qt::ImhNoPredictiveText);
@@ -629,7 +663,9 @@ void MainWindow::rememberCredentials(Connexion* connexion)
     settings.setValue(QStringLiteral("Passwords/") + connexion->server + '/' + connexion->service + '/'
                           + userNameKey(connexion->user),
                       true);
-    setPassword(keychainKey(connexion->user, connexion->server, connexion->service), connexion->password);
+    const QString key = keychainKey(connexion->user, connexion->server, connexion->service);
+    setPassword(key, connexion->password);
+    refusedPasswords.remove(key);
     settings.sync();
 }
 
@@ -748,7 +784,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     if (refused) {
         process->readAll();
         releaseWhenDone(process);
-        getUserPassword(connexion);
+        getUserPassword(connexion, true, complaintLine(said));
         if (superseded()) {
             rescan = false;
             return false;
@@ -772,6 +808,10 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         warning(tr("The processus does'nt respond: ") + process->errorString());
     else
         failed = testRsyncReturn(this, process, said);
+    // The bound is on one login's attempts: a listing that worked ends them. Carried on, the
+    // anonymous look that precedes every stored login would fail every third listing.
+    if (!failed)
+        looping = 0;
     process->close();
     process->deleteLater();
     rescan = false;
@@ -1097,6 +1137,10 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     const bool startFailed = downloading.process && downloading.process->error() == QProcess::FailedToStart;
     if (exitStatus == QProcess::CrashExit)
         warning(tr("Rsync process crashed"));
+    // A login given after its stored password was refused takes that password's place once it works.
+    if (exitCode == 0 && exitStatus == QProcess::NormalExit && !downloading.user.isEmpty()
+        && refusedPasswords.contains(keychainKey(downloading.user, downloading.server, downloading.service)))
+        rememberCredentials(&downloading);
     // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it.
     if (stopDlAsked || exitCode == 20)
         //: Completes “Download ” in the notification of a transfer the user stopped
@@ -1108,7 +1152,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         if (exitCode == 20 && exiting)
             return;
         if (said.loginRefused)
-            getUserPassword(&downloading);
+            getUserPassword(&downloading, true, complaintLine(said));
         const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)
                                            : tr(rsyncErrorString(exitCode).toUtf8().constData());
         const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
