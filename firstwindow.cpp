@@ -30,42 +30,51 @@ int textWidth(const QFontMetrics& metrics, const QStringList& texts)
 }
 } // namespace
 
-// Type, Size and Date take what their texts need, and Path the width they leave.
-static void shareTreeColumns(QTreeWidget* tree, const QStringList& typeTexts)
+// Type, Size and Date take what their texts need; the width they take.
+static int fitOtherColumns(QTreeWidget* tree, const QStringList& typeTexts)
 {
     QHeaderView* header = tree->header();
     const QFontMetrics rows(tree->font());
     const QFontMetrics titles(header->font());
     const QStringList samples[] = {typeTexts, {typicalSize}, {typicalDate}};
-    for (int column = 1; column <= 3; ++column)
+    int taken = 0;
+    for (int column = 1; column <= 3; ++column) {
         header->resizeSection(column, qMax(textWidth(rows, samples[column - 1]),
                                            textWidth(titles, {tree->headerItem()->text(column)})));
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
+        taken += header->sectionSize(column);
+    }
+    return taken;
 }
 
-// At the first start the tree shows its columns whole, the tool bar all its actions, and
-// a typical name reads whole; stored geometry and columns stay as they were left.
-void MainWindow::fitFirstWindow(bool geometryStored, bool columnsStored)
+// What the window and the tree show before their stored layout exists: the tool bar with
+// all its actions, and in the tree a typical name, its size and date whole, the Path column
+// taking the width the others leave. What was stored stays as it was left.
+void MainWindow::fitFirstWindow(bool geometryRestored, bool columnsRestored)
 {
-    QTreeWidget* tree = ui->treeWidget;
-    if (!columnsStored)
-        shareTreeColumns(tree, fileTypeText.values());
-    if (geometryStored)
+    if (geometryRestored && columnsRestored)
         return;
-    const int otherColumns = tree->header()->sectionSize(1) + tree->header()->sectionSize(2)
-        + tree->header()->sectionSize(3);
-    const int frame = 2 * tree->frameWidth() + 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    QTreeWidget* tree = ui->treeWidget;
+    QHeaderView* header = tree->header();
+    const int others = columnsRestored ? header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3)
+                                       : fitOtherColumns(tree, fileTypeText.values());
     const int pathColumn = tree->indentation() + style()->pixelMetric(QStyle::PM_SmallIconSize)
         + textWidth(QFontMetrics(tree->font()), {typicalName});
-    const int treeWidth = pathColumn + otherColumns + tree->verticalScrollBar()->sizeHint().width() + frame;
-    const int listWidth = ui->listWidget->sizeHint().width();
-    const int contentWidth = listWidth + ui->splitter->handleWidth() + treeWidth + frame;
-    int wanted = qMax(qMax(width(), contentWidth), ui->toolBar->sizeHint().width() + frame);
-    if (const QScreen* shown = screen())
-        wanted = qMin(wanted, shown->availableGeometry().width());
-    ui->splitter->setSizes({listWidth, wanted - listWidth});
-    resize(wanted, height());
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const int treeChrome = 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
+    int listWidth = ui->splitter->sizes().value(0);
+    if (listWidth <= 0)
+        listWidth = ui->listWidget->sizeHint().width();
+    const int beside = margins + listWidth + ui->splitter->handleWidth();
+    if (!geometryRestored) {
+        int wanted = qMax(width(), qMax(beside + treeChrome + pathColumn + others,
+                                        ui->toolBar->sizeHint().width() + margins));
+        if (const QScreen* shown = screen())
+            wanted = qMin(wanted, shown->availableGeometry().width());
+        ui->splitter->setSizes({listWidth, wanted - beside});
+        resize(wanted, height());
+    }
+    if (!columnsRestored)
+        header->resizeSection(0, qMax(pathColumn, width() - beside - treeChrome - others));
 }
 
 // The progress bar keeps its place while no transfer runs: the lists above it stay put.

@@ -185,10 +185,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->listDownload->setItemDelegate(new VisibleTextDelegate(ui->listDownload));
     // Names in alphabetical order until the user sorts otherwise.
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
-    const bool geometryStored = settings.contains(QStringLiteral("window/geometry"));
-    const bool columnsStored = settings.contains(QStringLiteral("treeWidget/state"));
     loadSettings();
-    fitFirstWindow(geometryStored, columnsStored);
     keepLayoutStill();
     setupModuleMenu();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
@@ -1334,16 +1331,20 @@ void MainWindow::loadSettings()
     // A cut-short geometry is accepted by the toolkit and gives a window of one pixel:
     // the form's geometry then stays.
     const QRect formGeometry = geometry();
-    if (restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())
-        && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height()))
+    bool geometryRestored = restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    if (geometryRestored && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height())) {
         setGeometry(formGeometry);
+        geometryRestored = false;
+    }
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
     // The tool bar holds the only way to the settings, About and Exit: a state that hid it is not kept.
     ui->toolBar->show();
-    ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
+    const bool columnsRestored =
+        ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
     ui->splitter->restoreState(settings.value(QStringLiteral("splitter/state")).toByteArray());
     ui->splitter_2->restoreState(settings.value(QStringLiteral("splitter2/state")).toByteArray());
     ui->toolBar->setToolButtonStyle(Qt::ToolButtonStyle(boundedSetting(settings, QStringLiteral("toolbar/state"), 4)));
+    fitFirstWindow(geometryRestored, columnsRestored);
     if (settings.contains(QStringLiteral("Autosave")))
         config.autosaveCheckbox->setCheckState(settings.value(QStringLiteral("Autosave")).toInt() == Qt::Checked
                                                    ? Qt::Checked

@@ -182,7 +182,7 @@ private:
     void removeHiddenModule(QListWidgetItem* row);
     bool moduleKey(const QKeyEvent* key);
     // The first window's size and columns (firstwindow.cpp).
-    void fitFirstWindow(bool geometryStored, bool columnsStored);
+    void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();
     bool invalidServerReported = false;
     // A stored queue whose restore was refused: kept in the store after this run's entries.
