@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("wrong password, listing")
             << Situation::WrongPassword << Where::Listing
             << QStringList{anonymousRefused("priv"), passwordQuestion,
-                           loginQuestion("The server refused the user carol for the module priv."),
+                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin),
                            anonymousRefused("priv"), messageBox("Authentication failed\n" + refusedLogin)};
         QTest::newRow("closed port, listing")
             << Situation::ClosedPort << Where::Listing << QStringList{box(socketError(), refused)};
@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("wrong password, transfer")
             << Situation::WrongPassword << Where::Transfer
             << QStringList{anonymousRefused("priv"), passwordQuestion, retry(protocolError(), refusedLogin),
-                           loginQuestion("The server refused the user carol for the module priv."),
+                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin),
                            retry(protocolError(), refusedLogin)};
         QTest::newRow("closed port, transfer")
             << Situation::ClosedPort << Where::Transfer << QStringList{retry(socketError(), refused)};

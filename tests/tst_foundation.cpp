@@ -154,7 +154,8 @@ private slots:
         auto row = [](const char* object, const char* property, const QVariant& expected) {
             QTest::addRow("%s.%s", object, property) << QString(object) << QByteArray(property) << expected;
         };
-        row("MainWindow", "size", QSize(500, 571));
+        // Its width fits the tool bar and a typical name at the first start (the journeys check that).
+        row("MainWindow", "height", 571);
         row("label", "text", "Server");
         row("label_2", "text", "Port");
         row("khistorycombobox", "toolTip", "Enter server's URL");

@@ -108,7 +108,7 @@ private:
 };
 
 enum ProcessEnd { RunToEnd, LeftRunning, NeverStarted };
-enum HiddenAnswer { AcceptUnchanged, Cancel, EmptyName };
+enum HiddenAnswer { KnownName, UnknownName, Cancel, EmptyName };
 
 } // namespace
 
@@ -438,35 +438,42 @@ private slots:
     void hiddenService_data()
     {
         QTest::addColumn<HiddenAnswer>("answer");
-        QTest::newRow("accepted unchanged") << AcceptUnchanged;
-        QTest::newRow("cancelled") << Cancel;
-        QTest::newRow("empty name") << EmptyName;
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a module the daemon has") << KnownName << "test";
+        QTest::newRow("a name the daemon does not know") << UnknownName << "nosuch";
+        QTest::newRow("cancelled") << Cancel << "test";
+        QTest::newRow("empty name") << EmptyName << "";
     }
     void hiddenService()
     {
         QFETCH(HiddenAnswer, answer);
+        QFETCH(QString, typed);
         storeSettings(lastServer(port()));
         DialogAnswerer answerer;
         MainWindow window;
         const QStringList modules = rows(window);
-        QString proposed;
+        QString proposed = QStringLiteral("unseen");
         answerer.queue([&](QWidget* dialog) {
             auto input = qobject_cast<QInputDialog*>(dialog);
             QVERIFY(input);
             proposed = input->textValue();
+            input->setTextValue(typed);
             if (answer == Cancel)
                 input->reject();
-            else {
-                if (answer == EmptyName)
-                    input->setTextValue(QString());
+            else
                 input->done(QDialog::Accepted);
-            }
         });
+        if (answer == UnknownName)
+            answerer.clickButton(QMessageBox::Ok);
         QVERIFY(call(&window, "on_actionHiddenService_triggered"));
-        QCOMPARE(proposed, QStringLiteral("test"));
+        QCOMPARE(proposed, QString());
         QVERIFY(answerer.unexpected().isEmpty());
-        const bool added = answer == AcceptUnchanged;
-        QCOMPARE(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/test")), added);
+        const bool added = answer == KnownName;
+        QCOMPARE(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/") + typed), added);
+        QCOMPARE(answerer.seen().size(), answer == UnknownName ? 2 : 1);
+        if (answer == UnknownName)
+            QCOMPARE(answerer.seen().last(),
+                     messageBox("The server 127.0.0.1 has no module named nosuch, so it was not added."));
         if (!added) {
             QCOMPARE(rows(window), modules);
             QVERIFY(rowNames(window).isEmpty());

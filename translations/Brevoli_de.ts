@@ -589,6 +589,24 @@ Ja: den Download abbrechen und beenden, ohne die Download-Warteschlange zu speic
 Speichern: die Download-Warteschlange für den nächsten Start speichern, den Download abbrechen und beenden.
 Nein: weiter herunterladen.</translation>
     </message>
+    <message>
+        <source>The server %2 has no module named %1, so it was not added.</source>
+        <extracomment>%1 is the module name typed, %2 the server</extracomment>
+        <translation>Der Server %2 hat kein Modul namens %1, daher wurde es nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Forget the saved login</source>
+        <translation>Gespeicherte Anmeldung vergessen</translation>
+    </message>
+    <message>
+        <source>Remove this hidden module</source>
+        <translation>Dieses versteckte Modul entfernen</translation>
+    </message>
+    <message>
+        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
+        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
+        <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -589,6 +589,24 @@ Oui&#xa0;: arrêter le téléchargement et quitter, sans enregistrer la file de 
 Enregistrer&#xa0;: enregistrer la file de téléchargement pour le prochain démarrage, arrêter le téléchargement et quitter.
 Non&#xa0;: continuer le téléchargement.</translation>
     </message>
+    <message>
+        <source>The server %2 has no module named %1, so it was not added.</source>
+        <extracomment>%1 is the module name typed, %2 the server</extracomment>
+        <translation>Le serveur %2 n’a pas de module nommé %1, il n’a donc pas été ajouté.</translation>
+    </message>
+    <message>
+        <source>Forget the saved login</source>
+        <translation>Oublier l’identifiant enregistré</translation>
+    </message>
+    <message>
+        <source>Remove this hidden module</source>
+        <translation>Retirer ce module caché</translation>
+    </message>
+    <message>
+        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
+        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
+        <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
