@@ -65,6 +65,7 @@ void MainWindow::on_khistorycombobox_currentTextChanged(const QString& server)
     TRACE("on_khistorycombobox_currenTextChanged() => Starting connexion to new server");
     if (initialization)
         return;
+    portTyped = false;
     TRACE("Waiting for the typing to rest: " + server);
     serverTyping.start();
 }
@@ -141,9 +142,11 @@ void MainWindow::populateList(QString server, uint port)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool named = !server.trimmed().isEmpty();
     const bool serverChanged = server != connexion.server;
-    // A server chosen anew takes its stored port; the same server, the port typed.
-    const QVariant storedPort = serverChanged && named ? settings.value(QStringLiteral("connexion/server/") + server)
-                                                       : QVariant();
+    // A server chosen anew takes its stored port, unless the user typed one for it since;
+    // the same server, the port typed.
+    const QVariant storedPort = serverChanged && named && !portTyped
+        ? settings.value(QStringLiteral("connexion/server/") + server)
+        : QVariant();
     if (serverChanged) {
         TRACE("Server changed");
         connexion.server = server;
@@ -244,6 +247,8 @@ bool MainWindow::listServices()
             TRACE("service is:" + row);
             TRACE("adding to list widget of services");
             ui->listWidget->addItem(row);
+            // A description wider than the list is read whole in the row's tool tip.
+            ui->listWidget->item(ui->listWidget->count() - 1)->setToolTip(row.section('\n', 1).trimmed());
         }
     }
     const bool failed = testRsyncReturn(process, rsyncComplaint(process->readAllStandardError()));
@@ -259,10 +264,15 @@ void MainWindow::on_actionHiddenService_triggered()
     bool ok = false;
     //: Ends the title of an input dialog, after the program's name
     const QString text = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
-                                               tr("Hidden service name"), QLineEdit::Normal,
-                                               QStringLiteral("test"), &ok);
+                                               tr("Hidden service name"), QLineEdit::Normal, QString(), &ok);
     if (!ok || text.isEmpty())
         return;
+    // A name the daemon does not know would stay in the list and the settings for nothing.
+    if (!testServerPresence(text)) {
+        //: %1 is the module name typed, %2 the server
+        warning(tr("The server %2 has no module named %1, so it was not added.").arg(text, connexion.server));
+        return;
+    }
     connexion.service = text;
     settings.setValue(QStringLiteral("Hidden/") + connexion.server + '/' + text, true);
     ui->listWidget->addItem(text + QStringLiteral("\n\t"));
@@ -281,39 +291,59 @@ static bool loginStillFor(Connexion* connexion, const Destination& asked)
     return false;
 }
 
-bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal)
+// Fills in the stored login of a user, unless the daemon refused that password: it is then
+// asked for again, never tried silently.
+bool MainWindow::useStoredLogin(Connexion* connexion, const QString& user, const QString& server,
+                                const QString& service)
+{
+    const QString password = storedPassword(user, server, service);
+    const auto refused = refusedPasswords.constFind(keychainKey(user, server, service));
+    if (refused != refusedPasswords.constEnd() && *refused == password)
+        return false;
+    connexion->user = user;
+    connexion->password = password;
+    return true;
+}
+
+// Above the login question: who was refused, and for a user, the daemon's own words.
+static QString refusalText(const Connexion& refused, const QString& refusalWords)
+{
+    if (refused.user.isEmpty())
+        return MainWindow::tr("The server refused the anonymous login for the module %1.").arg(refused.service) + '\n';
+    const QString text =
+        MainWindow::tr("The server refused the user %1 for the module %2.").arg(refused.user, refused.service);
+    return text + '\n' + (refusalWords.isEmpty() ? QString() : refusalWords + '\n');
+}
+
+bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const QString& refusalWords)
 {
     TRACE("getUserPassword() => get password and user login");
     const QString server = connexion->server;
     const QString service = connexion->service;
+    const QString refusedUser = afterRefusal ? connexion->user : QString();
     // A queued entry's login is chosen before anything was refused.
-    QString refusal;
-    if (afterRefusal)
-        refusal = (connexion->user.isEmpty()
-                       ? tr("The server refused the anonymous login for the module %1.").arg(service)
-                       : tr("The server refused the user %1 for the module %2.").arg(connexion->user, service))
-            + '\n';
+    const QString refusal = afterRefusal ? refusalText(*connexion, refusalWords) : QString();
+    if (!refusedUser.isEmpty())
+        refusedPasswords.insert(keychainKey(refusedUser, server, service), connexion->password);
     const Destination asked(*connexion);
     connexion->user = QString();
     connexion->password = QString();
     const QStringList users = storedUsers(server, service);
-    if (users.size() == 1) {
-        connexion->user = users.first();
-        connexion->password = storedPassword(users.first(), server, service);
+    if (users.size() == 1 && useStoredLogin(connexion, users.first(), server, service))
         return loginStillFor(connexion, asked);
-    }
+    // The refused user comes filled in: most often only the password changed.
+    QStringList choices = users;
+    if (!refusedUser.isEmpty() && !choices.contains(refusedUser))
+        choices.prepend(refusedUser);
     bool ok = false;
     const QString name = QInputDialog::getItem(
         this, QStringLiteral("Brevoli"),
-        refusal + tr("Select the user you want to connect with or enter a new one"), users, 0, true, &ok,
-        Qt::Popup, Qt::ImhNoPredictiveText);
+        refusal + tr("Select the user you want to connect with or enter a new one"), choices,
+        qMax(0, choices.indexOf(refusedUser)), true, &ok, Qt::Popup, Qt::ImhNoPredictiveText);
     if (!ok || name.isEmpty())
         return false;
-    if (users.contains(name)) {
-        connexion->user = name;
-        connexion->password = storedPassword(name, server, service);
+    if (users.contains(name) && useStoredLogin(connexion, name, server, service))
         return loginStillFor(connexion, asked);
-    }
     const QString password = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
                                                    tr("Enter password"), QLineEdit::Password, QString(), &ok,
                                                    Qt::Popup, Qt::ImhNoPredictiveText);
@@ -323,15 +353,18 @@ bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal)
     return false;
 }
 
-// A login for a queued entry, chosen as one for browsing its module would be.
-void MainWindow::chooseLogin(const QueueEntry& entry, QString* user, QString* password, bool afterRefusal)
+// A login for a queued entry, chosen as one for browsing its module would be: after a
+// refusal (told in the daemon's words) of the login given, or before anything was sent.
+void MainWindow::chooseLogin(const QueueEntry& entry, QString* user, QString* password,
+                             const std::optional<QString>& refusalWords)
 {
     Connexion login;
     login.server = entry.server;
     login.port = entry.port;
     login.service = entry.service;
     login.user = *user;
-    getUserPassword(&login, afterRefusal);
+    login.password = *password;
+    getUserPassword(&login, refusalWords.has_value(), refusalWords.value_or(QString()));
     *user = login.user;
     *password = login.password;
 }
@@ -341,7 +374,9 @@ void MainWindow::rememberCredentials(Connexion* connexion)
     settings.setValue(QStringLiteral("Passwords/") + connexion->server + '/' + connexion->service + '/'
                           + userNameKey(connexion->user),
                       true);
-    setPassword(keychainKey(connexion->user, connexion->server, connexion->service), connexion->password);
+    const QString key = keychainKey(connexion->user, connexion->server, connexion->service);
+    setPassword(key, connexion->password);
+    refusedPasswords.remove(key);
     settings.sync();
 }
 
@@ -434,7 +469,7 @@ void MainWindow::addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetI
 void MainWindow::loginRefused(Connexion* connexion, const std::function<bool()>& superseded,
                               const RsyncComplaint& said)
 {
-    getUserPassword(connexion);
+    getUserPassword(connexion, true, complaintLine(said));
     if (superseded()) {
         rescan = false;
         return;
@@ -458,6 +493,10 @@ bool MainWindow::listingEndedWell(QProcess* process, const RsyncComplaint& said)
         warning(tr("The server does not answer."));
     else
         failed = testRsyncReturn(process, said);
+    // The bound is on one login's attempts: a listing that worked ends them. Carried on, the
+    // anonymous look that precedes every stored login would fail every third listing.
+    if (!failed)
+        looping = 0;
     process->close();
     process->deleteLater();
     return !failed;
@@ -541,8 +580,8 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     // Filled before it joins the tree: the view then hears of one new row, not of each column.
     //: Type column of a folder
     QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
-                                             std::move(fileSize), std::move(date), std::move(fullsize)},
-                                            isDir, existsLocally);
+                                             std::move(fileSize), displayDate(date), std::move(fullsize)},
+                                            isDir, existsLocally, date);
     if (listingBatch)
         listingBatch->rows.append(item);
     else if (parent)

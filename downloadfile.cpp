@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "password.h"
 #include "queueitem.h"
 #include "tools.h"
 #include "transferprocess.h"
@@ -170,6 +171,9 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     facts.quitting = exiting;
     facts.said = rsyncComplaint(transfer.process ? transfer.process->readAllStandardError() : QByteArray());
     facts.refusedBefore = refusedOptions.value(daemonModule(transfer.entry));
+    facts.server = transfer.entry.server;
+    facts.port = transfer.entry.port;
+    facts.saveFolder = transfer.savePath;
     const TransferEnd end = classifyTransferEnd(facts);
     switch (end.kind) {
     case TransferEnd::Left:
@@ -179,6 +183,10 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         runAgainWithoutRefusedOption(facts.said);
         return;
     case TransferEnd::Done:
+        rememberReplacedLogin();
+        notifyEnd(end);
+        endTransfer(false);
+        return;
     case TransferEnd::Stopped:
     case TransferEnd::Broken:
         if (end.crashed)
@@ -203,7 +211,7 @@ bool MainWindow::askRetry(const TransferEnd& end, const RsyncComplaint& said)
     QueueEntry entry = transfer.entry;
     QString password = transfer.password;
     if (end.kind == TransferEnd::AskLogin) {
-        chooseLogin(entry, &entry.user, &password, true);
+        chooseLogin(entry, &entry.user, &password, complaintLine(said));
         entry.loginKnown = true;
         transfer.entry = entry;
         transfer.password = password;
@@ -214,6 +222,20 @@ bool MainWindow::askRetry(const TransferEnd& end, const RsyncComplaint& said)
                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     notifyEnd(end);
     return answer == QMessageBox::Yes && row.isValid();
+}
+
+// A login given after its stored password was refused takes that password's place once it works.
+void MainWindow::rememberReplacedLogin()
+{
+    const QueueEntry& entry = transfer.entry;
+    if (entry.user.isEmpty() || !refusedPasswords.contains(keychainKey(entry.user, entry.server, entry.service)))
+        return;
+    Connexion login;
+    login.server = entry.server;
+    login.service = entry.service;
+    login.user = entry.user;
+    login.password = transfer.password;
+    rememberCredentials(&login);
 }
 
 void MainWindow::notifyEnd(const TransferEnd& end)

@@ -17,12 +17,27 @@ const QCollator& nameCollator()
     return collator;
 }
 
+// Byte counts as rsync's digits, of any length: the longer number (leading zeros aside) is
+// the larger, and numbers of one length compare as their digits do.
+bool fewerBytes(const QString& one, const QString& other)
+{
+    const auto significant = [](const QString& digits) {
+        int zeros = 0;
+        while (zeros < digits.size() - 1 && digits[zeros] == '0')
+            ++zeros;
+        return digits.midRef(zeros);
+    };
+    const QStringRef left = significant(one), right = significant(other);
+    return left.size() != right.size() ? left.size() < right.size() : left < right;
+}
+
 } // namespace
 
-ListingItem::ListingItem(std::array<QString, ColumnCount> texts, bool isDir, bool existsLocally)
+ListingItem::ListingItem(std::array<QString, ColumnCount> texts, bool isDir, bool existsLocally, QString sortDate)
     : QTreeWidgetItem(Type)
     , texts(std::move(texts))
     , nameKey(nameCollator().sortKey(this->texts[Name]))
+    , sortDate(std::move(sortDate))
     , isDir(isDir)
     , existsLocally(existsLocally)
 {
@@ -68,7 +83,18 @@ void ListingItem::setData(int column, int role, const QVariant& value)
 bool ListingItem::operator<(const QTreeWidgetItem& other) const
 {
     const QTreeWidget* view = treeWidget();
-    if ((view ? view->sortColumn() : 0) == Name && other.type() == Type)
-        return nameKey.compare(static_cast<const ListingItem&>(other).nameKey) < 0;
+    if (other.type() != Type)
+        return QTreeWidgetItem::operator<(other);
+    const auto& row = static_cast<const ListingItem&>(other);
+    switch (view ? view->sortColumn() : 0) {
+    case Name:
+        return nameKey.compare(row.nameKey) < 0;
+    case Size:
+        return fewerBytes(text(FullSize), row.text(FullSize));
+    case Date:
+        if (!sortDate.isEmpty() && !row.sortDate.isEmpty())
+            return sortDate < row.sortDate;
+        break;
+    }
     return QTreeWidgetItem::operator<(other);
 }

@@ -12,15 +12,18 @@
 // One row of a directory listing. Listings can hold hundreds of thousands of rows, so a row
 // keeps its texts in plain members rather than in QTreeWidgetItem's per-column role tables,
 // and keeps the collation key of its name: sorting by name then compares keys instead of
-// collating the two texts again at each comparison. Rows sort exactly as QTreeWidgetItems
-// do (locale-aware on the shown text); texts set later through setData take precedence.
+// collating the two texts again at each comparison. By name, rows sort exactly as
+// QTreeWidgetItems do (locale-aware on the shown text); texts set later through setData take
+// precedence. By size and date they sort by value: the byte count of the hidden column, and
+// the date as rsync printed it (year first), whatever the locale shows.
 class ListingItem : public QTreeWidgetItem
 {
 public:
     enum { Type = QTreeWidgetItem::UserType + 1 };
     enum Column { Name, FileType, Size, Date, FullSize, ColumnCount };
 
-    ListingItem(std::array<QString, ColumnCount> texts, bool isDir, bool existsLocally);
+    // `sortDate`: the date as rsync printed it; without one, the shown date is compared.
+    ListingItem(std::array<QString, ColumnCount> texts, bool isDir, bool existsLocally, QString sortDate = QString());
 
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
@@ -29,6 +32,7 @@ public:
 private:
     std::array<QString, ColumnCount> texts;
     QCollatorSortKey nameKey;
+    QString sortDate;
     bool isDir;
     bool existsLocally;
 };

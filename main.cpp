@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Brevoli"));
 
     const QString localeName = QLocale::system().name();
-    if (loadTranslation(myappTranslator, localeName))
+    if (loadProgramTranslation(myappTranslator, localeName))
         QCoreApplication::installTranslator(&myappTranslator);
     // The toolkit's own texts: standard buttons, the folder chooser.
     QTranslator toolkitTranslator;

@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "childwait.h"
+#include "filterhint.h"
 #include "tools.h"
 #include "version.h"
 #include "visibletextdelegate.h"
@@ -39,7 +40,7 @@ MainWindow::MainWindow(QWidget* parent)
     , downloadProcessErrorString{
           startFailureText(),
           tr("rsync stopped unexpectedly."),
-          tr("The server did not answer in time."),
+          silentServerText(),
           tr("Brevoli could not read what rsync printed."),
           tr("Brevoli could not write to rsync."),
           tr("rsync failed for an unknown reason.")}
@@ -47,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     traceMessageBoxes();
+    keepRunningWhenDialogsClose();
     setWindowTitle(QCoreApplication::applicationName());
     if (windowIcon().isNull())
         setWindowIcon(programIcon());
@@ -59,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent)
     setupKeyboard();
     ui->ktreewidgetsearchline->setTreeWidget(ui->treeWidget);
     ui->ktreewidgetsearchline->setCaseSensitivity(Qt::CaseInsensitive);
+    new FilterHint(ui->ktreewidgetsearchline, ui->filterHint);
     ui->treeWidget->setHeaderLabels({tr("Path"), tr("Type"), tr("Size"), tr("Date"), QStringLiteral("fullSize")});
     ui->treeWidget->setCursor(Qt::ArrowCursor);
     ui->listWidget->setCursor(Qt::ArrowCursor);
@@ -72,6 +75,8 @@ MainWindow::MainWindow(QWidget* parent)
     // Names in alphabetical order until the user sorts otherwise.
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
     loadSettings();
+    keepLayoutStill();
+    setupModuleMenu();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     initSystemTrayIcon();
     connectSignals();
@@ -99,6 +104,11 @@ void MainWindow::connectSignals()
     connect(ui->khistorycombobox, QOverload<const QString&>::of(&KComboBox::returnPressed), this,
             &MainWindow::on_connectButton_clicked);
     connect(ui->portEdit, &QLineEdit::returnPressed, this, &MainWindow::on_connectButton_clicked);
+    // The port is part of the address being typed: the same rest applies to it.
+    connect(ui->portEdit, &QLineEdit::textEdited, this, [this] {
+        portTyped = true;
+        serverTyping.start();
+    });
     connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &MainWindow::folderExpanded);
 }
 
@@ -119,10 +129,16 @@ void MainWindow::restoreLastServer()
 MainWindow::~MainWindow()
 {
     TRACE("Exiting application");
-    // A transfer still running (the window closed where there is no tray) is killed with the
-    // window's children, after the form is gone: its end must not reach the window any more.
-    if (transfer.process)
+    // A transfer still running (the window closed where there is no tray) is stopped as the
+    // user's stop does: killed outright, rsync would leave its receiving child writing on.
+    // Its end must not reach the window any more, and the stored queue keeps its entry. The
+    // window is gone: nothing is left to answer while rsync ends.
+    if (transfer.process) {
         transfer.process->disconnect(this);
+        transfer.process->terminate();
+        if (!transfer.process->waitForFinished(stopWaitMs))
+            transfer.process->kill();
+    }
     delete ui;
     QCoreApplication::quit();
     delete trayIcon;
@@ -188,6 +204,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (!view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (view == ui->listWidget && event->type() == QEvent::KeyPress && moduleKey(key))
+        return true;
     const bool activating = isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter})
         || (view == ui->listDownload && isPlainKey(key, {Qt::Key_Delete}));
     const bool leaving = isLeavingKey(key);
@@ -220,8 +238,11 @@ void MainWindow::init()
     if (!hasStoredQueue(settings))
         return;
     msgBox.setWindowTitle(QCoreApplication::applicationName());
-    msgBox.setInformativeText(tr("A list of interrupted downloads exists, do you want to continue downloading ? "
-                                 "if not the list will be cleared"));
+    //: “Yes”, “No” and “Delete” are the names of the box's buttons
+    msgBox.setInformativeText(tr("Downloads were interrupted when Brevoli last ended.\n\n"
+                                 "Yes: resume them now.\n"
+                                 "No: keep them for the next start, without downloading now.\n"
+                                 "Delete: clear the list of interrupted downloads."));
     QPushButton* deleteButton = msgBox.addButton(tr("Delete"), QMessageBox::ActionRole);
     msgBox.addButton(QMessageBox::No);
     QPushButton* yesButton = msgBox.addButton(QMessageBox::Yes);
@@ -235,6 +256,9 @@ void MainWindow::init()
         loadDownloadList();
     else if (clicked == deleteButton)
         deleteDownloadList();
+    else
+        // Kept in the store behind whatever this run queues, as the question says.
+        unrestoredQueue = storedQueue();
 }
 
 // ------------------------------------------------------ settings and layout
@@ -244,16 +268,20 @@ void MainWindow::loadSettings()
     // A cut-short geometry is accepted by the toolkit and gives a window of one pixel:
     // the form's geometry then stays.
     const QRect formGeometry = geometry();
-    if (restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())
-        && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height()))
+    bool geometryRestored = restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    if (geometryRestored && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height())) {
         setGeometry(formGeometry);
+        geometryRestored = false;
+    }
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
     // The tool bar holds the only way to the settings, About and Exit: a state that hid it is not kept.
     ui->toolBar->show();
-    ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
+    const bool columnsRestored =
+        ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
     ui->splitter->restoreState(settings.value(QStringLiteral("splitter/state")).toByteArray());
     ui->splitter_2->restoreState(settings.value(QStringLiteral("splitter2/state")).toByteArray());
     ui->toolBar->setToolButtonStyle(Qt::ToolButtonStyle(boundedSetting(settings, QStringLiteral("toolbar/state"), 4)));
+    fitFirstWindow(geometryRestored, columnsRestored);
     if (settings.contains(QStringLiteral("Autosave")))
         config.autosaveCheckbox->setCheckState(settings.value(QStringLiteral("Autosave")).toInt() == Qt::Checked
                                                    ? Qt::Checked
@@ -398,12 +426,19 @@ void MainWindow::quitApp()
         return;
     }
     const bool autosave = config.autosaveCheckbox->checkState() == Qt::Checked;
-    QString text = tr("Exiting will stop downloading, and will clear the download queue.\nDo you want to exit ?");
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    //: “Yes” and “No” are the names of the box's buttons
+    QString text = tr("Quit Brevoli?\n\n"
+                      "Yes: stop downloading and quit. The download queue is kept and offered again at the next "
+                      "start.\n"
+                      "No: go on downloading.");
     if (!autosave) {
-        //: Follows the quit question when the queue is not saved automatically; “Save” is the
-        //: name of one of the box's buttons
-        text += '\n' + tr("Clicking Save button, You can save the list of downloads\n");
+        //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
+        //: are the names of the box's buttons
+        text = tr("Quit Brevoli?\n\n"
+                  "Yes: stop downloading and quit, without saving the download queue.\n"
+                  "Save: save the download queue for the next start, stop downloading and quit.\n"
+                  "No: go on downloading.");
         buttons |= QMessageBox::Save;
     }
     const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), text, buttons,

@@ -4,6 +4,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHash>
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "ui_about.h"
@@ -24,6 +26,7 @@
 #include "tools.h"
 
 class QAbstractItemView;
+class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
 
@@ -31,6 +34,8 @@ class QTreeWidgetItem;
 void warning(QString message);
 // Writes the whole text of every message box to the trace, on one line, when it is shown.
 void traceMessageBoxes();
+// No dialog's closing ends the program; only quitting, or closing the window itself, does.
+void keepRunningWhenDialogsClose();
 
 namespace Ui {
 class MainWindow;
@@ -71,9 +76,10 @@ struct Transfer {
 
 struct About {
     QString version;
-    QString author = QStringLiteral("The Brevoli team");
+    // Read when the window is built, in the language of its catalogue.
+    QString author = QCoreApplication::translate("MainWindow", "The Brevoli team");
     QString email = QStringLiteral("brevoli-team@users.noreply.invalid");
-    QString git = QStringLiteral("the Brevoli project's issue tracker");
+    QString git = QCoreApplication::translate("MainWindow", "the Brevoli project's issue tracker");
 };
 
 class MainWindow : public QMainWindow
@@ -88,7 +94,7 @@ public:
     bool testServerPresence(QString service);
     bool listServices();
     void populateList(QString server, uint port);
-    bool getUserPassword(Connexion* connexion, bool afterRefusal = true);
+    bool getUserPassword(Connexion* connexion, bool afterRefusal = true, const QString& refusalWords = QString());
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
     void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
                      QString dirName, QTreeWidgetItem* parent);
@@ -142,9 +148,12 @@ public:
     // How long a killed transfer may take to end.
     static constexpr int stopKillGraceMs = 5000;
     int nextTransferPauseMs = 2000;
-    // How long the typing in the server box rests before the server is listed.
+    // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
     QTimer serverTyping;
+    // The user typed a port since the server was last chosen: the server's stored port
+    // does not replace it.
+    bool portTyped = false;
 
 signals:
     void stopDownloading(QProcess*);
@@ -190,6 +199,7 @@ private:
     void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
     bool isQueued(const QueueEntry& wanted) const;
+    QVector<QueueEntry> storedQueue();
     QueueEntry clickedEntry(const QString& path, const Connexion& source) const;
     QueueEntry rowEntry(int row) const;
     bool isTransferRow(int row) const;
@@ -201,7 +211,9 @@ private:
     void endTransfer(bool runAgain);
     bool askRetry(const TransferEnd& end, const RsyncComplaint& said);
     void notifyEnd(const TransferEnd& end);
-    void chooseLogin(const QueueEntry& entry, QString* user, QString* password, bool afterRefusal);
+    void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
+                     const std::optional<QString>& refusalWords);
+    void rememberReplacedLogin();
     void loginFor(QueueEntry* entry, QString* password);
     void autosaveQueue();
     void rememberCredentials(Connexion* connexion);
@@ -219,6 +231,17 @@ private:
     uint serverPort(const QString& server);
     QStringList storedUsers(const QString& server, const QString& service);
     QIcon programIcon() const;
+    bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
+    // The module list's menu and keys (modulemenu.cpp).
+    void setupModuleMenu();
+    void showModuleMenu(const QPoint& place);
+    bool isHiddenModule(const QString& module);
+    void forgetSavedLogin(const QString& module);
+    void removeHiddenModule(QListWidgetItem* row);
+    bool moduleKey(const QKeyEvent* key);
+    // The first window's size and columns (firstwindow.cpp).
+    void fitFirstWindow(bool geometryRestored, bool columnsRestored);
+    void keepLayoutStill();
     bool invalidServerReported = false;
     // A stored queue whose restore was refused: kept in the store after this run's entries.
     QVector<QueueEntry> unrestoredQueue;
@@ -235,6 +258,9 @@ private:
     // local folders they are compared with, each read once.
     struct ListingBatch;
     ListingBatch* listingBatch = nullptr;
+    // Passwords the daemon refused, by keychain key: a stored one of them is asked for again,
+    // never tried silently.
+    QHash<QString, QString> refusedPasswords;
 };
 
 #endif // MAINWINDOW_H

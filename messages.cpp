@@ -6,6 +6,7 @@
 #include "tools.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,13 +41,44 @@ protected:
 };
 } // namespace
 
+// One filter of the kind on the application, however often asked for.
+template <class Filter>
+static void installApplicationFilter()
+{
+    static QPointer<Filter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new Filter(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void traceMessageBoxes()
 {
-    static QPointer<MessageBoxTrace> tracer;
-    if (tracer || !qApp)
-        return;
-    tracer = new MessageBoxTrace(qApp);
-    qApp->installEventFilter(tracer);
+    installApplicationFilter<MessageBoxTrace>();
+}
+
+namespace {
+// With the window hidden in the tray, a dialog is the program's last window: the toolkit
+// would end the program as soon as it closes, whatever was answered.
+class DialogsKeepRunning : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                dialog->setAttribute(Qt::WA_QuitOnClose, false);
+        return false;
+    }
+};
+} // namespace
+
+void keepRunningWhenDialogsClose()
+{
+    installApplicationFilter<DialogsKeepRunning>();
 }
 
 static void showRsyncError(QWidget* parent, const QString& text, const RsyncComplaint& said)
@@ -69,14 +101,16 @@ bool MainWindow::testRsyncReturn(QProcess* myProcess, const RsyncComplaint& said
         unfinished = QProcess::Timedout;
     if (unfinished != QProcess::UnknownError) {
         TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(this, downloadProcessErrorString.value(unfinished), said);
+        showRsyncError(this, unfinished == QProcess::Timedout ? silentServerText()
+                                                               : downloadProcessErrorString.value(unfinished),
+                       said);
         return true;
     }
     if (myProcess->exitStatus() == QProcess::NormalExit) {
         if (myProcess->exitCode() == 0)
             return false;
         TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(this, rsyncErrorString(myProcess->exitCode()), said);
+        showRsyncError(this, rsyncFailureText(myProcess->exitCode(), said, connexion.server, connexion.port), said);
         return true;
     }
     TRACE("rsync error " + myProcess->errorString());

@@ -73,3 +73,13 @@ QString storedPassword(const QString& user, const QString& server, const QString
     }
     return QString();
 }
+
+void deletePassword(const QString& name)
+{
+    QKeychain::DeletePasswordJob job(appName);
+    job.setSettings(&sett);
+    job.setKey(name);
+    runJob(job);
+    if (job.error() && job.error() != QKeychain::EntryNotFound)
+        TRACE("Error deleting key. Error: " + job.errorString());
+}

@@ -19,6 +19,8 @@ QStringList keychainKeys(const QString& user, const QString& server, const QStri
 void setPassword(QString account, QString pass);
 // Empty when the keychain reports an error; *found tells a missing entry from an empty one.
 QString getPassword(const QString& name, bool* found = nullptr);
+// Removes the entry, if there is one.
+void deletePassword(const QString& name);
 
 // The password stored for a user of a module, under any of its keys; empty when none is.
 QString storedPassword(const QString& user, const QString& server, const QString& module);

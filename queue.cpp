@@ -226,7 +226,7 @@ void MainWindow::loginFor(QueueEntry* entry, QString* password)
         entry->user = connexion.user;
         *password = connexion.password;
     } else if (!storedUsers(entry->server, entry->service).isEmpty()) {
-        chooseLogin(*entry, &entry->user, password, false);
+        chooseLogin(*entry, &entry->user, password, std::nullopt);
     }
     entry->loginKnown = true;
     if (entry->user.isEmpty())
@@ -283,17 +283,23 @@ void MainWindow::saveDownloadList()
     settings.sync();
 }
 
+// The stored queue; an entry stored as its text alone takes the port its server was listed on.
+QVector<QueueEntry> MainWindow::storedQueue()
+{
+    QVector<QueueEntry> entries = readQueue(settings);
+    for (QueueEntry& entry : entries)
+        if (entry.port == 0)
+            entry.port = serverPort(entry.server);
+    return entries;
+}
+
 void MainWindow::loadDownloadList()
 {
     TRACE("loadDownloadList() => loading download list");
     settings.sync();
-    QVector<QueueEntry> entries = readQueue(settings);
+    const QVector<QueueEntry> entries = storedQueue();
     if (entries.isEmpty())
         return;
-    // An entry restored from its text alone takes the port its server was listed on.
-    for (QueueEntry& entry : entries)
-        if (entry.port == 0)
-            entry.port = serverPort(entry.server);
     const QueueEntry& first = entries.first();
     // Nothing starts without a save folder; the stored queue then waits for the next start.
     if (storedSaveFolder(first.server, first.service).isEmpty()

@@ -4,6 +4,7 @@
 #include "tools.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
@@ -26,7 +27,7 @@ QMap<int, QString> rsyncErrorStrings = {
     {2, QT_TRANSLATE_NOOP("QTranslator", "Protocol incompatibility. There was a problem with the protocol version or negotiation between the rsync client and server.")},
     {3, QT_TRANSLATE_NOOP("QTranslator", "Errors selecting input/output files, dirs. There was a problem with the source or destination file or directory specified in the rsync command.")},
     {4, QT_TRANSLATE_NOOP("QTranslator", "Requested action not supported: An attempt was made to use an unsupported action or option.")},
-    {5, QT_TRANSLATE_NOOP("QTranslator", "Error starting client-server protocol. There was an error starting the client-server protocol.")},
+    {5, QT_TRANSLATE_NOOP("QTranslator", "Error starting client-server protocol.")},
     {6, QT_TRANSLATE_NOOP("QTranslator", "Daemon unable to append to log-file. The rsync daemon was unable to write to its log file.")},
     {10, QT_TRANSLATE_NOOP("QTranslator", "Error in socket I/O. There was an error with the socket input/output.")},
     {11, QT_TRANSLATE_NOOP("QTranslator", "Error in file I/O. There was an error reading or writing to a file.")},
@@ -310,11 +311,51 @@ QHash<QString, QString> fileTypeTexts()
     return texts;
 }
 
+QString silentServerText()
+{
+    return QCoreApplication::translate("QTranslator", "The server did not answer within %1 s.").arg(rsyncSilenceSeconds);
+}
+
+QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uint port, const QString& saveFolder)
+{
+    const QString& words = said.rsyncWords;
+    // rsync takes port 0 for the daemons' own, 873.
+    if (words.contains(QLatin1String("Connection refused")))
+        return QCoreApplication::translate("QTranslator", "Nothing listens on port %1 of %2.")
+            .arg(port == 0 ? 873 : port)
+            .arg(server);
+    static const QRegularExpression unknownName(
+        QStringLiteral("\\Agetaddrinfo: .*: (Name or service not known|No address associated with hostname)"));
+    if (unknownName.match(words).hasMatch())
+        return QCoreApplication::translate("QTranslator", "No server is known by the name %1.").arg(server);
+    // The receiving side is this machine: what it cannot make or find there is the save folder.
+    static const QRegularExpression localWrite(
+        QStringLiteral("\\A\\[[Rr]eceiver\\] (mkdir \"|mkstemp \"|ERROR: cannot stat destination \")"));
+    if (!saveFolder.isEmpty() && localWrite.match(words).hasMatch())
+        return QCoreApplication::translate("QTranslator", "Brevoli cannot write into the save folder %1.").arg(saveFolder);
+    return QString();
+}
+
+QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
+                         const QString& saveFolder)
+{
+    const QString cause = rsyncFailureCause(said, server, port, saveFolder);
+    return cause.isEmpty() ? rsyncErrorString(exitCode) : cause;
+}
+
 bool loadTranslation(QTranslator& translator, const QString& localeName, const QString& baseDir)
 {
     const QString localeDir = baseDir + localeName + QStringLiteral("/LC_MESSAGES/");
     const QString localeFilename = QCoreApplication::applicationName() + '_' + localeName;
     return translator.load(localeFilename, localeDir);
+}
+
+bool loadProgramTranslation(QTranslator& translator, const QString& localeName, const QString& installedBase)
+{
+    if (loadTranslation(translator, localeName, installedBase))
+        return true;
+    Q_INIT_RESOURCE(brevoli_catalogues);
+    return translator.load(QCoreApplication::applicationName() + '_' + localeName, QStringLiteral(":/translations/"));
 }
 
 // Whether the character locale a child takes from this environment (as the C library
@@ -589,7 +630,7 @@ bool parseListingLine(std::string_view line, ListingEntry* entry)
     return true;
 }
 
-QString displaySize(const QString& sizeField, const QStringList& unitText)
+QString displaySize(const QString& sizeField, const QStringList& unitText, const QLocale& locale)
 {
     // Called once per listed row: built in one string, without splitting into groups.
     const int groups = sizeField.count(',') + 1;
@@ -608,7 +649,7 @@ QString displaySize(const QString& sizeField, const QStringList& unitText)
             else
                 text += sizeField[at];
         }
-        text += ',';
+        text += locale.decimalPoint();
         // Two digits of the group after the decimal mark.
         for (int digits = 0; digits < 2 && at < sizeField.size() && sizeField[at] != ','; ++digits, ++at)
             text += sizeField[at];
@@ -617,6 +658,27 @@ QString displaySize(const QString& sizeField, const QStringList& unitText)
     text += unit;
     text += ' ';
     return text;
+}
+
+QString displayDate(const QString& rsyncDate, const QLocale& locale)
+{
+    // Read by hand: called once per listed row.
+    const auto number = [&rsyncDate](int from, int digits) {
+        int value = 0;
+        for (int at = from; at < from + digits; ++at) {
+            const QChar c = rsyncDate[at];
+            if (c < '0' || c > '9')
+                return -1;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        return value;
+    };
+    if (rsyncDate.size() != 10 || rsyncDate[4] != '/' || rsyncDate[7] != '/')
+        return rsyncDate;
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const QDate date(year, month, day);
+    return year > 0 && month > 0 && day > 0 && date.isValid() ? locale.toString(date, QLocale::ShortFormat)
+                                                              : rsyncDate;
 }
 
 QString byteSize(const QString& sizeField)
@@ -780,7 +842,9 @@ QString startFailureText()
 static TransferEnd failedEnd(const TransferFacts& facts, TransferEnd end)
 {
     end.kind = facts.said.loginRefused ? TransferEnd::AskLogin : TransferEnd::Failed;
-    end.reason = facts.startFailed ? startFailureText() : rsyncErrorString(facts.exitCode);
+    end.reason = facts.startFailed
+        ? startFailureText()
+        : rsyncFailureText(facts.exitCode, facts.said, facts.server, facts.port, facts.saveFolder);
     return end;
 }
 

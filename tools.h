@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -58,11 +59,28 @@ int systemResolverIpVersion(const QString& server);
 QString getFileType(QString filename);
 // Top-level MIME type to the name the Type column shows; types not listed are shown as they are.
 QHash<QString, QString> fileTypeTexts();
+// How long a listing waits for a word from rsync before it gives up on the server.
+constexpr int rsyncSilenceSeconds = 10;
+// A server that stayed silent until the listing gave up.
+QString silentServerText();
+// What a failed rsync run means to the user, told from rsync's words: a port where nothing
+// listens, a host name nobody knows, a save folder that cannot be written (only when one is
+// given); empty when rsync's words tell nothing more than its exit code.
+QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uint port,
+                          const QString& saveFolder = QString());
+// That cause, else the exit code's text: what a box says first, before rsync's own words.
+QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
+                         const QString& saveFolder = QString());
 
 // Looks up Brevoli_<locale>.qm (and its shorter forms) in baseDir/<locale>/LC_MESSAGES/.
 class QTranslator;
 bool loadTranslation(QTranslator& translator, const QString& localeName,
                      const QString& baseDir = QStringLiteral("/usr/share/locale/"));
+// The program's catalogue for the locale: the installed one (as loadTranslation looks it up
+// in installedBase), else the one built into the program, so that a program run where it
+// was built speaks the language too.
+bool loadProgramTranslation(QTranslator& translator, const QString& localeName,
+                            const QString& installedBase = QStringLiteral("/usr/share/locale/"));
 
 // The environment of every rsync child: the program's own, with a UTF-8 character locale
 // when the one it names is not (rsync then prints names as they are, not as escapes).
@@ -128,7 +146,11 @@ struct ListingEntry {
 // itself) is returned as is.
 // `line` is one line as rsync printed it (UTF-8), with or without its line end.
 bool parseListingLine(std::string_view line, ListingEntry* entry);
-QString displaySize(const QString& sizeField, const QStringList& unitText);
+// The size in the largest unit its groups reach, two digits cut (not rounded) after the
+// locale's decimal mark: "1,234,567" is "1.23 MB " in English, "1,23 Mo " in French.
+QString displaySize(const QString& sizeField, const QStringList& unitText, const QLocale& locale = QLocale());
+// rsync's "yyyy/mm/dd" in the locale's short date format; any other text as it is.
+QString displayDate(const QString& rsyncDate, const QLocale& locale = QLocale());
 QString byteSize(const QString& sizeField);
 QString lastPathComponent(QString path);
 
@@ -178,6 +200,10 @@ struct TransferFacts {
     RsyncComplaint said;
     // Options already left out for this module: refused again, they are no reason to run again.
     QStringList refusedBefore;
+    // Where it went, for the words of a failure.
+    QString server;
+    uint port = 873;
+    QString saveFolder;
 };
 struct TransferEnd {
     enum Kind { Done, Stopped, RunAgainWithoutOption, AskLogin, Failed, Broken, Left };

@@ -50,7 +50,7 @@ QStringList linesAsRead(const QByteArray& data)
 }
 
 // A size field shows the bytes in the largest unit its comma groups reach, with the
-// next two digits after a comma: 1,234,567 is "1,23 MB ".
+// next two digits after the locale's decimal mark: 1,234,567 is "1,23 MB " in French.
 void sizeField(const QString& field)
 {
     const QString digits = byteSize(field);
@@ -59,7 +59,8 @@ void sizeField(const QString& field)
     const int unit = qMin(field.count(',') + 1, units().size()) - 1;
     const int whole = digits.size() - 3 * unit;
     const QString number = unit == 0 ? digits : digits.left(whole) + ',' + digits.mid(whole, 2);
-    FUZZ_CHECK(::displaySize(field, units()) == number + ' ' + units()[unit] + ' ');
+    FUZZ_CHECK(::displaySize(field, units(), QLocale(QLocale::French, QLocale::France))
+               == number + ' ' + units()[unit] + ' ');
 }
 
 // A stored queue entry that parses is made of its parts again.

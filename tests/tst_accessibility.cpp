@@ -49,8 +49,12 @@ private slots:
              "Fichiers et dossiers",
              "Fichiers et dossiers du module. Entrée ouvre un dossier ou met un fichier en file d'attente\u202f; "
              "Ctrl+D met un dossier entier en file d'attente."},
-            {"ktreewidgetsearchline", "Filter", "Shows only the rows whose names contain this text", "Filtre",
-             "N'affiche que les lignes dont le nom contient ce texte"},
+            {"ktreewidgetsearchline", "Filter",
+             "Shows only the rows whose names contain this text, in the folders opened so far", "Filtre",
+             "N'affiche que les lignes dont le nom contient ce texte, dans les dossiers ouverts jusqu'ici"},
+            {"filterHint", "Filter result", "Says when no name in the folders opened so far matches the filter",
+             "Résultat du filtre",
+             "Indique quand aucun nom des dossiers ouverts jusqu'ici ne correspond au filtre"},
             {"listDownload", "Download queue",
              "Files waiting to be downloaded, the first one downloading. Return or Delete asks whether to remove a "
              "file.",

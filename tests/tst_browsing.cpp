@@ -10,7 +10,10 @@
 #include "windowdriver.h"
 
 #include <QDirIterator>
+#include <KTreeWidgetSearchLine>
+#include <QDateTime>
 #include <QHeaderView>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -23,6 +26,12 @@ using WindowPtr = std::unique_ptr<MainWindow>;
 
 static const QString userPrompt = "Select the user you want to connect with or enter a new one";
 static const QString passwordPrompt = "Enter password";
+
+// A size as written with a decimal comma, shown with the decimal mark of the tests' locale.
+static QString decimal(QString size)
+{
+    return size.replace(',', QLocale().decimalPoint());
+}
 
 // A window started after a run that used the daemon: it lists the daemon's modules.
 static WindowPtr windowOn(const RsyncDaemon& daemon)
@@ -68,7 +77,7 @@ static QString differencesFromFolder(MainWindow& w, QTreeWidgetItem* parent, con
         const QString type = entry.isDir() ? QString("Dir") : getFileType(name);
         if (item->text(1) != type)
             problems << name + " type " + item->text(1);
-        if (item->text(3) != entry.lastModified().toString("yyyy/MM/dd"))
+        if (item->text(3) != QLocale().toString(entry.lastModified().date(), QLocale::ShortFormat))
             problems << name + " date " + item->text(3);
         if (item->text(4) != QString::number(entry.size()))
             problems << name + " bytes " + item->text(4);
@@ -249,7 +258,7 @@ private slots:
         QVERIFY(clickRow(*w, b));
         const QString nested = differencesFromFolder(*w, b, daemon.modulePath("pub") + "/a/b");
         QVERIFY2(nested.isEmpty(), qPrintable(nested));
-        QCOMPARE(rowNamed(*w, "big.iso", b)->text(2), QString("3,14 MB "));
+        QCOMPARE(rowNamed(*w, "big.iso", b)->text(2), decimal("3,14 MB "));
         QCOMPARE(listings(trace, "pub/a/"), 1);
         QCOMPARE(listings(trace, "pub/a/b/"), 1);
 
@@ -319,9 +328,9 @@ private slots:
                                             "trail ", "two  blanks.txt", "x -> y.txt"}));
         QVERIFY(rowNamed(*w, "link")->text(1) != "Dir");
         const QList<QStringList> sizes{{"s512", "512 B ", "512"},
-                                       {"s4096", "4,09 KB ", "4096"},
-                                       {"s1234567", "1,23 MB ", "1234567"},
-                                       {"s12345678901", "12,34 GB ", "12345678901"},
+                                       {"s4096", decimal("4,09 KB "), "4096"},
+                                       {"s1234567", decimal("1,23 MB "), "1234567"},
+                                       {"s12345678901", decimal("12,34 GB "), "12345678901"},
                                        {"two  blanks.txt", "3 B ", "3"}};
         for (const QStringList& size : sizes) {
             QCOMPARE(rowNamed(*w, size[0])->text(2), size[1]);
@@ -435,6 +444,98 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
     }
 
+    // By size and by date the rows sort by value, not by the text a locale shows: in
+    // American English, "1/2/26" comes after "12/31/25", and 999 B after 4.09 KB.
+    void rowsSortBySizeAndDateValue_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("names");
+        const QStringList bySize{"tiny", "small", "mid", "big"};
+        const QStringList byDate{"small", "mid", "big", "tiny"};
+        auto reversed = [](QStringList names) {
+            std::reverse(names.begin(), names.end());
+            return names;
+        };
+        QTest::newRow("size, ascending") << int(ListingItem::Size) << int(Qt::AscendingOrder) << bySize;
+        QTest::newRow("size, descending") << int(ListingItem::Size) << int(Qt::DescendingOrder) << reversed(bySize);
+        QTest::newRow("date, ascending") << int(ListingItem::Date) << int(Qt::AscendingOrder) << byDate;
+        QTest::newRow("date, descending") << int(ListingItem::Date) << int(Qt::DescendingOrder) << reversed(byDate);
+    }
+    void rowsSortBySizeAndDateValue()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, names);
+        RsyncDaemon daemon;
+        daemon.addModule("pub");
+        const struct {
+            const char* name;
+            qint64 size;
+            QDate date;
+        } files[] = {{"tiny", 10, QDate(2026, 11, 5)},
+                     {"small", 999, QDate(2025, 12, 31)},
+                     {"mid", 4096, QDate(2026, 1, 2)},
+                     {"big", 1500000, QDate(2026, 2, 20)}};
+        for (const auto& entry : files) {
+            QFile file(daemon.writeSizedFile("pub", entry.name, entry.size));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(entry.date, QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(daemon.start());
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        DialogAnswerer answerer;
+        WindowPtr w = showModule(localhost(), daemon.port(), "pub");
+        QLocale::setDefault(saved);
+        QCOMPARE(rowNamed(*w, "mid") ? rowNamed(*w, "mid")->text(ListingItem::Date) : QString(), QString("1/2/26"));
+        w->ui->treeWidget->sortByColumn(column, Qt::SortOrder(order));
+        QStringList shown;
+        for (QTreeWidgetItem* row : treeRows(*w))
+            shown << row->text(ListingItem::Name);
+        QCOMPARE(shown, names);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // The filter only sees the folders opened so far: when it hides every row, a line under
+    // the tree says so, and goes once a name matches again.
+    void filterSaysWhatItSearches()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(startWithClosedFolder(daemon));
+        DialogAnswerer answerer;
+        WindowPtr w = showModule(localhost(), daemon.port(), "pub");
+        QLabel* hint = w->ui->filterHint;
+        KTreeWidgetSearchLine* filter = w->ui->ktreewidgetsearchline;
+        QVERIFY(hint->isHidden());
+        const auto filterFor = [&](const QString& text) {
+            filter->setText(text);
+            filter->updateSearch(text);
+            QCoreApplication::processEvents();
+        };
+
+        filterFor("inner");
+        QVERIFY(!hint->isHidden());
+        QCOMPARE(hint->text(),
+                 QString::fromUtf8("No name in the opened folders matches “inner”. Open a folder to search in it."));
+        QVERIFY(rowNamed(*w, "docs")->isHidden());
+
+        filterFor("");
+        QVERIFY(hint->isHidden());
+        QVERIFY(clickRow(*w, rowNamed(*w, "docs")));
+        QCOMPARE(rowNames(*w, rowNamed(*w, "docs")), QStringList{"inner.txt"});
+        filterFor("inner");
+        QVERIFY(hint->isHidden());
+        QVERIFY(!rowNamed(*w, "docs")->isHidden());
+        QVERIFY(rowNamed(*w, "top.txt")->isHidden());
+
+        // Rows listed while a filter is on count too: the module listed again holds no match
+        // until its folder is opened.
+        w->preparePopulateTree();
+        QTRY_VERIFY(!hint->isHidden());
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
     void nothingRunWithoutServerOrPort_data()
     {
         QTest::addColumn<QString>("server");
@@ -492,16 +593,18 @@ private slots:
         QVERIFY(found);
         QVERIFY(!w->rescan);
 
-        // Chosen again: anonymous first, then the one known user without a dialog.
-        trace.clear();
-        QVERIFY(chooseModule(*w, "priv"));
-        QCOMPARE(rowNames(*w), QStringList({"secret.txt"}));
-        QCOMPARE(answerer.seen().size(), 2);
-        QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::priv/"), 1);
-        QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
-        QVERIFY(answerer.unexpected().isEmpty());
-        // Both refusals still count: successes do not reset the counter.
-        QCOMPARE(w->looping, 2u);
+        // Chosen again, as often as the user likes: anonymous first, then the one known user
+        // without a dialog. A listing that worked ends the count of refusals.
+        for (int again = 1; again <= 3; ++again) {
+            trace.clear();
+            QVERIFY(chooseModule(*w, "priv"));
+            QCOMPARE(rowNames(*w), QStringList({"secret.txt"}));
+            QCOMPARE(answerer.seen().size(), 2);
+            QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::priv/"), 1);
+            QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
+            QVERIFY(answerer.unexpected().isEmpty());
+            QCOMPARE(w->looping, 0u);
+        }
     }
 
     // Only the daemon's own refusal line means a refused login: names and a motd that say

@@ -155,7 +155,8 @@ private slots:
         auto row = [](const char* object, const char* property, const QVariant& expected) {
             QTest::addRow("%s.%s", object, property) << QString(object) << QByteArray(property) << expected;
         };
-        row("MainWindow", "size", QSize(500, 571));
+        // Its width fits the tool bar and a typical name at the first start (the journeys check that).
+        row("MainWindow", "height", 571);
         row("label", "text", "Server");
         row("label_2", "text", "Port");
         row("khistorycombobox", "toolTip", "Enter server's URL");
@@ -172,7 +173,7 @@ private slots:
         row("treeWidget", "alternatingRowColors", true);
         row("treeWidget", "sortingEnabled", true);
         row("treeWidget", "toolTip", "Click to add to download queue");
-        row("ktreewidgetsearchline", "placeholderText", "Filter...");
+        row("ktreewidgetsearchline", "placeholderText", "Filter the folders opened so far");
         row("listWidget", "toolTip", "Click to view the list of files of this folder");
         row("listDownload", "dragDropMode", int(QAbstractItemView::DropOnly));
         row("listDownload", "toolTip", "Click on file to stop downloading");
@@ -255,8 +256,9 @@ private slots:
             QCOMPARE(box->windowTitle(), QString("Brevoli"));
             QCOMPARE(box->text(), QString());
             QCOMPARE(box->informativeText(),
-                     QString("A list of interrupted downloads exists, do you want to continue downloading ? if not "
-                             "the list will be cleared"));
+                     QString("Downloads were interrupted when Brevoli last ended.\n\nYes: resume them now.\nNo: keep "
+                             "them for the next start, without downloading now.\nDelete: clear the list of interrupted "
+                             "downloads."));
             QCOMPARE(box->buttons().size(), 3);
             QAbstractButton* deleteButton = box->buttons().first();
             QCOMPARE(deleteButton->text(), QString("Delete"));
@@ -290,6 +292,9 @@ private slots:
             QCOMPARE(window.ui->listDownload->count(), 0);
             QVERIFY(!window.transfer.process);
             QVERIFY(window.ui->progressBar->isHidden());
+            // Kept for the next start even when this run stores a queue of its own.
+            window.saveDownloadList();
+            QCOMPARE(storedQueue(), kept ? onPort(queuedEntries, daemon.port()) : QStringList());
             return;
         }
         // Stored as texts alone, the entries take the port their server was listed on.

@@ -175,8 +175,41 @@ private slots:
         QFETCH(QString, sizeField);
         QFETCH(QString, display);
         QFETCH(QString, bytes);
-        QCOMPARE(displaySize(sizeField, units), display);
+        // The table is written with the French decimal mark.
+        QCOMPARE(displaySize(sizeField, units, QLocale(QLocale::French, QLocale::France)), display);
         QCOMPARE(byteSize(sizeField), bytes);
+    }
+
+    // The decimal mark and the date follow the locale; a date rsync did not print as a
+    // calendar date stays as it came.
+    void sizesAndDatesInTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("sizeField");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("shownDate");
+        QTest::newRow("en_US") << "en_US" << "8,000,000" << "8.00 MB " << "2026/12/17" << "12/17/26";
+        QTest::newRow("en_GB") << "en_GB" << "1,999" << "1.99 KB " << "2026/01/02" << "02/01/2026";
+        QTest::newRow("fr_FR") << "fr_FR" << "8,000,000" << "8,00 MB " << "2026/12/17" << "17/12/2026";
+        QTest::newRow("de_DE") << "de_DE" << "12,345,678,901" << "12,34 GB " << "2026/12/17" << "17.12.26";
+        QTest::newRow("de_DE, bytes") << "de_DE" << "512" << "512 B " << "1999/02/28" << "28.02.99";
+        QTest::newRow("C") << "C" << "4,096" << "4.09 KB " << "2026/12/17" << "17 Dec 2026";
+        QTest::newRow("no such day") << "fr_FR" << "1" << "1 B " << "2026/02/30" << "2026/02/30";
+        QTest::newRow("other shape") << "fr_FR" << "1" << "1 B " << "2026-12-17" << "2026-12-17";
+        QTest::newRow("letters") << "fr_FR" << "1" << "1 B " << "20x6/12/17" << "20x6/12/17";
+        QTest::newRow("year zero") << "fr_FR" << "1" << "1 B " << "0000/12/17" << "0000/12/17";
+        QTest::newRow("signed") << "fr_FR" << "1" << "1 B " << "-026/12/17" << "-026/12/17";
+    }
+    void sizesAndDatesInTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, sizeField);
+        QFETCH(QString, display);
+        QFETCH(QString, date);
+        QFETCH(QString, shownDate);
+        QCOMPARE(displaySize(sizeField, units, QLocale(locale)), display);
+        QCOMPARE(displayDate(date, QLocale(locale)), shownDate);
     }
 
     void lastPathComponent_data()

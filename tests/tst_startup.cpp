@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -48,6 +50,47 @@ class StartupTest : public QObject
 
 private:
     static QString translationFile() { return QStringLiteral(BREVOLI_TEST_TRANSLATION); }
+
+    // The program's environment in a world of its own (HOME, XDG folders) on the offscreen platform.
+    static QProcessEnvironment programWorld(const QTemporaryDir& world)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString path = world.filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            environment.insert(QString::fromLatin1(name), path);
+        }
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("QT_FORCE_STDERR_LOGGING"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        return environment;
+    }
+
+    // Runs the built program, as it stands in the build tree, until its trace (standard
+    // error) holds `awaited` or a minute passes, then ends it; returns the trace.
+    static QByteArray runProgramUntil(const QProcessEnvironment& environment, const QByteArray& awaited, bool* running)
+    {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.setReadChannel(QProcess::StandardError); // where the trace lines go
+        program.start(QStringLiteral(BREVOLI_BINARY), QStringList());
+        if (!program.waitForStarted(10000))
+            return program.errorString().toUtf8();
+        QByteArray errors;
+        QElapsedTimer timer;
+        timer.start();
+        while (!errors.contains(awaited) && program.state() == QProcess::Running && timer.elapsed() < 60000)
+            if (program.waitForReadyRead(1000))
+                errors += program.readAllStandardError();
+        *running = program.state() == QProcess::Running;
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        return errors + program.readAllStandardError();
+    }
 
 private slots:
     void initTestCase() { nameApplication(); }
@@ -158,6 +201,37 @@ private slots:
         QCOMPARE(translator.translate("MainWindow", "Download"), found ? QString("Herunterladen") : QString());
     }
 
+    // The installed catalogue wins; without one, the catalogue built into the program
+    // answers. The fixture leaves "Exit" untranslated, the built-in catalogues do not.
+    void programTranslationLookup_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("exitText");
+        QTest::newRow("installed German first") << "de_DE" << true << true << QString();
+        QTest::newRow("built-in German") << "de_DE" << false << true << "Beenden";
+        QTest::newRow("built-in German, other territory") << "de_AT" << false << true << "Beenden";
+        QTest::newRow("built-in French") << "fr_FR" << false << true << "Quitter";
+        QTest::newRow("English: none") << "en_US" << false << false << QString();
+        QTest::newRow("C locale: none") << "C" << false << false << QString();
+    }
+    void programTranslationLookup()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, installed);
+        QFETCH(bool, found);
+        QFETCH(QString, exitText);
+        QTemporaryDir base;
+        if (installed) {
+            QVERIFY(QDir().mkpath(base.filePath(locale + "/LC_MESSAGES")));
+            QVERIFY(QFile::copy(translationFile(), base.filePath(locale + "/LC_MESSAGES/Brevoli_de.qm")));
+        }
+        QTranslator translator;
+        QCOMPARE(loadProgramTranslation(translator, locale, base.path() + '/'), found);
+        QCOMPARE(translator.translate("MainWindow", "Exit"), exitText);
+    }
+
     void installedTranslationReachesTheWindow()
     {
         QTemporaryDir base;
@@ -182,37 +256,12 @@ private slots:
     void programTracesItsStart()
     {
         QTemporaryDir world;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const QString path = world.filePath(QString::fromLatin1(name));
-            QDir().mkpath(path);
-            environment.insert(QString::fromLatin1(name), path);
-        }
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment environment = programWorld(world);
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        environment.remove(QStringLiteral("QT_FORCE_STDERR_LOGGING"));
-        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
 
         const QString startLine = QStringLiteral("main.cpp->int main(int, char**): 30 - Brevoli begining");
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::SeparateChannels);
-        program.setReadChannel(QProcess::StandardError); // where the trace lines go
-        program.start(QStringLiteral(BREVOLI_BINARY), QStringList());
-        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
-        QByteArray errors;
-        QElapsedTimer timer;
-        timer.start();
-        while (!errors.contains(startLine.toUtf8()) && program.state() == QProcess::Running && timer.elapsed() < 60000)
-            if (program.waitForReadyRead(1000))
-                errors += program.readAllStandardError();
-        const bool running = program.state() == QProcess::Running;
-        program.terminate();
-        if (!program.waitForFinished(10000)) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        errors += program.readAllStandardError();
+        bool running = false;
+        const QByteArray errors = runProgramUntil(environment, startLine.toUtf8(), &running);
         QVERIFY2(running, "the program ended by itself");
 
         const QStringList lines = QString::fromUtf8(errors).split('\n');
@@ -229,6 +278,51 @@ private slots:
         const int listed = lineOf(QStringLiteral(" - listServices finished"));
         QVERIFY2(constructed >= 0 && constructed < start, errors.constData());
         QVERIFY2(listed >= 0 && listed < start, errors.constData());
+    }
+
+    // Run where it was built, with nothing installed, the program speaks the desktop's
+    // language: the box of a server that does not answer, from the settings of a last run.
+    void programFromTheBuildTreeSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("French") << "fr_FR" << "fr";
+        QTest::newRow("German") << "de_DE" << "de";
+    }
+    void programFromTheBuildTreeSpeaksTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QVERIFY2(!QFileInfo::exists("/usr/share/locale/" + locale + "/LC_MESSAGES/Brevoli_" + language + ".qm"),
+                 "an installed catalogue would answer instead");
+        QTranslator shipped;
+        QVERIFY(shipped.load(QStringLiteral(BREVOLI_QM_DIR "/Brevoli_") + language));
+        const QString label = shipped.translate("QTranslator", "Rsync error:\n");
+        QVERIFY(!label.isEmpty() && label != "Rsync error:\n");
+
+        quint16 closedPort = 0;
+        {
+            QTcpServer listener;
+            QVERIFY(listener.listen(QHostAddress::LocalHost));
+            closedPort = listener.serverPort();
+        }
+        QTemporaryDir world;
+        QProcessEnvironment environment = programWorld(world);
+        {
+            QSettings stored(world.filePath("XDG_CONFIG_HOME/Brevoli/Brevoli.conf"), QSettings::IniFormat);
+            stored.setValue("connexion/lastServer", "127.0.0.1");
+            stored.setValue("connexion/lastPort", QString::number(closedPort));
+        }
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), locale + QStringLiteral(".UTF-8"));
+        environment.insert(QStringLiteral("LANGUAGE"), locale);
+
+        const QByteArray box = (QStringLiteral("Message box => ") + QString(label).replace('\n', ' ')).toUtf8();
+        bool running = false;
+        const QByteArray errors = runProgramUntil(environment, box, &running);
+        QVERIFY2(running, "the program ended by itself");
+        QVERIFY2(errors.contains(box), errors.constData());
     }
 };
 

@@ -99,11 +99,6 @@
         <translation>Klicken Sie auf eine Datei, um sie zur Download-Warteschlange hinzuzufügen</translation>
     </message>
     <message>
-        <source>Filter...</source>
-        <extracomment>Placeholder of the box that filters the listing</extracomment>
-        <translation>Filtern …</translation>
-    </message>
-    <message>
         <source>Click on file to stop downloading</source>
         <translation>Klicken Sie auf eine Datei, um ihren Download abzubrechen</translation>
     </message>
@@ -229,10 +224,6 @@
         <translation>Klicken Sie auf eine Datei, um sie zur Download-Warteschlange hinzuzufügen; Brevoli lädt die Dateien nacheinander herunter.</translation>
     </message>
     <message>
-        <source>A list of interrupted downloads exists, do you want to continue downloading ? if not the list will be cleared</source>
-        <translation>Es gibt unterbrochene Downloads. Möchten Sie sie fortsetzen? Wenn Sie „Löschen“ wählen, wird ihre Liste gelöscht.</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
@@ -348,19 +339,6 @@ Möchten Sie es erneut versuchen?</translation>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
         <extracomment>“Quit” is the entry “&amp;Quit” of the tray icon&apos;s menu</extracomment>
         <translation>Das Programm läuft im Systemabschnitt der Kontrollleiste weiter. Um es zu beenden, wählen Sie &lt;b&gt;Beenden&lt;/b&gt; im Kontextmenü seines Symbols.</translation>
-    </message>
-    <message>
-        <source>Exiting will stop downloading, and will clear the download queue.
-Do you want to exit ?</source>
-        <translation>Beim Beenden wird der Download abgebrochen und die Download-Warteschlange geleert.
-Möchten Sie das Programm beenden?</translation>
-    </message>
-    <message>
-        <source>Clicking Save button, You can save the list of downloads
-</source>
-        <extracomment>Follows the quit question when the queue is not saved automatically; “Save” is the name of one of the box&apos;s buttons</extracomment>
-        <translation>Klicken Sie auf „Speichern“, um die Liste der Downloads zu speichern.
-</translation>
     </message>
     <message>
         <source>Version:</source>
@@ -483,10 +461,6 @@ Möchten Sie das Programm beenden?</translation>
         <translation>Filter</translation>
     </message>
     <message>
-        <source>Shows only the rows whose names contain this text</source>
-        <translation>Zeigt nur die Zeilen, deren Name diesen Text enthält</translation>
-    </message>
-    <message>
         <source>Download queue</source>
         <translation>Download-Warteschlange</translation>
     </message>
@@ -529,10 +503,6 @@ Möchten Sie das Programm beenden?</translation>
         <translation>rsync wurde unerwartet beendet.</translation>
     </message>
     <message>
-        <source>The server did not answer in time.</source>
-        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
-    </message>
-    <message>
         <source>Brevoli could not read what rsync printed.</source>
         <translation>Brevoli konnte die Ausgabe von rsync nicht lesen.</translation>
     </message>
@@ -543,6 +513,90 @@ Möchten Sie das Programm beenden?</translation>
     <message>
         <source>rsync failed for an unknown reason.</source>
         <translation>rsync ist aus unbekanntem Grund fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Filter result</source>
+        <translation>Filterergebnis</translation>
+    </message>
+    <message>
+        <source>Says when no name in the folders opened so far matches the filter</source>
+        <translation>Meldet, wenn kein Name in den bisher geöffneten Ordnern zum Filter passt</translation>
+    </message>
+    <message>
+        <source>Filter the folders opened so far</source>
+        <extracomment>Placeholder of the box that filters the listing</extracomment>
+        <translation>Bisher geöffnete Ordner filtern</translation>
+    </message>
+    <message>
+        <source>Shows only the rows whose names contain this text, in the folders opened so far</source>
+        <translation>Zeigt nur die Zeilen, deren Name diesen Text enthält, in den bisher geöffneten Ordnern</translation>
+    </message>
+    <message>
+        <source>No name in the opened folders matches “%1”. Open a folder to search in it.</source>
+        <translation>Kein Name in den geöffneten Ordnern passt zu „%1“. Öffnen Sie einen Ordner, um darin zu suchen.</translation>
+    </message>
+    <message>
+        <source>The Brevoli team</source>
+        <translation>Das Brevoli-Team</translation>
+    </message>
+    <message>
+        <source>the Brevoli project&apos;s issue tracker</source>
+        <translation>der Issue-Tracker des Brevoli-Projekts</translation>
+    </message>
+    <message>
+        <source>Downloads were interrupted when Brevoli last ended.
+
+Yes: resume them now.
+No: keep them for the next start, without downloading now.
+Delete: clear the list of interrupted downloads.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Beim letzten Beenden von Brevoli wurden Downloads unterbrochen.
+
+Ja: sie jetzt fortsetzen.
+Nein: sie für den nächsten Start behalten, ohne jetzt herunterzuladen.
+Löschen: die Liste der unterbrochenen Downloads leeren.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop downloading and quit. The download queue is kept and offered again at the next start.
+No: go on downloading.</source>
+        <extracomment>“Yes” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Ja: den Download abbrechen und beenden. Die Download-Warteschlange bleibt erhalten und wird beim nächsten Start wieder angeboten.
+Nein: weiter herunterladen.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop downloading and quit, without saving the download queue.
+Save: save the download queue for the next start, stop downloading and quit.
+No: go on downloading.</source>
+        <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Ja: den Download abbrechen und beenden, ohne die Download-Warteschlange zu speichern.
+Speichern: die Download-Warteschlange für den nächsten Start speichern, den Download abbrechen und beenden.
+Nein: weiter herunterladen.</translation>
+    </message>
+    <message>
+        <source>The server %2 has no module named %1, so it was not added.</source>
+        <extracomment>%1 is the module name typed, %2 the server</extracomment>
+        <translation>Der Server %2 hat kein Modul namens %1, daher wurde es nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Forget the saved login</source>
+        <translation>Gespeicherte Anmeldung vergessen</translation>
+    </message>
+    <message>
+        <source>Remove this hidden module</source>
+        <translation>Dieses versteckte Modul entfernen</translation>
+    </message>
+    <message>
+        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
+        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
+        <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
     </message>
 </context>
 <context>
@@ -566,10 +620,6 @@ Möchten Sie das Programm beenden?</translation>
     <message>
         <source>Requested action not supported: An attempt was made to use an unsupported action or option.</source>
         <translation>Angeforderte Aktion nicht unterstützt: Es wurde versucht, eine nicht unterstützte Aktion oder Option zu verwenden.</translation>
-    </message>
-    <message>
-        <source>Error starting client-server protocol. There was an error starting the client-server protocol.</source>
-        <translation>Fehler beim Starten des Client-Server-Protokolls. Beim Starten des Client-Server-Protokolls ist ein Fehler aufgetreten.</translation>
     </message>
     <message>
         <source>Daemon unable to append to log-file. The rsync daemon was unable to write to its log file.</source>
@@ -632,6 +682,26 @@ Möchten Sie das Programm beenden?</translation>
     <message>
         <source>rsync could not be started: it is missing or cannot be run.</source>
         <translation>rsync konnte nicht gestartet werden: Es fehlt oder kann nicht ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>Error starting client-server protocol.</source>
+        <translation>Fehler beim Starten des Client-Server-Protokolls.</translation>
+    </message>
+    <message>
+        <source>The server did not answer within %1 s.</source>
+        <translation>Der Server hat nicht innerhalb von %1 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>Nothing listens on port %1 of %2.</source>
+        <translation>Auf Port %1 von %2 lauscht kein Dienst.</translation>
+    </message>
+    <message>
+        <source>No server is known by the name %1.</source>
+        <translation>Unter dem Namen %1 ist kein Server bekannt.</translation>
+    </message>
+    <message>
+        <source>Brevoli cannot write into the save folder %1.</source>
+        <translation>Brevoli kann nicht in den Speicherordner %1 schreiben.</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,16 @@ inline bool waitTypingRested(const MainWindow& w)
     return testsupport::waitUntil([&] { return !w.serverTyping.isActive(); });
 }
 
+// A daemon serving "pub": "top.txt" at the top, "docs/inner.txt" in a folder, for the
+// filter, which sees a folder's names once it is opened.
+inline bool startWithClosedFolder(testsupport::RsyncDaemon& daemon)
+{
+    daemon.addModule(QStringLiteral("pub"));
+    daemon.writeFile(QStringLiteral("pub"), QStringLiteral("top.txt"), "top\n");
+    daemon.writeFile(QStringLiteral("pub"), QStringLiteral("docs/inner.txt"), "inner content\n");
+    return daemon.start();
+}
+
 inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
 {
     return testsupport::waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.transfer.process; },
