@@ -159,10 +159,9 @@ void MainWindow::stopWaitOver()
 
 // ------------------------------------------------------------------ completion
 
-void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
+// What is known of the transfer's end.
+TransferFacts MainWindow::transferFacts(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    TRACE("Download finished with status " + QString::number(exitCode));
-    stopWait.stop();
     TransferFacts facts;
     facts.exitCode = exitCode;
     facts.crashed = exitStatus == QProcess::CrashExit;
@@ -174,7 +173,17 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     facts.server = transfer.entry.server;
     facts.port = transfer.entry.port;
     facts.saveFolder = transfer.savePath;
+    return facts;
+}
+
+void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    TRACE("Download finished with status " + QString::number(exitCode));
+    stopWait.stop();
+    const TransferFacts facts = transferFacts(exitCode, exitStatus);
     const TransferEnd end = classifyTransferEnd(facts);
+    if (end.crashed)
+        warning(tr("Rsync process crashed"));
     switch (end.kind) {
     case TransferEnd::Left:
         TRACE("Quitting => the queue stays as it is stored");
@@ -182,25 +191,19 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     case TransferEnd::RunAgainWithoutOption:
         runAgainWithoutRefusedOption(facts.said);
         return;
-    case TransferEnd::Done:
-        rememberReplacedLogin();
-        notifyEnd(end);
-        endTransfer(false);
-        return;
-    case TransferEnd::Stopped:
-    case TransferEnd::Broken:
-        if (end.crashed)
-            warning(tr("Rsync process crashed"));
-        notifyEnd(end);
-        endTransfer(false);
-        return;
     case TransferEnd::AskLogin:
     case TransferEnd::Failed:
-        if (end.crashed)
-            warning(tr("Rsync process crashed"));
         endTransfer(askRetry(end, facts.said));
         return;
+    case TransferEnd::Done:
+        rememberReplacedLogin();
+        break;
+    case TransferEnd::Stopped:
+    case TransferEnd::Broken:
+        break;
     }
+    notifyEnd(end);
+    endTransfer(false);
 }
 
 // The retry question, after a new login when the daemon refused the one given; true to

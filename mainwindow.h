@@ -214,6 +214,7 @@ private:
     void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
                      const std::optional<QString>& refusalWords);
     void rememberReplacedLogin();
+    TransferFacts transferFacts(int exitCode, QProcess::ExitStatus exitStatus);
     void loginFor(QueueEntry* entry, QString* password);
     void autosaveQueue();
     void rememberCredentials(Connexion* connexion);
