@@ -144,16 +144,16 @@ private slots:
         const QString refused = QStringLiteral(
             "rsync said: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)");
         const QString unresolved = QStringLiteral("rsync said: getaddrinfo: nosuch.invalid 873: Name or service not known");
-        // What happened in the user's words; the closed port is known once the test runs.
-        const QString nothingListens = QStringLiteral("Nothing listens on port %port of 127.0.0.1.");
-        const QString unknownName = QStringLiteral("No server is known by the name nosuch.invalid.");
+        // The closed port's number is known once the row runs: %1 stands for it.
+        const QString nothingListens = QStringLiteral("Nothing listens on port %1 of 127.0.0.1.");
+        const QString noSuchServer = QStringLiteral("No server is known by the name nosuch.invalid.");
         const auto box = [](const QString& code, const QString& words) { return rsyncErrorBox(code + '\n' + words); };
         const auto retry = [](const QString& code, const QString& words) { return retryQuestion(code + '\n' + words); };
 
         QTest::newRow("closed port, module list")
             << Situation::ClosedPort << Where::ModuleList << QStringList{box(nothingListens, refused)};
         QTest::newRow("unknown host, module list")
-            << Situation::UnknownHost << Where::ModuleList << QStringList{box(unknownName, unresolved)};
+            << Situation::UnknownHost << Where::ModuleList << QStringList{box(noSuchServer, unresolved)};
         QTest::newRow("max connections, listing")
             << Situation::Busy << Where::Listing << QStringList{box(protocolError(), busy)};
         QTest::newRow("hosts deny, listing")
@@ -181,7 +181,7 @@ private slots:
         QTest::newRow("closed port, transfer")
             << Situation::ClosedPort << Where::Transfer << QStringList{retry(nothingListens, refused)};
         QTest::newRow("unknown host, transfer")
-            << Situation::UnknownHost << Where::Transfer << QStringList{retry(unknownName, unresolved)};
+            << Situation::UnknownHost << Where::Transfer << QStringList{retry(noSuchServer, unresolved)};
     }
     void errorsInTheirOwnWords()
     {
@@ -200,7 +200,8 @@ private slots:
         case Situation::ClosedPort: port = closedPort(); module = QStringLiteral("pub"); break;
         case Situation::UnknownHost: server = QStringLiteral("nosuch.invalid"); port = 873; module = QStringLiteral("pub"); break;
         }
-        dialogs.replaceInStrings(QStringLiteral("%port"), QString::number(port));
+        if (situation == Situation::ClosedPort)
+            dialogs.replaceInStrings(QStringLiteral("%1"), QString::number(port));
         FixtureDig dig;
         ConnectionHolder holder(daemon);
         if (situation == Situation::Busy)
