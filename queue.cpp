@@ -241,8 +241,10 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
     QueueEntry entry = rowEntry(row.row());
     QString password;
     loginFor(&entry, &password);
-    QString folder = storedSaveFolder(entry.server, entry.service);
-    if (row.isValid() && folder.isEmpty())
+    // An upload reads its local source: it has no save folder.
+    const bool download = entry.direction == TransferDirection::Download;
+    QString folder = download ? storedSaveFolder(entry.server, entry.service) : QString();
+    if (row.isValid() && download && folder.isEmpty())
         folder = chooseSaveFolder(entry.server, entry.service);
     if (row.isValid() && entry.ipversion == 0)
         entry.ipversion = int(storedIpVersion(entry.server));
@@ -250,7 +252,7 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
         entry.ipversion = int(validateServer(entry.server));
     if (!row.isValid())
         return false;
-    if (folder.isEmpty()) {
+    if (download && folder.isEmpty()) {
         const QString text = ui->listDownload->item(row.row())->text();
         std::fputs("Error no save path so removing download", stdout);
         std::fflush(stdout);

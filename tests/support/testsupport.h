@@ -55,7 +55,8 @@ public:
     QString addModule(const QString& name, const QString& comment = QString(),
                       const QStringList& options = QStringList());
     // A module that lets in only the given users (name to password).
-    QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members);
+    QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members,
+                             const QStringList& options = QStringList());
     // Lines of the daemon's global section, after the fixture's own (a later line wins).
     void setGlobalOptions(const QStringList& options) { m_globals = options; }
     // The standard set: "pub" (public, nested content), "priv" (user carol, password
@@ -143,6 +144,8 @@ public:
     void enterText(const QString& text);  // input dialog: text or item, then OK
     void cancel();                        // any dialog: reject
     void chooseFolder(const QString& path);
+    // A file chooser: the named files of a folder, chosen together.
+    void chooseFiles(const QString& folder, const QStringList& names);
 
 private:
     void poll() override;
