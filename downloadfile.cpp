@@ -41,7 +41,10 @@ void MainWindow::startDownloading()
     download();
     const bool upload = transfer.entry.direction == TransferDirection::Upload;
     //: Notification; the path of the file follows on the next line
-    const QString starting = upload ? tr("Starting upload\n") : tr("Starting downloading\n");
+    QString starting = tr("Starting downloading\n");
+    if (upload)
+        //: Notification; the local file or folder follows on the next line
+        starting = tr("Starting upload\n");
     trayIcon->showMessage(QCoreApplication::applicationName(), starting + transferredName(transfer.entry),
                           QSystemTrayIcon::Information, 10000);
 }

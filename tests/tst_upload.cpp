@@ -219,7 +219,7 @@ private slots:
         QVERIFY(trace.contains(" -- " + file + " [carol@127.0.0.1]::box/"));
         for (const QString& line : trace.lines())
             QVERIFY2(!line.contains("secret"), qPrintable(line));
-        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join('|').replace('\n', ' / ')));
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(QStringLiteral(" | ")).replace('\n', ' ')));
     }
 
     void namesArriveExact_data()
