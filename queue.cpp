@@ -302,9 +302,13 @@ void MainWindow::loadDownloadList()
     const QVector<QueueEntry> entries = storedQueue();
     if (entries.isEmpty())
         return;
-    const QueueEntry& first = entries.first();
-    // Nothing starts without a save folder; the stored queue then waits for the next start.
-    if (storedSaveFolder(first.server, first.service).isEmpty()
+    // Nothing is fetched without a save folder; the stored queue then waits for the next
+    // start. Uploads need none.
+    const auto firstDownload = std::find_if(entries.begin(), entries.end(), [](const QueueEntry& entry) {
+        return entry.direction == TransferDirection::Download;
+    });
+    const QueueEntry& first = firstDownload != entries.end() ? *firstDownload : entries.first();
+    if (firstDownload != entries.end() && storedSaveFolder(first.server, first.service).isEmpty()
         && chooseSaveFolder(first.server, first.service).isEmpty()) {
         // Kept in the store behind whatever this run queues, for the next start.
         unrestoredQueue = entries;
