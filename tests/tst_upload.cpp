@@ -222,6 +222,51 @@ private slots:
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(QStringLiteral(" | ")).replace('\n', ' ')));
     }
 
+    // Restored at the next start from the stored values, uploads and downloads go in
+    // their order; an upload first asks for no save folder.
+    void restoredQueueWithUploadsCompletes()
+    {
+        WritableRemote remote;
+        QVERIFY(remote.open());
+        const QString file = remote.localFile("restored.bin", QByteArray(200000, 'r'));
+        QueueEntry upload;
+        upload.direction = TransferDirection::Upload;
+        upload.localSource = file;
+        upload.path = QStringLiteral("d");
+        upload.server = localhost();
+        upload.port = remote.daemon.port();
+        upload.service = QStringLiteral("in");
+        upload.ipversion = 4;
+        QueueEntry download = upload;
+        download.direction = TransferDirection::Download;
+        download.localSource.clear();
+        download.path = QStringLiteral("top.txt");
+        // That run ends; its quit must not end the next run's first question.
+        remote.window.reset();
+        clearQuitRequest();
+        {
+            QSettings settings;
+            writeQueue(settings, {upload, download});
+        }
+        remote.answerer.clickButton(QMessageBox::Yes); // the stored queue goes on
+        TraceCapture trace;
+        Window w;
+        QCOMPARE(remote.answerer.pending(), 0);
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(remote.arrived("d/restored.bin")), QByteArray(200000, 'r'));
+        QCOMPARE(fileContents(remote.save.filePath("top.txt")), QByteArray("top\n"));
+        const QStringList lines = trace.lines();
+        const auto at = [&](const QString& text) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].contains(text))
+                    return i;
+            return -1;
+        };
+        QVERIFY(at(" -- " + file + " [127.0.0.1]::in/d/") >= 0);
+        QVERIFY(at(" -- " + file + " [127.0.0.1]::in/d/") < at("[127.0.0.1]::in/top.txt "));
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ")));
+    }
+
     void namesArriveExact_data()
     {
         QTest::addColumn<QString>("name");
