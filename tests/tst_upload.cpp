@@ -222,6 +222,45 @@ private slots:
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(QStringLiteral(" | ")).replace('\n', ' ')));
     }
 
+    // A stopped upload keeps its partial file on the server; sent again, it arrives whole.
+    void stoppedUploadResumesWhenSentAgain()
+    {
+        WritableRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        w.connexion.bandwidthLimit = 200; // KB/s: the upload lasts long enough to be stopped
+        w.connexion.bandwidthLimitUnit = 0;
+        QByteArray content;
+        for (int i = 0; i < 150000; ++i)
+            content += QByteArray::number(i * 7919) + ' ';
+        const QString file = remote.localFile("big.bin", content);
+        QTreeWidgetItem* folder = treeRow(w, "d/old.txt")->parent();
+        remote.answerer.clickButton(QMessageBox::Yes);
+        dropFiles(w, {file}, rowPlace(w, folder));
+        const QString partial = remote.arrived("d/big.bin");
+        // rsync writes into a hidden temporary file while it sends.
+        QVERIFY(waitUntil([&] {
+            const QStringList temporary = QDir(remote.arrived("d")).entryList({".big.bin.*"}, QDir::Files | QDir::Hidden);
+            return !temporary.isEmpty() && QFileInfo(remote.arrived("d/" + temporary.first())).size() > 100000;
+        }, 30000));
+        remote.answerer.clickButton(QMessageBox::Yes);
+        QVERIFY(clickQueueRow(w, 0));
+        QVERIFY(waitIdle(w));
+        QVERIFY(QFileInfo(partial).size() > 0);
+        QVERIFY(QFileInfo(partial).size() < content.size());
+
+        w.connexion.bandwidthLimit = 0;
+        // The folder's listing shows the partial file: it is replaced, from where it stopped.
+        remote.answerer.clickButton(QMessageBox::Yes);
+        remote.answerer.clickButton(QMessageBox::Yes);
+        QVERIFY(waitUntil([&] { return rowNames(w, treeRow(w, "d/old.txt")->parent()).contains("big.bin"); }));
+        dropFiles(w, {file}, rowPlace(w, treeRow(w, "d")));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(partial), content);
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ")));
+    }
+
     // Restored at the next start from the stored values, uploads and downloads go in
     // their order; an upload first asks for no save folder.
     void restoredQueueWithUploadsCompletes()
