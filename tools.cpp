@@ -119,6 +119,7 @@ void readComplaintLine(std::string_view line, RsyncComplaint* complaint)
         && line.substr(moduleMark.size(), moduleRefusal.size()) == moduleRefusal) {
         if (complaint->daemonWords.isEmpty())
             complaint->daemonWords = readableWords(line.substr(moduleMark.size()));
+        complaint->writeOnly = complaint->writeOnly || line.substr(moduleMark.size(), 20) == "module is write only";
         return;
     }
     for (const std::string_view mark : rsyncMarks) {

@@ -43,6 +43,8 @@ struct RsyncComplaint {
     bool optionRefused = false;
     // The daemon's "@ERROR: auth failed on module ...": nothing else means a refused login.
     bool loginRefused = false;
+    // The daemon's "ERROR: module is write only": a drop box, there but never listed.
+    bool writeOnly = false;
 };
 // One line as printed, with or without its line end.
 void readComplaintLine(std::string_view line, RsyncComplaint* complaint);

@@ -38,6 +38,8 @@ struct WritableRemote {
         daemon.writeFile(QStringLiteral("pub"), QStringLiteral("readme.txt"), "hello\n");
         daemon.addMembersModule(QStringLiteral("drop"), QStringLiteral("Members"), {{"carol", "secret"}});
         daemon.writeFile(QStringLiteral("drop"), QStringLiteral("x.txt"), "x\n");
+        daemon.addModule(QStringLiteral("dropbox"), QString(),
+                         {QStringLiteral("read only = no"), QStringLiteral("write only = yes"), QStringLiteral("list = no")});
         if (!daemon.start())
             return false;
         storeSettings(daemonSettings(daemon.port(), save.path(), {QStringLiteral("in"), QStringLiteral("pub")}));
@@ -222,6 +224,30 @@ private slots:
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(QStringLiteral(" | ")).replace('\n', ' ')));
     }
 
+    // A write-only drop box is added by name, its refused listing explained, and uploaded into.
+    void writeOnlyDropBoxTakesUploads()
+    {
+        WritableRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        // Added, it is chosen and its listing refused.
+        remote.answerer.enterText("dropbox");
+        remote.answerer.clickButton(QMessageBox::Ok);
+        QVERIFY(call(&w, "on_actionHiddenService_triggered"));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
+        QVERIFY(moduleNames(w).contains("dropbox"));
+        QCOMPARE(w.connexion.service, QStringLiteral("dropbox"));
+        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QVERIFY2(remote.answerer.seen().last().contains("This module is a drop box"), qPrintable(remote.answerer.seen().last()));
+        const QString file = remote.localFile("left.txt", "left here\n");
+        remote.answerer.clickButton(QMessageBox::Yes);
+        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(remote.arrived("left.txt", "dropbox")), QByteArray("left here\n"));
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
+    }
+
     // A stopped upload keeps its partial file on the server; sent again, it arrives whole.
     void stoppedUploadResumesWhenSentAgain()
     {
@@ -258,7 +284,7 @@ private slots:
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(partial), content);
-        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ")));
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 
     // Restored at the next start from the stored values, uploads and downloads go in
@@ -303,7 +329,7 @@ private slots:
         };
         QVERIFY(at(" -- " + file + " [127.0.0.1]::in/d/") >= 0);
         QVERIFY(at(" -- " + file + " [127.0.0.1]::in/d/") < at("[127.0.0.1]::in/top.txt "));
-        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ")));
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 
     void namesArriveExact_data()

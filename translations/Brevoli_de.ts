@@ -690,6 +690,10 @@ Ersetzen oder beim Hochladen auslassen?</translation>
         <extracomment>Tool bar button: keep it short</extracomment>
         <translation>Ordner senden</translation>
     </message>
+    <message>
+        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
+        <translation>Dieses Modul ist ein Briefkasten: Es nimmt Uploads an, aber niemand darf seinen Inhalt auflisten oder abrufen. Ziehen Sie Dateien auf die leere Baumansicht oder verwenden Sie „Dateien hochladen…“, um etwas hineinzusenden.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

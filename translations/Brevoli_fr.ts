@@ -690,6 +690,10 @@ Les remplacer, ou les laisser hors de l’envoi&#x202f;?</translation>
         <extracomment>Tool bar button: keep it short</extracomment>
         <translation>Envoi dossier</translation>
     </message>
+    <message>
+        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
+        <translation>Ce module est une boîte de dépôt&#xa0;: il reçoit des envois, mais personne ne peut lister ni récupérer ce qu’il contient. Déposez des fichiers sur l’arborescence vide ou utilisez «&#xa0;Envoyer des fichiers…&#xa0;» pour y envoyer.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
