@@ -726,7 +726,7 @@ private slots:
             rsyncErrorStrings.value(23)
             + "\nrsync said: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)");
         QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
-        QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("nothere.txt"))});
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("nothere.txt", "pub", remote.daemon.port()))});
         QCOMPARE(w.ui->listDownload->item(0)->toolTip(), question.section('\n', 1, 2));
         QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));

@@ -300,6 +300,8 @@ private slots:
             QCOMPARE(queueTexts(again), QStringList{failedEntry(rows[1])});
             QVERIFY(!again.transfer.process);
         }
+        // A run's end asks the event loops to end; this test's window goes on.
+        clearQuitRequest();
 
         // Remove takes the other one out, from the store too.
         answerer.clickButtonText(QStringLiteral("Remove"));
