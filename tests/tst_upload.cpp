@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(fileContents(remote.arrived("fresh.txt")), QByteArray("fresh\n"));
     }
 
-    void readOnlyModuleQuotesDaemonAndLeavesNothingQueued()
+    void readOnlyModuleQuotesDaemonAndEntryStaysFailed()
     {
         WritableRemote remote;
         QVERIFY(remote.open(QStringLiteral("pub")));
@@ -191,10 +191,13 @@ private slots:
         remote.answerer.clickButton(QMessageBox::No);
         dropFiles(w, {file}, emptyPlace(w));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
-        QVERIFY(waitIdle(w));
+        // Not retried, the entry stays in the queue as a failed one, and nothing runs.
+        QVERIFY(waitUntil([&] {
+            const QVector<QueueEntry> entries = w.queuedEntries();
+            return !w.transfer.process && entries.size() == 1 && entries[0].state == EntryState::Failed;
+        }));
         QVERIFY2(remote.answerer.seen().last().contains("The server said: module is read only"),
                  qPrintable(remote.answerer.seen().last()));
-        QCOMPARE(w.ui->listDownload->count(), 0);
         QVERIFY(!QFile::exists(remote.daemon.modulePath("pub") + "/nope.txt"));
     }
 

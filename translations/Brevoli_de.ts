@@ -694,6 +694,26 @@ Ersetzen oder beim Hochladen auslassen?</translation>
         <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
         <translation>Dieses Modul ist ein Briefkasten: Es nimmt Uploads an, aber niemand darf seinen Inhalt auflisten oder abrufen. Ziehen Sie Dateien auf die leere Baumansicht oder verwenden Sie „Dateien hochladen…“, um etwas hineinzusenden.</translation>
     </message>
+    <message>
+        <source>This download failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the download failed</extracomment>
+        <translation>Dieser Download ist fehlgeschlagen:
+%1
+Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der Warteschlange, Abbrechen lässt ihn, wie er ist.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>The save folder %1 is missing or cannot be written into.
+Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
+        <extracomment>%1 is the folder, %2 the server and module</extracomment>
+        <translation>Der Speicherordner %1 fehlt oder kann nicht beschrieben werden.
+Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -798,6 +818,18 @@ Ersetzen oder beim Hochladen auslassen?</translation>
     <message>
         <source>Brevoli cannot write into the save folder %1.</source>
         <translation>Brevoli kann nicht in den Speicherordner %1 schreiben.</translation>
+    </message>
+    <message>
+        <source>The server ended the transfer or the connection to it was lost.</source>
+        <translation>Der Server hat die Übertragung beendet, oder die Verbindung zu ihm ging verloren.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueItem</name>
+    <message>
+        <source>Failed: %1</source>
+        <extracomment>A queue row whose last attempt failed; %1 is the row&apos;s usual text</extracomment>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
 </context>
 <context>
