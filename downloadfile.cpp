@@ -198,6 +198,9 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     case TransferEnd::Done:
         rememberReplacedLogin();
         break;
+    case TransferEnd::Paused:
+        endTransfer(true);
+        return;
     case TransferEnd::Stopped:
     case TransferEnd::Broken:
         break;
@@ -279,7 +282,7 @@ void MainWindow::endTransfer(bool runAgain)
     } else {
         removeQueueRow(ended.row);
     }
-    if (ui->listDownload->count() > 0)
+    if (ui->listDownload->count() > 0 && !queuePaused)
         nextTransferPause.start(nextTransferPauseMs);
     autosaveQueue();
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "tools.h"
 
 class QAbstractItemView;
+class QLabel;
 class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
@@ -185,6 +187,9 @@ private slots:
     void on_actionHiddenService_triggered();
     void on_khistorycombobox_currentTextChanged(const QString& server);
     void folderExpanded(QTreeWidgetItem* item);
+    void removeSelectedEntries();
+    void pauseQueue();
+    void resumeQueue();
 
 private:
     QString aboutText() const;
@@ -240,6 +245,28 @@ private:
     void forgetSavedLogin(const QString& module);
     void removeHiddenModule(QListWidgetItem* row);
     bool moduleKey(const QKeyEvent* key);
+    // Steering the queue (queuesteering.cpp).
+    void setupQueueSteering();
+    void showQueueMenu(const QPoint& place);
+    QList<QPersistentModelIndex> selectedQueueRows() const;
+    QMessageBox::StandardButton askRemoveEntries(int count, bool withRunning);
+    int firstMovableRow() const;
+    void moveSelectedEntries(QueueMove move);
+    void queueOrderChanged();
+    void queuePausedChanged();
+    QString queueLeftText() const;
+    void showQueueLeft();
+    struct QueueSteering {
+        QAction* remove = nullptr;
+        QAction* moves[4] = {};
+        QAction* pause = nullptr;
+        QAction* resume = nullptr;
+        QLabel* left = nullptr;
+    } steering;
+    // Nothing starts until the queue is resumed.
+    bool queuePaused = false;
+    // The queue's rows are being moved one by one: the end of each move is not an order change.
+    bool reorderingQueue = false;
     // The first window's size and columns (firstwindow.cpp).
     void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();

@@ -8,6 +8,7 @@
 #include "queueitem.h"
 #include "tools.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -128,7 +129,9 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
             treeviewClicked = false;
             return;
         }
-        const QueueEntry entry = clickedEntry(path, source);
+        QueueEntry entry = clickedEntry(path, source);
+        if (!isDir)
+            entry.size = qint64(remoteSize);
         if (isQueued(entry)) {
             warning(tr("File is already downloading"));
         } else {
@@ -158,6 +161,9 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
     // The queue goes on while a question waits for its answer, which then applies only to
     // the entry asked about, in the state it was in: not once it was fetched, nor to the
     // transfer that came after.
+    // Ctrl and Shift clicks choose entries; they ask nothing.
+    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return;
     const QPersistentModelIndex entry = ui->listDownload->model()->index(ui->listDownload->row(item), 0);
     const QPointer<QProcess> running = transfer.process;
     if (isTransferRow(entry.row())) {
@@ -190,7 +196,7 @@ bool MainWindow::headStarted() const
 
 void MainWindow::startNextIfIdle()
 {
-    if (headStarted() || transfer.stop == StopReason::Quit)
+    if (headStarted() || transfer.stop == StopReason::Quit || queuePaused)
         return;
     startingNext = true;
     for (;;) {
@@ -280,6 +286,7 @@ void MainWindow::saveDownloadList()
 {
     TRACE("saveDownloadList() => Saving download list");
     writeQueue(settings, queuedEntries() + unrestoredQueue);
+    writeQueuePaused(settings, queuePaused);
     settings.sync();
 }
 
@@ -312,6 +319,9 @@ void MainWindow::loadDownloadList()
                     .arg(first.server + '/' + first.service));
         return;
     }
+    // A queue stored paused stays so until the user resumes it.
+    queuePaused = readQueuePaused(settings);
+    queuePausedChanged();
     for (const QueueEntry& entry : entries)
         addToQueue(entry);
     startNextIfIdle();

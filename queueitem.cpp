@@ -20,5 +20,16 @@ QVariant QueueItem::data(int role) const
 {
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return queueEntryText(value);
+    if (role == SizeRole)
+        return value.size;
     return QListWidgetItem::data(role);
+}
+
+void QueueItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    VisibleTextDelegate::initStyleOption(option, index);
+    bool known = false;
+    const qint64 size = index.data(QueueItem::SizeRole).toLongLong(&known);
+    if (known && size >= 0)
+        option->text += QStringLiteral("   (") + option->locale.formattedDataSize(size) + ')';
 }

@@ -214,6 +214,54 @@ class JourneysTest : public QObject
         return getPassword(keychainKey(QStringLiteral("carol"), localhost(), QStringLiteral("priv")), found);
     }
 
+    // A click on a queue row with Ctrl held, as a person adds it to the selection.
+    static bool ctrlClickQueueRow(MainWindow& w, int row)
+    {
+        QListWidgetItem* item = w.ui->listDownload->item(row);
+        if (!item || !xinput::xdotool({"keydown", "ctrl"}))
+            return false;
+        const bool clicked = xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(item))
+            && waitUntil([&] { return item->isSelected(); }, 3000);
+        return xinput::xdotool({"keyup", "ctrl"}) && clicked;
+    }
+
+    // Selects the queue rows of these names with Ctrl-clicks, nothing else.
+    static bool selectQueueRows(MainWindow& w, const QStringList& names)
+    {
+        w.ui->listDownload->clearSelection();
+        for (const QString& name : names) {
+            const int row = queueTexts(w).indexOf(queueEntry(name, "pub", w.transfer.entry.port));
+            if (row < 0 || !ctrlClickQueueRow(w, row))
+                return false;
+        }
+        return w.ui->listDownload->selectedItems().size() == names.size();
+    }
+
+    // The paths of the module the daemon was asked for, in the order it was asked.
+    static QStringList requestedPaths(const RsyncDaemon& daemon)
+    {
+        QStringList paths;
+        static const QRegularExpression request(QStringLiteral("rsync on pub/(\\S+) from "));
+        auto found = request.globalMatch(daemon.logText());
+        while (found.hasNext())
+            paths << found.next().captured(1);
+        return paths;
+    }
+
+    // A daemon's file of bytes that do not repeat, so that what rsync sends shows what was missing.
+    static QString writeUnrepeatedFile(RsyncDaemon& daemon, const QString& path, int size)
+    {
+        QByteArray bytes(size, '\0');
+        quint32 state = 2463534242u;
+        for (char& byte : bytes) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = char(state & 0xff);
+        }
+        return daemon.writeFile("pub", path, bytes);
+    }
+
     std::unique_ptr<QTimer> menuPicker;
 
 private slots:
@@ -284,6 +332,69 @@ private slots:
         QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(QString::number(daemon.port())));
         QCOMPARE(storedSetting("Folder/127.0.0.1/pub"), QVariant(saveFolder.path()));
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
+    }
+
+    // Eight files behind a slow one: three chosen with Ctrl go with one question, two go to
+    // the top by their key, one to the bottom by the menu; the daemon is asked in that order.
+    void queueSteeredAsAWhole()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString slow = daemon.writeSizedFile("pub", "slow.iso", 600 * 1024);
+        QStringList files;
+        for (int i = 1; i <= 8; ++i)
+            files << QStringLiteral("f%1.txt").arg(i);
+        for (const QString& file : files)
+            daemon.writeFile("pub", file, file.toUtf8() + " content\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 40));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "slow.iso"));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        for (const QString& file : files)
+            QVERIFY(clickRow(w, file));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 9; }));
+        const int questionsBefore = answerer->seen().size();
+
+        QVERIFY(selectQueueRows(w, {"f2.txt", "f4.txt", "f6.txt"}));
+        QCOMPARE(answerer->seen().size(), questionsBefore);  // Ctrl-clicks ask nothing
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(xinput::key("Delete"));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 6 && answerer->pending() == 0; }));
+        QCOMPARE(answerer->seen().size(), questionsBefore + 1);
+        QVERIFY(answerer->seen().last().contains("these 3 files"));
+
+        QVERIFY(selectQueueRows(w, {"f7.txt", "f8.txt"}));
+        QVERIFY(xinput::key("ctrl+Home"));
+        const auto order = [&](const QStringList& names) {
+            QStringList texts;
+            for (const QString& name : names)
+                texts << queueEntry(name, "pub", daemon.port());
+            return texts;
+        };
+        // The running entry stays first.
+        QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f7.txt", "f8.txt", "f1.txt", "f3.txt", "f5.txt"}); }));
+        QVERIFY(selectQueueRows(w, {"f1.txt"}));
+        pickFromNextMenu("Move to bottom");
+        const int f1 = queueTexts(w).indexOf(queueEntry("f1.txt", "pub", daemon.port()));
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(w.ui->listDownload->item(f1)), 3));
+        QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}); }));
+        // Every change is stored at once.
+        QCOMPARE(storedQueue(), order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}));
+
+        w.connexion.bandwidthLimit = 0;
+        QVERIFY(waitIdle(w, 90000));
+        QCOMPARE(requestedPaths(daemon), QStringList({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}));
+        QCOMPARE(fileDigest(saveFolder.filePath("slow.iso")), fileDigest(slow));
+        for (const QString& removed : {"f2.txt", "f4.txt", "f6.txt"})
+            QVERIFY(!QFileInfo::exists(saveFolder.filePath(removed)));
+        QCOMPARE(fileContents(saveFolder.filePath("f5.txt")), QByteArray("f5.txt content\n"));
+        QVERIFY(noWindowLeftOpen());
     }
 
     void membersOnlyModuleFetchesOnFirstTry()
