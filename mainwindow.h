@@ -123,6 +123,14 @@ public:
     Ui::MainWindow* ui;
     Connexion connexion;
     Transfer transfer;
+    // The queue's actions and the line that says what is left in it.
+    struct QueueSteering {
+        QAction* remove = nullptr;
+        QAction* moves[4] = {};
+        QAction* pause = nullptr;
+        QAction* resume = nullptr;
+        QLabel* left = nullptr;
+    } steering;
     // The browsed module's save folder: listings compare their rows with it.
     QString saveFolder;
     QSettings settings;
@@ -256,13 +264,6 @@ private:
     void queuePausedChanged();
     QString queueLeftText() const;
     void showQueueLeft();
-    struct QueueSteering {
-        QAction* remove = nullptr;
-        QAction* moves[4] = {};
-        QAction* pause = nullptr;
-        QAction* resume = nullptr;
-        QLabel* left = nullptr;
-    } steering;
     // Nothing starts until the queue is resumed.
     bool queuePaused = false;
     // The queue's rows are being moved one by one: the end of each move is not an order change.

@@ -234,7 +234,7 @@ QString MainWindow::queueLeftText() const
     const qint64 headDone = transfer.process && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
     const QueueLeft left = queueLeft(queuedEntries(), headDone);
     //: %1 is an amount of bytes, such as “12.50 MiB”
-    QString text = tr("Left: %n file(s), %1", "", left.entries).arg(QLocale().formattedDataSize(left.bytes));
+    QString text = tr("Files left: %n (%1)", "", left.entries).arg(QLocale().formattedDataSize(left.bytes));
     if (left.unknownSizes > 0)
         text += ' ' + tr("(%n of unknown size)", "", left.unknownSizes);
     const double speed = transfer.process ? speedBytesPerSecond(transfer.speed) : 0;

@@ -262,6 +262,43 @@ class JourneysTest : public QObject
         return daemon.writeFile("pub", path, bytes);
     }
 
+    // Picks an entry of the queue's own menu, opened by a right click on its first row.
+    bool pickFromQueueMenu(MainWindow& w, const QString& entry)
+    {
+        pickFromNextMenu(entry);
+        QListWidget* queue = w.ui->listDownload;
+        return queue->count() > 0 && xinput::click(queue->viewport(), queue->visualItemRect(queue->item(0)), 3)
+            && waitUntil([&] { return !menuPicker->isActive() && !QApplication::activePopupWidget(); });
+    }
+
+    // The bytes the daemon sent for each transfer, from its log.
+    static QList<qint64> bytesSent(const RsyncDaemon& daemon)
+    {
+        QList<qint64> sent;
+        static const QRegularExpression total(QStringLiteral("sent (\\d+) bytes"));
+        auto found = total.globalMatch(daemon.logText());
+        while (found.hasNext())
+            sent << found.next().captured(1).toLongLong();
+        return sent;
+    }
+
+    // Starts a window on the daemon's module and queues a large file, slowed so that it is
+    // caught running; true once its transfer has written part of it.
+    bool largeFileRunning(RsyncDaemon& daemon, const QString& saveFolder, const QStringList& behind = {})
+    {
+        MainWindow& w = start();
+        if (!limitBandwidth(w, 60) || !typeServer(w, localhost(), daemon.port()) || !modulesShown(w, {"pub"})
+            || !clickModule(w, "pub"))
+            return false;
+        answerer->chooseFolder(saveFolder);
+        if (!clickRow(w, "large.bin"))
+            return false;
+        for (const QString& name : behind)
+            if (!clickRow(w, name))
+                return false;
+        return waitUntil([&] { return w.transfer.process && w.ui->progressBar->value() >= 25; }, 60000);
+    }
+
     std::unique_ptr<QTimer> menuPicker;
 
 private slots:
@@ -394,6 +431,124 @@ private slots:
         for (const QString& removed : {"f2.txt", "f4.txt", "f6.txt"})
             QVERIFY(!QFileInfo::exists(saveFolder.filePath(removed)));
         QCOMPARE(fileContents(saveFolder.filePath("f5.txt")), QByteArray("f5.txt content\n"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A pause stops the running transfer and keeps its partial file; nothing runs until the
+    // resume, which takes the file up where it stopped.
+    void pauseKeepsPartialFile()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const int size = 1200 * 1024;
+        const QString large = writeUnrepeatedFile(daemon, "large.bin", size);
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        QVERIFY(largeFileRunning(daemon, saveFolder.path()));
+        MainWindow& w = *window;
+        QVERIFY(pickFromQueueMenu(w, "Pause the queue"));
+        QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        const qint64 partial = QFileInfo(saveFolder.filePath("large.bin")).size();
+        QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("large.bin", "pub", daemon.port())});
+        QVERIFY(w.steering.left->text().contains("Queue paused"));
+        QVERIFY(storedSetting("QueuePaused").toBool());
+
+        QTest::qWait(3 * w.nextTransferPauseMs);
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
+        QVERIFY(!w.transfer.process);
+        QCOMPARE(QFileInfo(saveFolder.filePath("large.bin")).size(), partial);
+
+        w.connexion.bandwidthLimit = 0;
+        QVERIFY(pickFromQueueMenu(w, "Resume the queue"));
+        QVERIFY(waitIdle(w, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 2);
+        // The second transfer sent what was missing, not the whole file again.
+        const QList<qint64> sent = bytesSent(daemon);
+        QVERIFY(!sent.isEmpty());
+        QVERIFY2(sent.last() < size - partial / 2,
+                 qPrintable(QString("%1 of %2, %3 kept").arg(sent.last()).arg(size).arg(partial)));
+        QVERIFY(!storedSetting("QueuePaused").toBool());
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A paused queue is stored paused: the next start offers it and leaves it paused until
+    // it is resumed, from the tray.
+    void pausedQueueStaysPausedAcrossRuns()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString large = writeUnrepeatedFile(daemon, "large.bin", 1200 * 1024);
+        daemon.writeFile("pub", "after.txt", "after\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        QVERIFY(largeFileRunning(daemon, saveFolder.path(), {"after.txt"}));
+        QVERIFY(pickFromQueueMenu(*window, "Pause the queue"));
+        QVERIFY(waitUntil([&] { return !window->transfer.process; }));
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(exitFromToolbar(*window));
+        QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
+
+        answerer->clickButton(QMessageBox::Yes);
+        MainWindow& again = start();
+        QVERIFY(answerer->seen().last().contains("interrupted downloads"));
+        QCOMPARE(queueTexts(again), QStringList({queueEntry("large.bin", "pub", daemon.port()),
+                                                 queueEntry("after.txt", "pub", daemon.port())}));
+        QTest::qWait(3 * again.nextTransferPauseMs);
+        QVERIFY(!again.transfer.process);
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
+        QVERIFY(again.steering.left->text().contains("Queue paused"));
+        QVERIFY(!again.steering.pause->isEnabled());
+
+        // The tray's menu resumes it.
+        const QRect icon = xinput::dockedIcon(*again.trayIcon);
+        QVERIFY(icon.isValid());
+        QMenu* menu = again.trayIcon->contextMenu();
+        QVERIFY(xinput::clickAt(icon.center(), 3));
+        QVERIFY(waitUntil([&] { return menu->isVisible(); }));
+        QVERIFY(xinput::click(menu, menu->actionGeometry(again.steering.resume)));
+        QVERIFY(waitIdle(again, 90000));
+        QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
+        QCOMPARE(fileContents(saveFolder.filePath("after.txt")), QByteArray("after\n"));
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 2);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // The line under the queue counts the entries and bytes left as they finish, and the
+    // tray's tool tip says the same.
+    void leftLineFollowsTheQueue()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QList<std::pair<QString, int>> files{{"a.bin", 150 * 1024}, {"b.bin", 90 * 1024}, {"c.bin", 30 * 1024}};
+        for (const auto& file : files)
+            writeUnrepeatedFile(daemon, file.first, file.second);
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 40));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        for (const auto& file : files)
+            QVERIFY(clickRow(w, file.first));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3; }));
+        QVERIFY(waitUntil([&] { return w.steering.left->text().contains("at the current speed"); }, 30000));
+        for (int finished = 1; finished < files.size(); ++finished) {
+            qint64 bytes = 0;
+            for (int i = finished; i < files.size(); ++i)
+                bytes += files[i].second;
+            const int count = files.size() - finished;
+            const QString expected = QStringLiteral("Files left: %1 (%2)").arg(count).arg(QLocale().formattedDataSize(bytes));
+            // Between two transfers the whole of every entry is left.
+            QVERIFY2(waitUntil([&] { return w.steering.left->text() == expected; }, 30000),
+                     qPrintable(w.steering.left->text() + " / " + expected));
+            QVERIFY(w.trayIcon->toolTip().endsWith(expected));
+        }
+        QVERIFY(waitIdle(w, 60000));
+        QVERIFY(w.steering.left->text().isEmpty());
         QVERIFY(noWindowLeftOpen());
     }
 
