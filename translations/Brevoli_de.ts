@@ -598,6 +598,79 @@ Nein: weiter herunterladen.</translation>
         <extracomment>%1 is the user name (or names), %2 the module</extracomment>
         <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
     </message>
+    <message>
+        <source>Remove from queue</source>
+        <translation>Aus der Warteschlange entfernen</translation>
+    </message>
+    <message>
+        <source>Move to top</source>
+        <translation>Ganz nach oben</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Move to bottom</source>
+        <translation>Ganz nach unten</translation>
+    </message>
+    <message>
+        <source>Pause the queue</source>
+        <translation>Warteschlange anhalten</translation>
+    </message>
+    <message>
+        <source>Resume the queue</source>
+        <translation>Warteschlange fortsetzen</translation>
+    </message>
+    <message>
+        <source>What is left in the queue</source>
+        <translation>Was in der Warteschlange bleibt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Do you want to delete these %n files from download queue ?</source>
+        <translation>
+            <numerusform>Möchten Sie diese %n Datei aus der Download-Warteschlange entfernen?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien aus der Download-Warteschlange entfernen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Do you want to delete these %n files from download queue ?
+One of them is downloading: Yes stops it too, No lets it finish.</source>
+        <translation>
+            <numerusform>Möchten Sie diese %n Datei aus der Download-Warteschlange entfernen?
+Sie wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie fertig laden.</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien aus der Download-Warteschlange entfernen?
+Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie fertig laden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Queue paused</source>
+        <translation>Warteschlange angehalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>Files left: %n (%1)</source>
+        <extracomment>%1 is an amount of bytes, such as “12.50 MiB”</extracomment>
+        <translation>
+            <numerusform>Verbleibende Datei: %n (%1)</numerusform>
+            <numerusform>Verbleibende Dateien: %n (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n of unknown size)</source>
+        <translation>
+            <numerusform>(%n unbekannter Größe)</numerusform>
+            <numerusform>(%n unbekannter Größe)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>about %1 at the current speed</source>
+        <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
+        <translation>etwa %1 bei der aktuellen Geschwindigkeit</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -598,6 +598,79 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <extracomment>%1 is the user name (or names), %2 the module</extracomment>
         <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
     </message>
+    <message>
+        <source>Remove from queue</source>
+        <translation>Retirer de la file</translation>
+    </message>
+    <message>
+        <source>Move to top</source>
+        <translation>Placer en tête</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Move to bottom</source>
+        <translation>Placer en dernier</translation>
+    </message>
+    <message>
+        <source>Pause the queue</source>
+        <translation>Mettre la file en pause</translation>
+    </message>
+    <message>
+        <source>Resume the queue</source>
+        <translation>Reprendre la file</translation>
+    </message>
+    <message>
+        <source>What is left in the queue</source>
+        <translation>Ce qui reste dans la file</translation>
+    </message>
+    <message numerus="yes">
+        <source>Do you want to delete these %n files from download queue ?</source>
+        <translation>
+            <numerusform>Voulez-vous retirer ce %n fichier de la file de téléchargement&#x202f;?</numerusform>
+            <numerusform>Voulez-vous retirer ces %n fichiers de la file de téléchargement&#x202f;?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Do you want to delete these %n files from download queue ?
+One of them is downloading: Yes stops it too, No lets it finish.</source>
+        <translation>
+            <numerusform>Voulez-vous retirer ce %n fichier de la file de téléchargement&#x202f;?
+Il est en cours de téléchargement&#xa0;: Oui l’arrête aussi, Non le laisse finir.</numerusform>
+            <numerusform>Voulez-vous retirer ces %n fichiers de la file de téléchargement&#x202f;?
+L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, Non le laisse finir.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Queue paused</source>
+        <translation>File en pause</translation>
+    </message>
+    <message numerus="yes">
+        <source>Files left: %n (%1)</source>
+        <extracomment>%1 is an amount of bytes, such as “12.50 MiB”</extracomment>
+        <translation>
+            <numerusform>Fichier restant&#xa0;: %n (%1)</numerusform>
+            <numerusform>Fichiers restants&#xa0;: %n (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n of unknown size)</source>
+        <translation>
+            <numerusform>(%n de taille inconnue)</numerusform>
+            <numerusform>(%n de taille inconnue)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>about %1 at the current speed</source>
+        <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
+        <translation>environ %1 à la vitesse actuelle</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
