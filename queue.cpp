@@ -208,7 +208,9 @@ void MainWindow::startNextIfIdle()
         // next one is then tried, with none of what was read for it.
         if (prepareNext(row)) {
             startingNext = false;
-            startTransferOf(row);
+            // A pause asked for meanwhile holds the entry, ready, at the head.
+            if (!queuePaused)
+                startTransferOf(row);
             return;
         }
     }

@@ -51,6 +51,7 @@ void MainWindow::setupQueueSteering()
     }
     steering.pause = new QAction(tr("Pause the queue"), this);
     steering.resume = new QAction(tr("Resume the queue"), this);
+    steering.resume->setEnabled(false);
     connect(steering.pause, &QAction::triggered, this, &MainWindow::pauseQueue);
     connect(steering.resume, &QAction::triggered, this, &MainWindow::resumeQueue);
     steering.left = new QLabel(this);
@@ -124,13 +125,13 @@ QMessageBox::StandardButton MainWindow::askRemoveEntries(int count, bool withRun
 {
     const QString title = QCoreApplication::applicationName();
     if (!withRunning)
-        return QMessageBox::question(this, title, tr("Do you want to delete these %n files from download queue ?", "", count),
+        return QMessageBox::question(this, title, tr("Do you want to delete these %1 files from download queue ?").arg(count),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return QMessageBox::question(
         this, title,
-        tr("Do you want to delete these %n files from download queue ?\nOne of them is downloading: Yes stops it "
-           "too, No lets it finish.",
-           "", count),
+        tr("Do you want to delete these %1 files from download queue ?\nOne of them is downloading: Yes stops it "
+           "too, No lets it finish.")
+            .arg(count),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
 }
 
@@ -233,10 +234,10 @@ QString MainWindow::queueLeftText() const
     const qint64 headSize = rowEntry(0).size;
     const qint64 headDone = transfer.process && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
     const QueueLeft left = queueLeft(queuedEntries(), headDone);
-    //: %1 is an amount of bytes, such as “12.50 MiB”
-    QString text = tr("Files left: %n (%1)", "", left.entries).arg(QLocale().formattedDataSize(left.bytes));
+    //: %1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”
+    QString text = tr("Files left: %1 (%2)").arg(left.entries).arg(QLocale().formattedDataSize(left.bytes));
     if (left.unknownSizes > 0)
-        text += ' ' + tr("(%n of unknown size)", "", left.unknownSizes);
+        text += ' ' + tr("(%1 of unknown size)").arg(left.unknownSizes);
     const double speed = transfer.process ? speedBytesPerSecond(transfer.speed) : 0;
     if (queuePaused)
         text += QStringLiteral(" — ") + tr("Queue paused");

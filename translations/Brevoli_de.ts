@@ -630,46 +630,33 @@ Nein: weiter herunterladen.</translation>
         <source>What is left in the queue</source>
         <translation>Was in der Warteschlange bleibt</translation>
     </message>
-    <message numerus="yes">
-        <source>Do you want to delete these %n files from download queue ?</source>
-        <translation>
-            <numerusform>Möchten Sie diese %n Datei aus der Download-Warteschlange entfernen?</numerusform>
-            <numerusform>Möchten Sie diese %n Dateien aus der Download-Warteschlange entfernen?</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Do you want to delete these %n files from download queue ?
-One of them is downloading: Yes stops it too, No lets it finish.</source>
-        <translation>
-            <numerusform>Möchten Sie diese %n Datei aus der Download-Warteschlange entfernen?
-Sie wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie fertig laden.</numerusform>
-            <numerusform>Möchten Sie diese %n Dateien aus der Download-Warteschlange entfernen?
-Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie fertig laden.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Queue paused</source>
         <translation>Warteschlange angehalten</translation>
-    </message>
-    <message numerus="yes">
-        <source>Files left: %n (%1)</source>
-        <extracomment>%1 is an amount of bytes, such as “12.50 MiB”</extracomment>
-        <translation>
-            <numerusform>Verbleibende Datei: %n (%1)</numerusform>
-            <numerusform>Verbleibende Dateien: %n (%1)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>(%n of unknown size)</source>
-        <translation>
-            <numerusform>(%n unbekannter Größe)</numerusform>
-            <numerusform>(%n unbekannter Größe)</numerusform>
-        </translation>
     </message>
     <message>
         <source>about %1 at the current speed</source>
         <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
         <translation>etwa %1 bei der aktuellen Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?</source>
+        <translation>Möchten Sie diese %1 Dateien aus der Download-Warteschlange entfernen?</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?
+One of them is downloading: Yes stops it too, No lets it finish.</source>
+        <translation>Möchten Sie diese %1 Dateien aus der Download-Warteschlange entfernen?
+Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie fertig laden.</translation>
+    </message>
+    <message>
+        <source>Files left: %1 (%2)</source>
+        <extracomment>%1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”</extracomment>
+        <translation>Verbleibende Dateien: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>(%1 of unknown size)</source>
+        <translation>(%1 unbekannter Größe)</translation>
     </message>
 </context>
 <context>

@@ -630,46 +630,33 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <source>What is left in the queue</source>
         <translation>Ce qui reste dans la file</translation>
     </message>
-    <message numerus="yes">
-        <source>Do you want to delete these %n files from download queue ?</source>
-        <translation>
-            <numerusform>Voulez-vous retirer ce %n fichier de la file de téléchargement&#x202f;?</numerusform>
-            <numerusform>Voulez-vous retirer ces %n fichiers de la file de téléchargement&#x202f;?</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Do you want to delete these %n files from download queue ?
-One of them is downloading: Yes stops it too, No lets it finish.</source>
-        <translation>
-            <numerusform>Voulez-vous retirer ce %n fichier de la file de téléchargement&#x202f;?
-Il est en cours de téléchargement&#xa0;: Oui l’arrête aussi, Non le laisse finir.</numerusform>
-            <numerusform>Voulez-vous retirer ces %n fichiers de la file de téléchargement&#x202f;?
-L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, Non le laisse finir.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Queue paused</source>
         <translation>File en pause</translation>
-    </message>
-    <message numerus="yes">
-        <source>Files left: %n (%1)</source>
-        <extracomment>%1 is an amount of bytes, such as “12.50 MiB”</extracomment>
-        <translation>
-            <numerusform>Fichier restant&#xa0;: %n (%1)</numerusform>
-            <numerusform>Fichiers restants&#xa0;: %n (%1)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>(%n of unknown size)</source>
-        <translation>
-            <numerusform>(%n de taille inconnue)</numerusform>
-            <numerusform>(%n de taille inconnue)</numerusform>
-        </translation>
     </message>
     <message>
         <source>about %1 at the current speed</source>
         <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
         <translation>environ %1 à la vitesse actuelle</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?</source>
+        <translation>Voulez-vous retirer ces %1 fichiers de la file de téléchargement&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?
+One of them is downloading: Yes stops it too, No lets it finish.</source>
+        <translation>Voulez-vous retirer ces %1 fichiers de la file de téléchargement&#x202f;?
+L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, Non le laisse finir.</translation>
+    </message>
+    <message>
+        <source>Files left: %1 (%2)</source>
+        <extracomment>%1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”</extracomment>
+        <translation>Fichiers restants&#xa0;: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>(%1 of unknown size)</source>
+        <translation>(%1 de taille inconnue)</translation>
     </message>
 </context>
 <context>
