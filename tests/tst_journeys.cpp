@@ -299,6 +299,15 @@ class JourneysTest : public QObject
         return waitUntil([&] { return w.transfer.process && w.ui->progressBar->value() >= 25; }, 60000);
     }
 
+    // Drags a queue row by the mouse onto the upper part of another.
+    static bool dragQueueRow(MainWindow& w, int from, int onto)
+    {
+        QListWidget* queue = w.ui->listDownload;
+        const QPoint start = queue->viewport()->mapToGlobal(queue->visualItemRect(queue->item(from)).center());
+        const QRect target = queue->visualItemRect(queue->item(onto));
+        return xinput::drag(start, queue->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 2)));
+    }
+
     std::unique_ptr<QTimer> menuPicker;
 
 private slots:
@@ -372,7 +381,8 @@ private slots:
     }
 
     // Eight files behind a slow one: three chosen with Ctrl go with one question, two go to
-    // the top by their key, one to the bottom by the menu; the daemon is asked in that order.
+    // the top by their key, one to the bottom by the menu, two are dragged; the daemon is
+    // asked in that order.
     void queueSteeredAsAWhole()
     {
         RsyncDaemon daemon;
@@ -423,10 +433,20 @@ private slots:
         QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}); }));
         // Every change is stored at once.
         QCOMPARE(storedQueue(), order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}));
+        // Dragged above f7, f5 goes there; dragged above the running entry, f3 goes below it.
+        QVERIFY(selectQueueRows(w, {"f5.txt"}));
+        QVERIFY(dragQueueRow(w, 4, 1));
+        QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f5.txt", "f7.txt", "f8.txt", "f3.txt", "f1.txt"}); }));
+        QVERIFY(selectQueueRows(w, {"f3.txt"}));
+        QVERIFY(dragQueueRow(w, 4, 0));
+        QVERIFY2(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}); }),
+                 qPrintable(queueTexts(w).join('|')));
+        QCOMPARE(storedQueue(), order({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}));
+        QCOMPARE(answerer->seen().size(), questionsBefore + 1);
 
         w.connexion.bandwidthLimit = 0;
         QVERIFY(waitIdle(w, 90000));
-        QCOMPARE(requestedPaths(daemon), QStringList({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}));
+        QCOMPARE(requestedPaths(daemon), QStringList({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}));
         QCOMPARE(fileDigest(saveFolder.filePath("slow.iso")), fileDigest(slow));
         for (const QString& removed : {"f2.txt", "f4.txt", "f6.txt"})
             QVERIFY(!QFileInfo::exists(saveFolder.filePath(removed)));
