@@ -308,6 +308,14 @@ class JourneysTest : public QObject
         return xinput::drag(start, queue->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 2)));
     }
 
+    // Turns the port field to another daemon of the same host and lists its module "pub".
+    static bool listPubOn(MainWindow& w, quint16 port)
+    {
+        return xinput::retype(w.ui->portEdit, QString::number(port)) && xinput::key("Return")
+            && waitUntil([&] { return w.connexion.port == port && !QApplication::overrideCursor(); })
+            && modulesShown(w, {"pub"}) && clickModule(w, "pub");
+    }
+
     std::unique_ptr<QTimer> menuPicker;
 
 private slots:
@@ -1099,6 +1107,67 @@ private slots:
         QVERIFY(xinput::key("Delete"));
         QTest::qWait(300);
         QVERIFY(moduleNames(w).contains("pub"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // Two daemons on two ports of one host, each with a module "pub" holding other files at
+    // the same paths: every entry is fetched from the daemon it was queued from, in the run
+    // that queued it and after a restart, whichever daemon was listed last.
+    void twoDaemonsOnOneHost()
+    {
+        RsyncDaemon first, second;
+        for (RsyncDaemon* daemon : {&first, &second})
+            daemon->addModule("pub", "Public mirror");
+        const QString big = first.writeSizedFile("pub", "big.iso", 400 * 1024);
+        const QString later = first.writeSizedFile("pub", "later.iso", 400 * 1024);
+        for (const char* name : {"same.txt", "again.txt"}) {
+            first.writeFile("pub", name, "from the first daemon\n");
+            second.writeFile("pub", name, "from the second daemon\n");
+        }
+        second.writeFile("pub", "other.txt", "only on the second daemon\n");
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 50));
+        QVERIFY(typeServer(w, localhost(), first.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "big.iso"));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(clickRow(w, "same.txt"));
+        // Behind the running transfer, the port turned to the second daemon and a file of it queued.
+        QVERIFY(listPubOn(w, second.port()));
+        QVERIFY(clickRow(w, "other.txt"));
+        QVERIFY(waitUntil([&] { return queueTexts(w).contains(queueEntry("other.txt", "pub", second.port())); }));
+        QVERIFY(queueTexts(w).contains(queueEntry("same.txt", "pub", first.port())));
+        QVERIFY(waitIdle(w, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
+        QCOMPARE(fileContents(saveFolder.filePath("same.txt")), QByteArray("from the first daemon\n"));
+        QCOMPARE(fileContents(saveFolder.filePath("other.txt")), QByteArray("only on the second daemon\n"));
+
+        // Entries of the first daemon left in the queue while the second is the one listed last.
+        QVERIFY(listPubOn(w, first.port()));
+        QVERIFY(clickRow(w, "later.iso"));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(clickRow(w, "again.txt"));
+        QVERIFY(listPubOn(w, second.port()));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "other.txt") != nullptr; }));
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(exitFromToolbar(w));
+        QCOMPARE(storedSetting("connexion/server/127.0.0.1").toUInt(), uint(second.port()));
+
+        answerer->clickButton(QMessageBox::Yes);
+        MainWindow& again = start();
+        QVERIFY(answerer->seen().last().contains("interrupted"));
+        again.connexion.bandwidthLimit = 0;
+        QVERIFY(waitIdle(again, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("later.iso")), fileDigest(later));
+        QCOMPARE(fileContents(saveFolder.filePath("again.txt")), QByteArray("from the first daemon\n"));
+        for (const char* name : {"big.iso", "later.iso", "same.txt", "again.txt"})
+            QVERIFY2(!second.logText().contains(name), name);
+        QVERIFY(!first.logText().contains("other.txt"));
         QVERIFY(noWindowLeftOpen());
     }
 };
