@@ -465,8 +465,8 @@ Möchten Sie es erneut versuchen?</translation>
         <translation>Download-Warteschlange</translation>
     </message>
     <message>
-        <source>Files waiting to be downloaded, the first one downloading. Return or Delete asks whether to remove a file.</source>
-        <translation>Dateien, die auf den Download warten; die erste wird gerade heruntergeladen. Eingabetaste oder Entf fragt, ob eine Datei entfernt werden soll.</translation>
+        <source>Files waiting to be downloaded, the first one downloading. Return asks whether to remove a file, Delete whether to remove the selected ones; Ctrl+Home, Ctrl+Up, Ctrl+Down and Ctrl+End move them.</source>
+        <translation>Dateien, die auf den Download warten; die erste wird gerade heruntergeladen. Eingabetaste fragt, ob eine Datei entfernt werden soll, Entf, ob die ausgewählten entfernt werden sollen; Strg+Pos1, Strg+Hoch, Strg+Runter und Strg+Ende verschieben sie.</translation>
     </message>
     <message>
         <source>Download progress</source>

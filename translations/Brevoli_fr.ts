@@ -465,8 +465,8 @@ Voulez-vous réessayer&#x202f;?</translation>
         <translation>File de téléchargement</translation>
     </message>
     <message>
-        <source>Files waiting to be downloaded, the first one downloading. Return or Delete asks whether to remove a file.</source>
-        <translation>Fichiers en attente de téléchargement, le premier en cours. Entrée ou Suppr demande s&apos;il faut retirer un fichier.</translation>
+        <source>Files waiting to be downloaded, the first one downloading. Return asks whether to remove a file, Delete whether to remove the selected ones; Ctrl+Home, Ctrl+Up, Ctrl+Down and Ctrl+End move them.</source>
+        <translation>Fichiers en attente de téléchargement, le premier en cours. Entrée demande s&apos;il faut retirer un fichier, Suppr s&apos;il faut retirer ceux qui sont sélectionnés&#x202f;; Ctrl+Début, Ctrl+Haut, Ctrl+Bas et Ctrl+Fin les déplacent.</translation>
     </message>
     <message>
         <source>Download progress</source>
