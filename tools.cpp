@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -334,8 +336,13 @@ QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uin
     static const QRegularExpression localWrite(
         QStringLiteral("\\A\\[[Rr]eceiver\\] (mkdir \"|mkstemp \"|ERROR: cannot stat destination \")"));
     if (!saveFolder.isEmpty() && localWrite.match(words).hasMatch())
-        return QCoreApplication::translate("QTranslator", "Brevoli cannot write into the save folder %1.").arg(saveFolder);
+        return unwritableSaveFolderText(saveFolder);
     return QString();
+}
+
+QString unwritableSaveFolderText(const QString& saveFolder)
+{
+    return QCoreApplication::translate("QTranslator", "Brevoli cannot write into the save folder %1.").arg(saveFolder);
 }
 
 QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
@@ -858,6 +865,7 @@ void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
         settings.setValue(QStringLiteral("direction"), QStringLiteral("download"));
         settings.setValue(QStringLiteral("state"), stateName(entry.state));
         settings.setValue(QStringLiteral("size"), entry.size);
+        settings.setValue(QStringLiteral("failure"), entry.failure);
     }
     settings.endArray();
 }
@@ -883,6 +891,8 @@ static QVector<QueueEntry> readQueueArray(QSettings& settings)
         bool sizeRead = false;
         const qint64 size = settings.value(QStringLiteral("size")).toLongLong(&sizeRead);
         entry.size = sizeRead && size >= 0 ? size : -1;
+        if (entry.state == EntryState::Failed)
+            entry.failure = settings.value(QStringLiteral("failure")).toString();
         const bool download = settings.value(QStringLiteral("direction")).toString() == QLatin1String("download");
         if (download && !entry.path.isEmpty() && !entry.server.isEmpty() && !entry.service.isEmpty())
             entries << entry;
@@ -924,13 +934,30 @@ QString startFailureText()
     return QCoreApplication::translate("QTranslator", "rsync could not be started: it is missing or cannot be run.");
 }
 
+bool serverEndedTransfer(int exitCode, const RsyncComplaint& said)
+{
+    if (exitCode != 12 && exitCode != 20)
+        return false;
+    // "[sender]" or "[sender=3.x]": the daemon's side reported its own end.
+    static const QRegularExpression sender(QStringLiteral("\\[sender[]=]"));
+    return said.rsyncWords.contains(sender) || said.rsyncWords.startsWith(QLatin1String("connection unexpectedly closed"));
+}
+
+QString serverEndedText()
+{
+    return QCoreApplication::translate("QTranslator", "The server ended the transfer or the connection to it was lost.");
+}
+
 // An end that asks the user: why it failed, and whether the login was refused.
 static TransferEnd failedEnd(const TransferFacts& facts, TransferEnd end)
 {
     end.kind = facts.said.loginRefused ? TransferEnd::AskLogin : TransferEnd::Failed;
-    end.reason = facts.startFailed
-        ? startFailureText()
-        : rsyncFailureText(facts.exitCode, facts.said, facts.server, facts.port, facts.saveFolder);
+    if (facts.startFailed)
+        end.reason = startFailureText();
+    else if (serverEndedTransfer(facts.exitCode, facts.said))
+        end.reason = serverEndedText();
+    else
+        end.reason = rsyncFailureText(facts.exitCode, facts.said, facts.server, facts.port, facts.saveFolder);
     return end;
 }
 
@@ -955,8 +982,9 @@ TransferEnd classifyTransferEnd(const TransferFacts& facts)
     }
     const bool failed = facts.exitCode != 0 || facts.startFailed;
     end.crashed = facts.crashed;
-    // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it.
-    if (stopped || facts.exitCode == 20)
+    // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it, unless the
+    // signal reached the daemon's side.
+    if (stopped || (facts.exitCode == 20 && !serverEndedTransfer(facts.exitCode, facts.said)))
         end.notice = TransferEnd::StoppedByUser;
     else if (failed || facts.crashed)
         end.notice = TransferEnd::FailedNotice;
@@ -1056,4 +1084,20 @@ QStringList transferArguments(const TransferRequest& request)
         arguments << QStringLiteral("--no-") + option;
     arguments << daemonAddress(request.hostPart, request.service + '/' + request.path) << request.savePath + '/';
     return arguments;
+}
+
+bool saveFolderUsable(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
+QString chooserStartFolder(const QString& folder)
+{
+    if (!QDir::isAbsolutePath(folder))
+        return QDir::homePath();
+    QString start = QDir::cleanPath(folder);
+    while (!QFileInfo(start).isDir() && start != QLatin1String("/"))
+        start = QFileInfo(start).path();
+    return start;
 }

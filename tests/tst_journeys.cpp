@@ -1015,6 +1015,56 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
+    // The daemon goes away with two entries queued: the box blames the server, No keeps each
+    // entry (marked failed) in the queue and its store, and the second is still tried. Back
+    // up, a click on the failed entry and Retry complete it.
+    void serverGoneKeepsFailedEntries()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString big = daemon.writeSizedFile("pub", "big.iso", 8 << 20);
+        daemon.writeFile("pub", "small.txt", "small\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 1000));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "big.iso"));
+        QVERIFY(clickRow(w, "small.txt"));
+        QVERIFY(waitUntil([&] { return bytesIn(saveFolder.path()) > (1 << 20); }, 30000));
+        answerer->clickButton(QMessageBox::No);
+        answerer->clickButton(QMessageBox::No);
+        daemon.stop();
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && !w.transfer.process
+                                    && nextQueueEntry(w.queuedEntries()) < 0; }, 60000));
+
+        const QStringList rows{queueEntry("big.iso", "pub", daemon.port()), queueEntry("small.txt", "pub", daemon.port())};
+        QCOMPARE(queueTexts(w), (QStringList{failedEntry(rows[0]), failedEntry(rows[1])}));
+        const QStringList seen = answerer->seen();
+        QCOMPARE(seen.size(), 4);  // the settings, the save folder, then the two retry questions
+        QVERIFY2(seen.at(2).contains("\nThe server ended the transfer or the connection to it was lost.\nrsync said: "),
+                 qPrintable(seen.at(2)));
+        QVERIFY2(seen.at(3).contains(QString("\nNothing listens on port %1 of 127.0.0.1.\n").arg(daemon.port())),
+                 qPrintable(seen.at(3)));
+        QCOMPARE(storedQueue(), rows);
+        QCOMPARE(storedSetting("Queue/1/state").toString(), QString("failed"));
+        QCOMPARE(storedSetting("Queue/2/state").toString(), QString("failed"));
+
+        QVERIFY(daemon.restart());
+        answerer->clickButton(QMessageBox::Retry);
+        QListWidgetItem* failed = w.ui->listDownload->item(0);
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(failed)));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 1 && !w.transfer.process; }, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
+        QVERIFY(answerer->seen().last().contains("\nRetry puts it back in the queue, Remove takes it out of the queue"));
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
+        QCOMPARE(storedQueue(), QStringList{rows[1]});
+        QVERIFY(noWindowLeftOpen());
+    }
+
     // At the first start the demo's names, sizes and dates read whole, and the tool bar shows
     // all its actions; the size and columns left are those of the next start.
     void firstWindowShowsNames()

@@ -658,6 +658,26 @@ Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie f
         <source>(%1 of unknown size)</source>
         <translation>(%1 unbekannter Größe)</translation>
     </message>
+    <message>
+        <source>This download failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the download failed</extracomment>
+        <translation>Dieser Download ist fehlgeschlagen:
+%1
+Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der Warteschlange, Abbrechen lässt ihn, wie er ist.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>The save folder %1 is missing or cannot be written into.
+Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
+        <extracomment>%1 is the folder, %2 the server and module</extracomment>
+        <translation>Der Speicherordner %1 fehlt oder kann nicht beschrieben werden.
+Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -762,6 +782,18 @@ Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie f
     <message>
         <source>Brevoli cannot write into the save folder %1.</source>
         <translation>Brevoli kann nicht in den Speicherordner %1 schreiben.</translation>
+    </message>
+    <message>
+        <source>The server ended the transfer or the connection to it was lost.</source>
+        <translation>Der Server hat die Übertragung beendet, oder die Verbindung zu ihm ging verloren.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueItem</name>
+    <message>
+        <source>Failed: %1</source>
+        <extracomment>A queue row whose last attempt failed; %1 is the row&apos;s usual text</extracomment>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
 </context>
 <context>

@@ -658,6 +658,26 @@ L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, No
         <source>(%1 of unknown size)</source>
         <translation>(%1 de taille inconnue)</translation>
     </message>
+    <message>
+        <source>This download failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the download failed</extracomment>
+        <translation>Ce téléchargement a échoué&#xa0;:
+%1
+Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le laisse tel quel.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>The save folder %1 is missing or cannot be written into.
+Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
+        <extracomment>%1 is the folder, %2 the server and module</extracomment>
+        <translation>Le dossier d&apos;enregistrement %1 n&apos;existe plus ou n&apos;est pas accessible en écriture.
+Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne télécharge rien dedans pour l&apos;instant.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -762,6 +782,18 @@ L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, No
     <message>
         <source>Brevoli cannot write into the save folder %1.</source>
         <translation>Brevoli ne peut pas écrire dans le dossier d&apos;enregistrement %1.</translation>
+    </message>
+    <message>
+        <source>The server ended the transfer or the connection to it was lost.</source>
+        <translation>Le serveur a mis fin au transfert ou la connexion avec lui a été perdue.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueItem</name>
+    <message>
+        <source>Failed: %1</source>
+        <extracomment>A queue row whose last attempt failed; %1 is the row&apos;s usual text</extracomment>
+        <translation>Échec&#xa0;: %1</translation>
     </message>
 </context>
 <context>
