@@ -161,13 +161,13 @@ void MainWindow::on_actionDownload_triggered()
 
 void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
 {
+    // Ctrl and Shift clicks choose entries; they ask nothing.
+    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return;
     const QString title = QCoreApplication::applicationName();
     // The queue goes on while a question waits for its answer, which then applies only to
     // the entry asked about, in the state it was in: not once it was fetched, nor to the
     // transfer that came after.
-    // Ctrl and Shift clicks choose entries; they ask nothing.
-    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
-        return;
     const QPersistentModelIndex entry = ui->listDownload->model()->index(ui->listDownload->row(item), 0);
     const QPointer<QProcess> running = transfer.process;
     if (rowEntry(entry.row()).state == EntryState::Failed) {
