@@ -214,6 +214,9 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     case TransferEnd::Done:
         rememberReplacedLogin();
         break;
+    case TransferEnd::Paused:
+        endTransfer(true);
+        return;
     case TransferEnd::Stopped:
     case TransferEnd::Broken:
         break;
@@ -302,7 +305,7 @@ void MainWindow::endTransfer(bool runAgain, const QString& failure)
     } else {
         removeQueueRow(ended.row);
     }
-    if (ui->listDownload->count() > 0)
+    if (ui->listDownload->count() > 0 && !queuePaused)
         nextTransferPause.start(nextTransferPauseMs);
     autosaveQueue();
     // Listed from the event loop: the listing waits, and this end is not to be re-entered.

@@ -8,6 +8,7 @@
 #include "filterhint.h"
 #include "tools.h"
 #include "version.h"
+#include "queueitem.h"
 #include "visibletextdelegate.h"
 
 #include <QApplication>
@@ -71,13 +72,14 @@ MainWindow::MainWindow(QWidget* parent)
     config.UnitCombobox->addItems({tr("KB/s"), tr("MB/s"), tr("GB/s"), tr("TB/s"), tr("PB/s")});
     ui->treeWidget->hideColumn(4);
     ui->treeWidget->setItemDelegate(new VisibleTextDelegate(ui->treeWidget));
-    ui->listDownload->setItemDelegate(new VisibleTextDelegate(ui->listDownload));
+    ui->listDownload->setItemDelegate(new QueueItemDelegate(ui->listDownload));
     // Names in alphabetical order until the user sorts otherwise.
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
     loadSettings();
     keepLayoutStill();
     setupModuleMenu();
     setupUploads();
+    setupQueueSteering();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     initSystemTrayIcon();
     connectSignals();
@@ -216,6 +218,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     event->accept();
     if (event->type() == QEvent::KeyPress && leaving)
         focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    else if (event->type() == QEvent::KeyPress && view == ui->listDownload && key->key() == Qt::Key_Delete)
+        removeSelectedEntries();
     else if (event->type() == QEvent::KeyPress)
         activateCurrentRow(view);
     return true;
@@ -373,6 +377,9 @@ void MainWindow::initSystemTrayIcon()
     connect(quitAction, &QAction::triggered, this, &MainWindow::quitApp);
     QMenu* menu = new QMenu(this);
     menu->addAction(quitAction);
+    menu->addSeparator();
+    menu->addAction(steering.pause);
+    menu->addAction(steering.resume);
     trayIcon->setContextMenu(menu);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::on_trayIcon_clicked);
     trayIcon->show();

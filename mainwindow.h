@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "tools.h"
 
 class QAbstractItemView;
+class QLabel;
 class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
@@ -121,6 +123,14 @@ public:
     Ui::MainWindow* ui;
     Connexion connexion;
     Transfer transfer;
+    // The queue's actions and the line that says what is left in it.
+    struct QueueSteering {
+        QAction* remove = nullptr;
+        QAction* moves[4] = {};
+        QAction* pause = nullptr;
+        QAction* resume = nullptr;
+        QLabel* left = nullptr;
+    } steering;
     // The browsed module's save folder: listings compare their rows with it.
     QString saveFolder;
     QSettings settings;
@@ -187,6 +197,9 @@ private slots:
     void on_actionUploadFolder_triggered();
     void on_khistorycombobox_currentTextChanged(const QString& server);
     void folderExpanded(QTreeWidgetItem* item);
+    void removeSelectedEntries();
+    void pauseQueue();
+    void resumeQueue();
 
 private:
     QString aboutText() const;
@@ -258,6 +271,21 @@ private:
     QueueEntry uploadEntry(const QString& source, const QString& folder) const;
     void uploadInto(QStringList sources, const QString& folder);
     void refreshUploadTarget(const QueueEntry& entry);
+    // Steering the queue (queuesteering.cpp).
+    void setupQueueSteering();
+    void showQueueMenu(const QPoint& place);
+    QList<QPersistentModelIndex> selectedQueueRows() const;
+    QMessageBox::StandardButton askRemoveEntries(int count, bool withRunning);
+    int firstMovableRow() const;
+    void moveSelectedEntries(QueueMove move);
+    void queueOrderChanged();
+    void queuePausedChanged();
+    QString queueLeftText() const;
+    void showQueueLeft();
+    // Nothing starts until the queue is resumed.
+    bool queuePaused = false;
+    // The queue's rows are being moved one by one: the end of each move is not an order change.
+    bool reorderingQueue = false;
     // The first window's size and columns (firstwindow.cpp).
     void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();

@@ -8,6 +8,7 @@
 #include "queueitem.h"
 #include "tools.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -132,7 +133,9 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
             treeviewClicked = false;
             return;
         }
-        const QueueEntry entry = clickedEntry(path, source);
+        QueueEntry entry = clickedEntry(path, source);
+        if (!isDir)
+            entry.size = qint64(remoteSize);
         if (isQueued(entry)) {
             warning(tr("File is already downloading"));
         } else {
@@ -158,6 +161,9 @@ void MainWindow::on_actionDownload_triggered()
 
 void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
 {
+    // Ctrl and Shift clicks choose entries; they ask nothing.
+    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return;
     const QString title = QCoreApplication::applicationName();
     // The queue goes on while a question waits for its answer, which then applies only to
     // the entry asked about, in the state it was in: not once it was fetched, nor to the
@@ -196,7 +202,7 @@ bool MainWindow::headStarted() const
 
 void MainWindow::startNextIfIdle()
 {
-    if (headStarted() || transfer.stop == StopReason::Quit)
+    if (headStarted() || transfer.stop == StopReason::Quit || queuePaused)
         return;
     startingNext = true;
     for (;;) {
@@ -208,7 +214,9 @@ void MainWindow::startNextIfIdle()
         // next one is then tried, with none of what was read for it.
         if (prepareNext(row)) {
             startingNext = false;
-            startTransferOf(row);
+            // A pause asked for meanwhile holds the entry, ready, at the head.
+            if (!queuePaused)
+                startTransferOf(row);
             return;
         }
     }
@@ -292,6 +300,7 @@ void MainWindow::saveDownloadList()
 {
     TRACE("saveDownloadList() => Saving download list");
     writeQueue(settings, queuedEntries() + unrestoredQueue);
+    writeQueuePaused(settings, queuePaused);
     settings.sync();
 }
 
@@ -328,6 +337,9 @@ void MainWindow::loadDownloadList()
                     .arg(first.server + '/' + first.service));
         return;
     }
+    // A queue stored paused stays so until the user resumes it.
+    queuePaused = readQueuePaused(settings);
+    queuePausedChanged();
     for (const QueueEntry& entry : entries)
         addToQueue(entry);
     startNextIfIdle();

@@ -26,7 +26,18 @@ QVariant QueueItem::data(int role) const
         return QCoreApplication::translate("QueueItem", "Failed: %1").arg(queueEntryText(value));
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return queueEntryText(value);
+    if (role == SizeRole)
+        return value.size;
     if (role == Qt::ToolTipRole && failed)
         return value.failure;
     return QListWidgetItem::data(role);
+}
+
+void QueueItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    VisibleTextDelegate::initStyleOption(option, index);
+    bool known = false;
+    const qint64 size = index.data(QueueItem::SizeRole).toLongLong(&known);
+    if (known && size >= 0)
+        option->text += QStringLiteral("   (") + option->locale.formattedDataSize(size) + ')';
 }

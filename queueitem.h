@@ -5,6 +5,7 @@
 #define QUEUEITEM_H
 
 #include "tools.h"
+#include "visibletextdelegate.h"
 
 #include <QListWidgetItem>
 
@@ -13,6 +14,8 @@ class QueueItem : public QListWidgetItem
 {
 public:
     enum { Type = QListWidgetItem::UserType + 1 };
+    // The entry's size in bytes, where the listing gave it.
+    static constexpr int SizeRole = Qt::UserRole + 1;
 
     explicit QueueItem(const QueueEntry& entry);
 
@@ -22,6 +25,16 @@ public:
 
 private:
     QueueEntry value;
+};
+
+// Draws a queue row's text followed by its entry's size, where it is known.
+class QueueItemDelegate : public VisibleTextDelegate
+{
+public:
+    using VisibleTextDelegate::VisibleTextDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 #endif // QUEUEITEM_H

@@ -21,6 +21,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <cstring>
 
 QMap<int, QString> rsyncErrorStrings = {
@@ -788,10 +790,90 @@ static EntryState stateFromName(const QString& name)
                                            : EntryState::Waiting;
 }
 
+static const QString queuePausedKey = QStringLiteral("QueuePaused");
+
 void removeStoredQueue(QSettings& settings)
 {
     settings.remove(queueArray);
     settings.remove(oldQueueGroup);
+    settings.remove(queuePausedKey);
+}
+
+void writeQueuePaused(QSettings& settings, bool paused)
+{
+    if (paused)
+        settings.setValue(queuePausedKey, true);
+    else
+        settings.remove(queuePausedKey);
+}
+
+bool readQueuePaused(QSettings& settings)
+{
+    return settings.value(queuePausedKey, false).toBool();
+}
+
+QVector<int> movedRows(int count, QVector<int> selected, QueueMove move, int firstMovable)
+{
+    QVector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                  [&](int row) { return row < firstMovable || row >= count; }),
+                   selected.end());
+    if (selected.isEmpty())
+        return order;
+    const auto isSelected = [&](int row) { return std::binary_search(selected.begin(), selected.end(), row); };
+    if (move == QueueMove::ToTop || move == QueueMove::ToBottom) {
+        QVector<int> others;
+        for (int row = firstMovable; row < count; ++row)
+            if (!isSelected(row))
+                others << row;
+        const QVector<int> tail = move == QueueMove::ToTop ? selected + others : others + selected;
+        std::copy(tail.begin(), tail.end(), order.begin() + firstMovable);
+        return order;
+    }
+    // One place up (or down), each selected row past the unselected neighbour it has; a
+    // block already at the edge stays.
+    const bool up = move == QueueMove::Up;
+    for (int step = 0; step < count - firstMovable; ++step) {
+        const int at = up ? firstMovable + step : count - 1 - step;
+        const int neighbour = up ? at - 1 : at + 1;
+        if (neighbour < firstMovable || neighbour >= count)
+            continue;
+        if (isSelected(order[at]) && !isSelected(order[neighbour]))
+            std::swap(order[at], order[neighbour]);
+    }
+    return order;
+}
+
+QueueLeft queueLeft(const QVector<QueueEntry>& entries, qint64 headDoneBytes)
+{
+    QueueLeft left;
+    left.entries = entries.size();
+    for (const QueueEntry& entry : entries) {
+        if (entry.size < 0)
+            ++left.unknownSizes;
+        else
+            left.bytes += entry.size;
+    }
+    if (!entries.isEmpty() && entries.first().size >= 0)
+        left.bytes -= qBound<qint64>(0, headDoneBytes, entries.first().size);
+    return left;
+}
+
+double speedBytesPerSecond(const QString& speed)
+{
+    static const QStringList units{QStringLiteral("B/s"), QStringLiteral("kB/s"), QStringLiteral("MB/s"),
+                                   QStringLiteral("GB/s"), QStringLiteral("TB/s")};
+    for (int i = units.size() - 1; i >= 0; --i) {
+        if (!speed.endsWith(units[i]))
+            continue;
+        bool number = false;
+        const double value = speed.chopped(units[i].size()).toDouble(&number);
+        return number && value > 0 ? value * std::pow(1024.0, i) : 0;
+    }
+    return 0;
 }
 
 void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
@@ -813,6 +895,7 @@ void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
         if (upload)
             settings.setValue(QStringLiteral("local"), entry.localSource);
         settings.setValue(QStringLiteral("state"), stateName(entry.state));
+        settings.setValue(QStringLiteral("size"), entry.size);
         settings.setValue(QStringLiteral("failure"), entry.failure);
     }
     settings.endArray();
@@ -852,6 +935,9 @@ static QVector<QueueEntry> readQueueArray(QSettings& settings)
         entry.user = settings.value(QStringLiteral("user")).toString();
         entry.loginKnown = settings.value(QStringLiteral("loginKnown"), false).toBool();
         entry.state = stateFromName(settings.value(QStringLiteral("state")).toString());
+        bool sizeRead = false;
+        const qint64 size = settings.value(QStringLiteral("size")).toLongLong(&sizeRead);
+        entry.size = sizeRead && size >= 0 ? size : -1;
         if (entry.state == EntryState::Failed)
             entry.failure = settings.value(QStringLiteral("failure")).toString();
         if (readDirection(settings, &entry))
@@ -927,6 +1013,11 @@ TransferEnd classifyTransferEnd(const TransferFacts& facts)
     // Quitting decides about the queue: nothing is done with the end.
     if (facts.stop == StopReason::Quit) {
         end.kind = TransferEnd::Left;
+        return end;
+    }
+    // A pause keeps the entry at the head, its partial file with it.
+    if (facts.stop == StopReason::Pause) {
+        end.kind = TransferEnd::Paused;
         return end;
     }
     const bool stopped = facts.stop == StopReason::User;

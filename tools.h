@@ -175,6 +175,8 @@ struct QueueEntry {
     bool loginKnown = true;
     TransferDirection direction = TransferDirection::Download;
     EntryState state = EntryState::Waiting;
+    // In bytes, where the listing gave it; -1 when unknown (a folder, an entry stored without it).
+    qint64 size = -1;
     // Why its last attempt failed, for a failed entry (translated).
     QString failure;
 };
@@ -196,9 +198,28 @@ void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries);
 QVector<QueueEntry> readQueue(QSettings& settings);
 void removeStoredQueue(QSettings& settings);
 bool hasStoredQueue(QSettings& settings);
+// Whether the whole queue is held: stored beside its entries, removed with them.
+void writeQueuePaused(QSettings& settings, bool paused);
+bool readQueuePaused(QSettings& settings);
+
+// --- steering the queue ------------------------------------------------------------
+enum class QueueMove { ToTop, Up, Down, ToBottom };
+// The queue's order after moving the selected rows, as the old row of each new place.
+// Rows before `firstMovable` (the running entry) keep their places; the selected rows keep
+// their order among themselves.
+QVector<int> movedRows(int count, QVector<int> selected, QueueMove move, int firstMovable);
+// What is left: entries, the bytes of those whose size is known, and the time at a speed.
+struct QueueLeft {
+    int entries = 0;
+    qint64 bytes = 0;
+    int unknownSizes = 0;
+};
+QueueLeft queueLeft(const QVector<QueueEntry>& entries, qint64 headDoneBytes);
+// rsync's speed text ("1.23MB/s", "512.00kB/s") in bytes per second; 0 when it is no speed.
+double speedBytesPerSecond(const QString& speed);
 
 // --- the end of a transfer -------------------------------------------------------
-enum class StopReason { None, User, Quit };
+enum class StopReason { None, User, Quit, Pause };
 struct TransferFacts {
     int exitCode = 0;
     bool crashed = false;
@@ -215,7 +236,7 @@ struct TransferFacts {
     QString saveFolder;
 };
 struct TransferEnd {
-    enum Kind { Done, Stopped, RunAgainWithoutOption, AskLogin, Failed, Broken, Left };
+    enum Kind { Done, Stopped, RunAgainWithoutOption, AskLogin, Failed, Broken, Left, Paused };
     enum Notice { Finished, StoppedByUser, FailedNotice };
     Kind kind = Done;
     Notice notice = Finished;

@@ -56,11 +56,12 @@ private slots:
              "Résultat du filtre",
              "Indique quand aucun nom des dossiers ouverts jusqu'ici ne correspond au filtre"},
             {"listDownload", "Download queue",
-             "Files waiting to be downloaded, the first one downloading. Return or Delete asks whether to remove a "
-             "file.",
+             "Files waiting to be downloaded, the first one downloading. Return asks whether to remove a file, Delete "
+             "whether to remove the selected ones; Ctrl+Home, Ctrl+Up, Ctrl+Down and Ctrl+End move them.",
              "File de téléchargement",
-             "Fichiers en attente de téléchargement, le premier en cours. Entrée ou Suppr demande s'il faut retirer "
-             "un fichier."},
+             "Fichiers en attente de téléchargement, le premier en cours. Entrée demande s'il faut retirer un fichier, "
+             "Suppr s'il faut retirer ceux qui sont sélectionnés\u202f; Ctrl+Début, Ctrl+Haut, Ctrl+Bas et Ctrl+Fin "
+             "les déplacent."},
             {"progressBar", "Download progress", "Progress of the file being downloaded",
              "Progression du téléchargement", "Progression du fichier en cours de téléchargement"},
         };

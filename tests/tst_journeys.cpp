@@ -214,6 +214,100 @@ class JourneysTest : public QObject
         return getPassword(keychainKey(QStringLiteral("carol"), localhost(), QStringLiteral("priv")), found);
     }
 
+    // A click on a queue row with Ctrl held, as a person adds it to the selection.
+    static bool ctrlClickQueueRow(MainWindow& w, int row)
+    {
+        QListWidgetItem* item = w.ui->listDownload->item(row);
+        if (!item || !xinput::xdotool({"keydown", "ctrl"}))
+            return false;
+        const bool clicked = xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(item))
+            && waitUntil([&] { return item->isSelected(); }, 3000);
+        return xinput::xdotool({"keyup", "ctrl"}) && clicked;
+    }
+
+    // Selects the queue rows of these names with Ctrl-clicks, nothing else.
+    static bool selectQueueRows(MainWindow& w, const QStringList& names)
+    {
+        w.ui->listDownload->clearSelection();
+        for (const QString& name : names) {
+            const int row = queueTexts(w).indexOf(queueEntry(name, "pub", w.transfer.entry.port));
+            if (row < 0 || !ctrlClickQueueRow(w, row))
+                return false;
+        }
+        return w.ui->listDownload->selectedItems().size() == names.size();
+    }
+
+    // The paths of the module the daemon was asked for, in the order it was asked.
+    static QStringList requestedPaths(const RsyncDaemon& daemon)
+    {
+        QStringList paths;
+        static const QRegularExpression request(QStringLiteral("rsync on pub/(\\S+) from "));
+        auto found = request.globalMatch(daemon.logText());
+        while (found.hasNext())
+            paths << found.next().captured(1);
+        return paths;
+    }
+
+    // A daemon's file of bytes that do not repeat, so that what rsync sends shows what was missing.
+    static QString writeUnrepeatedFile(RsyncDaemon& daemon, const QString& path, int size)
+    {
+        QByteArray bytes(size, '\0');
+        quint32 state = 2463534242u;
+        for (char& byte : bytes) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = char(state & 0xff);
+        }
+        return daemon.writeFile("pub", path, bytes);
+    }
+
+    // Picks an entry of the queue's own menu, opened by a right click on its first row.
+    bool pickFromQueueMenu(MainWindow& w, const QString& entry)
+    {
+        pickFromNextMenu(entry);
+        QListWidget* queue = w.ui->listDownload;
+        return queue->count() > 0 && xinput::click(queue->viewport(), queue->visualItemRect(queue->item(0)), 3)
+            && waitUntil([&] { return !menuPicker->isActive() && !QApplication::activePopupWidget(); });
+    }
+
+    // The bytes the daemon sent for each transfer, from its log.
+    static QList<qint64> bytesSent(const RsyncDaemon& daemon)
+    {
+        QList<qint64> sent;
+        static const QRegularExpression total(QStringLiteral("sent (\\d+) bytes"));
+        auto found = total.globalMatch(daemon.logText());
+        while (found.hasNext())
+            sent << found.next().captured(1).toLongLong();
+        return sent;
+    }
+
+    // Starts a window on the daemon's module and queues a large file, slowed so that it is
+    // caught running; true once its transfer has written part of it.
+    bool largeFileRunning(RsyncDaemon& daemon, const QString& saveFolder, const QStringList& behind = {})
+    {
+        MainWindow& w = start();
+        if (!limitBandwidth(w, 60) || !typeServer(w, localhost(), daemon.port()) || !modulesShown(w, {"pub"})
+            || !clickModule(w, "pub"))
+            return false;
+        answerer->chooseFolder(saveFolder);
+        if (!clickRow(w, "large.bin"))
+            return false;
+        for (const QString& name : behind)
+            if (!clickRow(w, name))
+                return false;
+        return waitUntil([&] { return w.transfer.process && w.ui->progressBar->value() >= 25; }, 60000);
+    }
+
+    // Drags a queue row by the mouse onto the upper part of another.
+    static bool dragQueueRow(MainWindow& w, int from, int onto)
+    {
+        QListWidget* queue = w.ui->listDownload;
+        const QPoint start = queue->viewport()->mapToGlobal(queue->visualItemRect(queue->item(from)).center());
+        const QRect target = queue->visualItemRect(queue->item(onto));
+        return xinput::drag(start, queue->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 2)));
+    }
+
     // Turns the port field to another daemon of the same host and lists its module "pub".
     static bool listPubOn(MainWindow& w, quint16 port)
     {
@@ -292,6 +386,198 @@ private slots:
         QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(QString::number(daemon.port())));
         QCOMPARE(storedSetting("Folder/127.0.0.1/pub"), QVariant(saveFolder.path()));
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
+    }
+
+    // Eight files behind a slow one: three chosen with Ctrl go with one question, two go to
+    // the top by their key, one to the bottom by the menu, two are dragged; the daemon is
+    // asked in that order.
+    void queueSteeredAsAWhole()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString slow = daemon.writeSizedFile("pub", "slow.iso", 600 * 1024);
+        QStringList files;
+        for (int i = 1; i <= 8; ++i)
+            files << QStringLiteral("f%1.txt").arg(i);
+        for (const QString& file : files)
+            daemon.writeFile("pub", file, file.toUtf8() + " content\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 40));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "slow.iso"));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        for (const QString& file : files)
+            QVERIFY(clickRow(w, file));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 9; }));
+        const int questionsBefore = answerer->seen().size();
+
+        QVERIFY(selectQueueRows(w, {"f2.txt", "f4.txt", "f6.txt"}));
+        QCOMPARE(answerer->seen().size(), questionsBefore);  // Ctrl-clicks ask nothing
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(xinput::key("Delete"));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 6 && answerer->pending() == 0; }));
+        QCOMPARE(answerer->seen().size(), questionsBefore + 1);
+        QVERIFY(answerer->seen().last().contains("these 3 files"));
+
+        QVERIFY(selectQueueRows(w, {"f7.txt", "f8.txt"}));
+        QVERIFY(xinput::key("ctrl+Home"));
+        const auto order = [&](const QStringList& names) {
+            QStringList texts;
+            for (const QString& name : names)
+                texts << queueEntry(name, "pub", daemon.port());
+            return texts;
+        };
+        // The running entry stays first.
+        QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f7.txt", "f8.txt", "f1.txt", "f3.txt", "f5.txt"}); }));
+        QVERIFY(selectQueueRows(w, {"f1.txt"}));
+        pickFromNextMenu("Move to bottom");
+        const int f1 = queueTexts(w).indexOf(queueEntry("f1.txt", "pub", daemon.port()));
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(w.ui->listDownload->item(f1)), 3));
+        QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}); }));
+        // Every change is stored at once.
+        QCOMPARE(storedQueue(), order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}));
+        // Dragged above f7, f5 goes there; dragged above the running entry, f3 goes below it.
+        QVERIFY(selectQueueRows(w, {"f5.txt"}));
+        QVERIFY(dragQueueRow(w, 4, 1));
+        QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f5.txt", "f7.txt", "f8.txt", "f3.txt", "f1.txt"}); }));
+        QVERIFY(selectQueueRows(w, {"f3.txt"}));
+        QVERIFY(dragQueueRow(w, 4, 0));
+        QVERIFY2(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}); }),
+                 qPrintable(queueTexts(w).join('|')));
+        QCOMPARE(storedQueue(), order({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}));
+        QCOMPARE(answerer->seen().size(), questionsBefore + 1);
+
+        w.connexion.bandwidthLimit = 0;
+        QVERIFY(waitIdle(w, 90000));
+        QCOMPARE(requestedPaths(daemon), QStringList({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}));
+        QCOMPARE(fileDigest(saveFolder.filePath("slow.iso")), fileDigest(slow));
+        for (const QString& removed : {"f2.txt", "f4.txt", "f6.txt"})
+            QVERIFY(!QFileInfo::exists(saveFolder.filePath(removed)));
+        QCOMPARE(fileContents(saveFolder.filePath("f5.txt")), QByteArray("f5.txt content\n"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A pause stops the running transfer and keeps its partial file; nothing runs until the
+    // resume, which takes the file up where it stopped.
+    void pauseKeepsPartialFile()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const int size = 1200 * 1024;
+        const QString large = writeUnrepeatedFile(daemon, "large.bin", size);
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        QVERIFY(largeFileRunning(daemon, saveFolder.path()));
+        MainWindow& w = *window;
+        QVERIFY(pickFromQueueMenu(w, "Pause the queue"));
+        QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        const qint64 partial = QFileInfo(saveFolder.filePath("large.bin")).size();
+        QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("large.bin", "pub", daemon.port())});
+        QVERIFY(w.steering.left->text().contains("Queue paused"));
+        QVERIFY(storedSetting("QueuePaused").toBool());
+
+        QTest::qWait(3 * w.nextTransferPauseMs);
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
+        QVERIFY(!w.transfer.process);
+        QCOMPARE(QFileInfo(saveFolder.filePath("large.bin")).size(), partial);
+
+        w.connexion.bandwidthLimit = 0;
+        QVERIFY(pickFromQueueMenu(w, "Resume the queue"));
+        QVERIFY(waitIdle(w, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 2);
+        // The second transfer sent what was missing, not the whole file again.
+        const QList<qint64> sent = bytesSent(daemon);
+        QVERIFY(!sent.isEmpty());
+        QVERIFY2(sent.last() < size - partial / 2,
+                 qPrintable(QString("%1 of %2, %3 kept").arg(sent.last()).arg(size).arg(partial)));
+        QVERIFY(!storedSetting("QueuePaused").toBool());
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A paused queue is stored paused: the next start offers it and leaves it paused until
+    // it is resumed, from the tray.
+    void pausedQueueStaysPausedAcrossRuns()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString large = writeUnrepeatedFile(daemon, "large.bin", 1200 * 1024);
+        daemon.writeFile("pub", "after.txt", "after\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        QVERIFY(largeFileRunning(daemon, saveFolder.path(), {"after.txt"}));
+        QVERIFY(pickFromQueueMenu(*window, "Pause the queue"));
+        QVERIFY(waitUntil([&] { return !window->transfer.process; }));
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(exitFromToolbar(*window));
+        QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
+
+        answerer->clickButton(QMessageBox::Yes);
+        MainWindow& again = start();
+        QVERIFY(answerer->seen().last().contains("interrupted downloads"));
+        QCOMPARE(queueTexts(again), QStringList({queueEntry("large.bin", "pub", daemon.port()),
+                                                 queueEntry("after.txt", "pub", daemon.port())}));
+        QTest::qWait(3 * again.nextTransferPauseMs);
+        QVERIFY(!again.transfer.process);
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
+        QVERIFY(again.steering.left->text().contains("Queue paused"));
+        QVERIFY(!again.steering.pause->isEnabled());
+
+        // The tray's menu resumes it.
+        const QRect icon = xinput::dockedIcon(*again.trayIcon);
+        QVERIFY(icon.isValid());
+        QMenu* menu = again.trayIcon->contextMenu();
+        QVERIFY(xinput::clickAt(icon.center(), 3));
+        QVERIFY(waitUntil([&] { return menu->isVisible(); }));
+        QVERIFY(xinput::click(menu, menu->actionGeometry(again.steering.resume)));
+        QVERIFY(waitIdle(again, 90000));
+        QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
+        QCOMPARE(fileContents(saveFolder.filePath("after.txt")), QByteArray("after\n"));
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 2);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // The line under the queue counts the entries and bytes left as they finish, and the
+    // tray's tool tip says the same.
+    void leftLineFollowsTheQueue()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QList<std::pair<QString, int>> files{{"a.bin", 150 * 1024}, {"b.bin", 90 * 1024}, {"c.bin", 30 * 1024}};
+        for (const auto& file : files)
+            writeUnrepeatedFile(daemon, file.first, file.second);
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 40));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        for (const auto& file : files)
+            QVERIFY(clickRow(w, file.first));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3; }));
+        QVERIFY(waitUntil([&] { return w.steering.left->text().contains("at the current speed"); }, 30000));
+        for (int finished = 1; finished < files.size(); ++finished) {
+            qint64 bytes = 0;
+            for (int i = finished; i < files.size(); ++i)
+                bytes += files[i].second;
+            const int count = files.size() - finished;
+            const QString expected = QStringLiteral("Files left: %1 (%2)").arg(count).arg(QLocale().formattedDataSize(bytes));
+            // Between two transfers the whole of every entry is left.
+            QVERIFY2(waitUntil([&] { return w.steering.left->text() == expected; }, 30000),
+                     qPrintable(w.steering.left->text() + " / " + expected));
+            QVERIFY(w.trayIcon->toolTip().endsWith(expected));
+        }
+        QVERIFY(waitIdle(w, 60000));
+        QVERIFY(w.steering.left->text().isEmpty());
+        QVERIFY(noWindowLeftOpen());
     }
 
     void membersOnlyModuleFetchesOnFirstTry()

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<int>)
+Q_DECLARE_METATYPE(QList<qint64>)
 
 class QueueTest : public QObject
 {
@@ -295,6 +296,104 @@ private slots:
     }
 
     // --- what starts next -------------------------------------------------------------
+
+    // --- steering the queue -----------------------------------------------------------
+
+    void moved_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("move");
+        QTest::addColumn<int>("firstMovable");
+        QTest::addColumn<QList<int>>("order");
+        const int top = int(QueueMove::ToTop), up = int(QueueMove::Up), down = int(QueueMove::Down),
+                  bottom = int(QueueMove::ToBottom);
+        QTest::newRow("two to the top, their order kept") << 5 << QList<int>{3, 1} << top << 0 << QList<int>{1, 3, 0, 2, 4};
+        QTest::newRow("to the top below the running entry") << 5 << QList<int>{4} << top << 1 << QList<int>{0, 4, 1, 2, 3};
+        QTest::newRow("the running entry does not move") << 4 << QList<int>{0, 2} << top << 1 << QList<int>{0, 2, 1, 3};
+        QTest::newRow("to the bottom") << 5 << QList<int>{0, 2} << bottom << 0 << QList<int>{1, 3, 4, 0, 2};
+        QTest::newRow("up, past one neighbour each") << 5 << QList<int>{2, 4} << up << 0 << QList<int>{0, 2, 1, 4, 3};
+        QTest::newRow("up, a block at the edge stays") << 4 << QList<int>{1, 2} << up << 1 << QList<int>{0, 1, 2, 3};
+        QTest::newRow("up, a block moves as one") << 4 << QList<int>{2, 3} << up << 0 << QList<int>{0, 2, 3, 1};
+        QTest::newRow("down, past one neighbour each") << 5 << QList<int>{0, 2} << down << 0 << QList<int>{1, 0, 3, 2, 4};
+        QTest::newRow("down at the end stays") << 3 << QList<int>{2} << down << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("nothing selected") << 3 << QList<int>{} << top << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("rows out of range ignored") << 3 << QList<int>{7, -1, 2} << top << 0 << QList<int>{2, 0, 1};
+    }
+    void moved()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, move);
+        QFETCH(int, firstMovable);
+        QFETCH(QList<int>, order);
+        const QVector<int> got = movedRows(count, QVector<int>(selected.begin(), selected.end()), QueueMove(move),
+                                           firstMovable);
+        QCOMPARE(QList<int>(got.begin(), got.end()), order);
+    }
+
+    void left_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes"); // -1: unknown
+        QTest::addColumn<qint64>("headDone");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<int>("unknown");
+        QTest::newRow("empty") << QList<qint64>{} << qint64(0) << 0 << qint64(0) << 0;
+        QTest::newRow("known sizes, head half done") << QList<qint64>{1000, 200} << qint64(500) << 2 << qint64(700) << 0;
+        QTest::newRow("unknown sizes counted apart") << QList<qint64>{-1, 300, -1} << qint64(50) << 3 << qint64(300) << 2;
+        QTest::newRow("done beyond the size") << QList<qint64>{100} << qint64(400) << 1 << qint64(0) << 0;
+    }
+    void left()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(qint64, headDone);
+        QVector<QueueEntry> entries;
+        for (qint64 size : sizes) {
+            QueueEntry queued = entry(QString::number(entries.size()), "192.0.2.10", 873, "pub");
+            queued.size = size;
+            entries << queued;
+        }
+        const QueueLeft left = queueLeft(entries, headDone);
+        QTEST(left.entries, "entries");
+        QTEST(left.bytes, "bytes");
+        QTEST(left.unknownSizes, "unknown");
+    }
+
+    void speed_data()
+    {
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<double>("bytes");
+        QTest::newRow("kB") << "512.00kB/s" << 512.0 * 1024;
+        QTest::newRow("MB") << "1.50MB/s" << 1.5 * 1024 * 1024;
+        QTest::newRow("bytes") << "900.00B/s" << 900.0;
+        QTest::newRow("no speed") << "" << 0.0;
+        QTest::newRow("not a number") << "x.yzMB/s" << 0.0;
+    }
+    void speed()
+    {
+        QFETCH(QString, speed);
+        QFETCH(double, bytes);
+        QCOMPARE(speedBytesPerSecond(speed), bytes);
+    }
+
+    void pausedStoredBesideQueue()
+    {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+        QueueEntry sized = entry("a", "192.0.2.10", 873, "pub");
+        sized.size = 12345;
+        writeQueue(settings, {sized, entry("b", "192.0.2.10", 873, "pub")});
+        QVERIFY(!readQueuePaused(settings));
+        writeQueuePaused(settings, true);
+        QVERIFY(readQueuePaused(settings));
+        const QVector<QueueEntry> read = readQueue(settings);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0].size, qint64(12345));
+        QCOMPARE(read[1].size, qint64(-1));
+        removeStoredQueue(settings);
+        QVERIFY(!readQueuePaused(settings));
+    }
 
     void nextEntry_data()
     {

@@ -34,7 +34,8 @@ private slots:
 
     // ---------------------------------------------------------------- tray
 
-    void trayMenuHoldsOnlyQuit()
+    // Quit first, then the queue's pause and resume, one of them enabled at a time.
+    void trayMenuHoldsQuitAndQueuePause()
     {
         DialogAnswerer answerer;
         MainWindow window;
@@ -43,8 +44,12 @@ private slots:
         QVERIFY(window.trayIcon->isVisible());
         QVERIFY(window.trayIcon->contextMenu());
         const QList<QAction*> actions = window.trayIcon->contextMenu()->actions();
-        QCOMPARE(actions.size(), 1);
-        QCOMPARE(actions.first()->text(), QString("&Quit"));
+        QStringList texts;
+        for (const QAction* action : actions)
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, QStringList({"&Quit", "-", "Pause the queue", "Resume the queue"}));
+        QVERIFY(actions[2]->isEnabled());
+        QVERIFY(!actions[3]->isEnabled());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 

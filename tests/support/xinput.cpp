@@ -35,6 +35,20 @@ bool xdotool(const QStringList& arguments)
     return runXdotool(arguments, false);
 }
 
+bool drag(const QPoint& from, const QPoint& to)
+{
+    const auto moveTo = [](const QPoint& at) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                           QStringLiteral("sleep"), QStringLiteral("0.05")};
+    };
+    QStringList arguments = moveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    const int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+        arguments += moveTo(from + (to - from) * step / steps);
+    arguments += {QStringLiteral("mouseup"), QStringLiteral("1")};
+    return runXdotool(arguments, true);
+}
+
 bool clickAt(const QPoint& global, int button)
 {
     // No --sync: xdotool would wait for ever for a pointer that is already there.

@@ -34,6 +34,9 @@ bool type(const QString& text, int delayMs = 40);
 // The same, with the program running meanwhile: its timers see each pause as it comes,
 // not all the keys at once afterwards.
 bool typeWhileRunning(const QString& text, int delayMs);
+// Presses the left button at one point, moves step by step to another and releases it there,
+// the program running meanwhile: a drag runs a loop of its own until the release.
+bool drag(const QPoint& from, const QPoint& to);
 // Gives a top-level window the X input focus, as a window manager does on a click.
 bool focus(QWidget* window);
 // Replaces the text of a line edit (or of an editable combo box) as a user does.
