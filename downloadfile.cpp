@@ -7,7 +7,6 @@
 #include "tools.h"
 #include "transferprocess.h"
 
-#include <QRegularExpression>
 
 // Where a refused option holds: one module of one daemon.
 static QString daemonModule(const Connexion& record)
@@ -40,7 +39,6 @@ void MainWindow::download()
     const QStringList arguments = transferArguments(request);
     TRACE(program + ' ' + arguments.join(' '));
     pendingOutput.clear();
-    fileListStarted = false;
     downloading.process->start(program, arguments, QIODevice::ReadWrite);
     // A password prompt must read an empty answer, never wait for one.
     downloading.process->closeWriteChannel();
@@ -75,49 +73,28 @@ bool MainWindow::runAgainWithoutRefusedOption(const RsyncComplaint& said)
     return true;
 }
 
+// However fast rsync prints, every piece is read in order, and only the latest state is drawn.
 void MainWindow::readRsyncOutput()
 {
     TRACE("readRsyncOutput()");
     auto* transfer = qobject_cast<TransferProcess*>(downloading.process);
     if (!transfer)
         return;
-    const QByteArray output = transfer->readOutput();
-    pendingOutput += decodePrinted(std::string_view(output.constData(), size_t(output.size())));
-    // Updates end in a carriage return, lines in a line feed; a piece after the last
-    // of them waits for the rest of its text.
-    const int end = qMax(pendingOutput.lastIndexOf('\n'), pendingOutput.lastIndexOf('\r'));
-    if (end < 0)
-        return;
-    const QString complete = pendingOutput.left(end + 1);
-    pendingOutput.remove(0, end + 1);
-    for (const QString& line : complete.split('\n', Qt::SkipEmptyParts))
-        showTransferOutput(line);
+    pendingOutput += transfer->readOutput();
+    readTransferOutput(&pendingOutput, &transferProgress);
+    // The last state of a transfer that ends is drawn at once.
+    if (transferProgress.changed && (!progressRedraw.isActive() || transfer->state() == QProcess::NotRunning))
+        showProgress();
 }
 
-// rsync's announcement of the file list ("receiving file list", "receiving incremental file list").
-static bool announcesFileList(const QString& line)
+void MainWindow::showProgress()
 {
-    static const QRegularExpression announcement(QStringLiteral("\\Areceiving (incremental )?file list\\r*\\z"));
-    return announcement.match(line).hasMatch();
-}
-
-// Before the file list only the daemon's greeting comes: no name of it is shown.
-void MainWindow::showTransferOutput(const QString& line)
-{
-    if (!fileListStarted) {
-        fileListStarted = announcesFileList(line);
-    } else if (line.contains('%')) {
-        for (const ProgressUpdate& update : parseProgress(line)) {
-            dlSpeed = update.speed;
-            emit progressSignal(update.percent);
-            emit fileName(progressBarText(filename, dlSpeed));
-        }
-    } else if (!line.trimmed().isEmpty()) {
-        // The name as rsync printed it, escapes included, then as the progress bar shows it.
-        const QByteArray printed = QString(line).remove('\r').toUtf8();
-        filename = visibleText(decodeEscapedName(std::string_view(printed.constData(), size_t(printed.size()))));
-        emit fileName(progressBarText(filename, dlSpeed));
-    }
+    transferProgress.changed = false;
+    progressRedraw.start();
+    const ProgressDisplay shown = progressDisplay(transferProgress, transferClock.elapsed(), UnitText);
+    trayIcon->setToolTip(trayToolTipText(downloading.path, transferProgress));
+    emit progressSignal(shown.percent);
+    emit fileName(shown.text);
 }
 
 void MainWindow::cancelled(QProcess* process)

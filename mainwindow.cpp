@@ -204,6 +204,12 @@ MainWindow::MainWindow(QWidget* parent)
     connect(this, &MainWindow::progressSignal, ui->progressBar, &QProgressBar::setValue);
     connect(this, &MainWindow::stopDownloading, this, &MainWindow::cancelled);
     nextTransferPause.setSingleShot(true);
+    progressRedraw.setSingleShot(true);
+    progressRedraw.setInterval(progressRedrawMs);
+    connect(&progressRedraw, &QTimer::timeout, this, [this] {
+        if (transferProgress.changed)
+            showProgress();
+    });
     connect(&nextTransferPause, &QTimer::timeout, this, &MainWindow::startDownloading);
     connect(config.buttonBox, &QDialogButtonBox::accepted, this, &MainWindow::on_buttonBox_accepted);
     connect(config.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -1029,9 +1035,10 @@ void MainWindow::on_actionDownload_triggered()
 void MainWindow::startDownloading()
 {
     // Nothing of the transfer before shows until this one names its own file.
-    filename.clear();
-    dlSpeed.clear();
-    ui->progressBar->setFormat(progressBarText(filename, dlSpeed));
+    transferProgress = TransferProgress();
+    progressRedraw.stop();
+    transferClock.start();
+    ui->progressBar->setFormat(progressBarText(QString(), QString()));
     ui->progressBar->setValue(0);
     ui->progressBar->show();
     download();
@@ -1092,8 +1099,8 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         TRACE("Quitting => the queue stays as it is stored");
         return;
     }
-    const RsyncComplaint said =
-        rsyncComplaint(downloading.process ? downloading.process->readAllStandardError() : QByteArray());
+    const QByteArray errors = downloading.process ? downloading.process->readAllStandardError() : QByteArray();
+    const RsyncComplaint said = rsyncComplaint(errors);
     if (exitCode != 0 && !stopDlAsked && runAgainWithoutRefusedOption(said))
         return;
     const bool startFailed = downloading.process && downloading.process->error() == QProcess::FailedToStart;
@@ -1111,11 +1118,10 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
             return;
         if (said.loginRefused)
             getUserPassword(&downloading);
-        const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)
-                                           : tr(rsyncErrorString(exitCode).toUtf8().constData());
         const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
-                                                 //: Follows the explanation of why rsync failed
-                                                 withComplaint(reason, said) + tr("\nDo you want to retry?"),
+                                                 transferFailureText(exitCode, startFailed, said, errors)
+                                                     //: Follows the explanation of why rsync failed
+                                                     + tr("\nDo you want to retry?"),
                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         retry = answer == QMessageBox::Yes;
     }
@@ -1130,6 +1136,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         downloading.process->deleteLater();
     }
     ui->progressBar->hide();
+    trayIcon->setToolTip(QString());
     if (!retry)
         delete ui->listDownload->takeItem(0);
     const QString user = downloading.user;
@@ -1144,6 +1151,22 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     }
     startNextTransfer();
     autosaveQueue();
+}
+
+// Why a transfer failed, in rsync's or the daemon's words; for a folder that arrived in
+// part, how many of its files did not, and which.
+QString MainWindow::transferFailureText(int exitCode, bool startFailed, const RsyncComplaint& said,
+                                        const QByteArray& errors)
+{
+    const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)
+                                       : tr(rsyncErrorString(exitCode).toUtf8().constData());
+    const bool partial = !startFailed && (exitCode == 23 || exitCode == 24);
+    const MissingFiles missing = partial && transferProgress.folder ? missingFiles(errors) : MissingFiles();
+    if (missing.count == 0)
+        return withComplaint(reason, said);
+    const QString text = missingFilesText(missing);
+    TRACE("downloadFinished() => " + QString(text).replace('\n', QStringLiteral(" | ")));
+    return reason + '\n' + text;
 }
 
 // Starts the head of the queue. An entry without a save folder is dropped, never

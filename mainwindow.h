@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QProcess>
@@ -16,6 +17,7 @@
 
 #include <string_view>
 
+#include "tools.h"
 #include "ui_about.h"
 #include "ui_configuration.h"
 
@@ -108,9 +110,12 @@ public:
 
     // Authentication failures of directory listings, shared by all of them.
     uint looping = 0;
-    // Last file name and speed shown by the progress bar, cleared when a transfer starts.
-    QString filename;
-    QString dlSpeed;
+    // What rsync told of the running transfer, and how long it has run.
+    TransferProgress transferProgress;
+    QElapsedTimer transferClock;
+    // The progress is drawn with the latest state at most once per interval, however fast
+    // rsync prints.
+    static constexpr int progressRedrawMs = 40;
     // How long a stop request waits for rsync, and the pause between two transfers.
     int stopWaitMs = 30000;
     int nextTransferPauseMs = 2000;
@@ -167,7 +172,8 @@ private:
     bool headStarted() const;
     void transferFailedToStart(QProcess::ProcessError error);
     bool runAgainWithoutRefusedOption(const RsyncComplaint& said);
-    void showTransferOutput(const QString& line);
+    void showProgress();
+    QString transferFailureText(int exitCode, bool startFailed, const RsyncComplaint& said, const QByteArray& errors);
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
@@ -182,10 +188,9 @@ private:
     QHash<QString, QStringList> refusedOptions;
     // The pause before the head of the queue starts, run from the event loop.
     QTimer nextTransferPause;
-    // Transfer output after its last line end, completed by the next read.
-    QString pendingOutput;
-    // The transfer's file list has begun: the daemon's greeting comes before it.
-    bool fileListStarted = false;
+    // Transfer output after its last line end or carriage return, completed by the next read.
+    QByteArray pendingOutput;
+    QTimer progressRedraw;
     // While a listing is read: its rows, which join the tree together at its end, and the
     // local folders they are compared with, each read once.
     struct ListingBatch;

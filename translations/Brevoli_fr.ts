@@ -343,7 +343,6 @@
     <message>
         <source>
 Do you want to retry?</source>
-        <extracomment>Follows the explanation of why rsync failed</extracomment>
         <translation>
 Voulez-vous réessayer&#x202f;?</translation>
     </message>
@@ -568,6 +567,53 @@ Voulez-vous quitter&#x202f;?</translation>
     <message>
         <source>the Brevoli project&apos;s issue tracker</source>
         <translation>le suivi des tickets du projet Brevoli</translation>
+    </message>
+    <message>
+        <source>%1/s</source>
+        <extracomment>Speed of a folder&apos;s transfer, after the amount per second (as in &quot;1.20 MB/s&quot;)</extracomment>
+        <translation>%1/s</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <extracomment>Time left of a folder&apos;s transfer, in minutes and seconds</extracomment>
+        <translation>encore %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>How far the transfer of one file is</extracomment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files</source>
+        <extracomment>Files of a folder&apos;s transfer: done of all</extracomment>
+        <translation>%1 fichiers sur %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files found so far</source>
+        <extracomment>Files of a folder&apos;s transfer: done of those rsync has found so far</extracomment>
+        <translation>%1 fichiers sur %2 trouvés jusqu&apos;ici</translation>
+    </message>
+    <message>
+        <source>Downloading %1
+%2</source>
+        <extracomment>Tray icon&apos;s tool tip: the item being downloaded, then how far it is</extracomment>
+        <translation>Téléchargement de %1
+%2</translation>
+    </message>
+    <message>
+        <source>1 file of the folder did not arrive:</source>
+        <extracomment>Followed by rsync&apos;s own line about that file</extracomment>
+        <translation>1 fichier du dossier n&apos;est pas arrivé :</translation>
+    </message>
+    <message>
+        <source>%1 files of the folder did not arrive:</source>
+        <extracomment>Followed by rsync&apos;s own lines about the first few of those files</extracomment>
+        <translation>%1 fichiers du dossier ne sont pas arrivés :</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <extracomment>After the first few files that did not arrive: how many others did not</extracomment>
+        <translation>et %1 autres</translation>
     </message>
 </context>
 <context>
