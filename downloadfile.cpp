@@ -39,6 +39,9 @@ void MainWindow::download()
     const QStringList arguments = transferArguments(request);
     TRACE(program + ' ' + arguments.join(' '));
     pendingOutput.clear();
+    transferProgress = TransferProgress();
+    progressRedraw.stop();
+    transferClock.start();
     downloading.process->start(program, arguments, QIODevice::ReadWrite);
     // A password prompt must read an empty answer, never wait for one.
     downloading.process->closeWriteChannel();

@@ -1035,9 +1035,6 @@ void MainWindow::on_actionDownload_triggered()
 void MainWindow::startDownloading()
 {
     // Nothing of the transfer before shows until this one names its own file.
-    transferProgress = TransferProgress();
-    progressRedraw.stop();
-    transferClock.start();
     ui->progressBar->setFormat(progressBarText(QString(), QString()));
     ui->progressBar->setValue(0);
     ui->progressBar->show();
