@@ -162,6 +162,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     traceMessageBoxes();
+    keepRunningWhenDialogsClose();
     setWindowTitle(QCoreApplication::applicationName());
     if (windowIcon().isNull())
         setWindowIcon(programIcon());
@@ -188,6 +189,8 @@ MainWindow::MainWindow(QWidget* parent)
     // Names in alphabetical order until the user sorts otherwise.
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
     loadSettings();
+    keepLayoutStill();
+    setupModuleMenu();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     initSystemTrayIcon();
     init();
@@ -220,6 +223,11 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->khistorycombobox, QOverload<const QString&>::of(&KComboBox::returnPressed), this,
             &MainWindow::on_connectButton_clicked);
     connect(ui->portEdit, &QLineEdit::returnPressed, this, &MainWindow::on_connectButton_clicked);
+    // The port is part of the address being typed: the same rest applies to it.
+    connect(ui->portEdit, &QLineEdit::textEdited, this, [this] {
+        portTyped = true;
+        serverTyping.start();
+    });
     connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &MainWindow::folderExpanded);
     populateList(ui->khistorycombobox->currentText(), ui->portEdit->text().toUInt());
     initialization = false;
@@ -228,10 +236,14 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     TRACE("Exiting application");
-    // A transfer still running (the window closed where there is no tray) is killed with the
-    // window's children, after the form is gone: its end must not reach the window any more.
-    if (downloading.process)
+    // A transfer still running (the window closed where there is no tray) is stopped as the
+    // user's stop does: killed outright, rsync would leave its receiving child writing on.
+    // Its end must not reach the window any more, and the stored queue keeps its entry.
+    if (downloading.process) {
         downloading.process->disconnect(this);
+        if (downloading.process->state() != QProcess::NotRunning)
+            cancelled(downloading.process);
+    }
     delete ui;
     QCoreApplication::quit();
     delete trayIcon;
@@ -297,6 +309,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (!view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (view == ui->listWidget && event->type() == QEvent::KeyPress && moduleKey(key))
+        return true;
     const bool activating = isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter})
         || (view == ui->listDownload && isPlainKey(key, {Qt::Key_Delete}));
     const bool leaving = isLeavingKey(key);
@@ -329,8 +343,11 @@ void MainWindow::init()
     if (storedQueueEntries().isEmpty())
         return;
     msgBox.setWindowTitle(QCoreApplication::applicationName());
-    msgBox.setInformativeText(tr("A list of interrupted downloads exists, do you want to continue downloading ? "
-                                 "if not the list will be cleared"));
+    //: “Yes”, “No” and “Delete” are the names of the box's buttons
+    msgBox.setInformativeText(tr("Downloads were interrupted when Brevoli last ended.\n\n"
+                                 "Yes: resume them now.\n"
+                                 "No: keep them for the next start, without downloading now.\n"
+                                 "Delete: clear the list of interrupted downloads."));
     QPushButton* deleteButton = msgBox.addButton(tr("Delete"), QMessageBox::ActionRole);
     msgBox.addButton(QMessageBox::No);
     QPushButton* yesButton = msgBox.addButton(QMessageBox::Yes);
@@ -344,6 +361,9 @@ void MainWindow::init()
         loadDownloadList();
     else if (clicked == deleteButton)
         deleteDownloadList();
+    else
+        // Kept in the store behind whatever this run queues, as the question says.
+        unrestoredQueue = storedQueueEntries();
 }
 
 // ----------------------------------------------------------------- server entry
@@ -362,6 +382,7 @@ void MainWindow::on_khistorycombobox_currentTextChanged(const QString& server)
     TRACE("on_khistorycombobox_currenTextChanged() => Starting connexion to new server");
     if (initialization)
         return;
+    portTyped = false;
     TRACE("Waiting for the typing to rest: " + server);
     serverTyping.start();
 }
@@ -439,9 +460,11 @@ void MainWindow::populateList(QString server, uint port)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool named = !server.trimmed().isEmpty();
     const bool serverChanged = server != connexion.server;
-    // A server chosen anew takes its stored port; the same server, the port typed.
-    const QVariant storedPort = serverChanged && named ? settings.value(QStringLiteral("connexion/server/") + server)
-                                                       : QVariant();
+    // A server chosen anew takes its stored port, unless the user typed one for it since;
+    // the same server, the port typed.
+    const QVariant storedPort = serverChanged && named && !portTyped
+        ? settings.value(QStringLiteral("connexion/server/") + server)
+        : QVariant();
     if (serverChanged) {
         TRACE("Server changed");
         connexion.server = server;
@@ -542,6 +565,8 @@ bool MainWindow::listServices()
             TRACE("service is:" + row);
             TRACE("adding to list widget of services");
             ui->listWidget->addItem(row);
+            // A description wider than the list is read whole in the row's tool tip.
+            ui->listWidget->item(ui->listWidget->count() - 1)->setToolTip(row.section('\n', 1).trimmed());
         }
     }
     const bool failed = testRsyncReturn(this, process, rsyncComplaint(process->readAllStandardError()));
@@ -557,10 +582,15 @@ void MainWindow::on_actionHiddenService_triggered()
     bool ok = false;
     //: Ends the title of an input dialog, after the program's name
     const QString text = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
-                                               tr("Hidden service name"), QLineEdit::Normal,
-                                               QStringLiteral("test"), &ok);
+                                               tr("Hidden service name"), QLineEdit::Normal, QString(), &ok);
     if (!ok || text.isEmpty())
         return;
+    // A name the daemon does not know would stay in the list and the settings for nothing.
+    if (!testServerPresence(text, false)) {
+        //: %1 is the module name typed, %2 the server
+        warning(tr("The server %2 has no module named %1, so it was not added.").arg(text, connexion.server));
+        return;
+    }
     connexion.service = text;
     settings.setValue(QStringLiteral("Hidden/") + connexion.server + '/' + text, true);
     ui->listWidget->addItem(text + QStringLiteral("\n\t"));
@@ -590,39 +620,59 @@ static bool loginStillFor(Connexion* connexion, const Destination& asked)
     return false;
 }
 
-bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal)
+// Fills in the stored login of a user, unless the daemon refused that password: it is then
+// asked for again, never tried silently.
+bool MainWindow::useStoredLogin(Connexion* connexion, const QString& user, const QString& server,
+                                const QString& service)
+{
+    const QString password = storedPassword(user, server, service);
+    const auto refused = refusedPasswords.constFind(keychainKey(user, server, service));
+    if (refused != refusedPasswords.constEnd() && *refused == password)
+        return false;
+    connexion->user = user;
+    connexion->password = password;
+    return true;
+}
+
+// Above the login question: who was refused, and for a user, the daemon's own words.
+static QString refusalText(const Connexion& refused, const QString& refusalWords)
+{
+    if (refused.user.isEmpty())
+        return MainWindow::tr("The server refused the anonymous login for the module %1.").arg(refused.service) + '\n';
+    const QString text =
+        MainWindow::tr("The server refused the user %1 for the module %2.").arg(refused.user, refused.service);
+    return text + '\n' + (refusalWords.isEmpty() ? QString() : refusalWords + '\n');
+}
+
+bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const QString& refusalWords)
 {
     TRACE("getUserPassword() => get password and user login");
     const QString server = connexion->server;
     const QString service = connexion->service;
+    const QString refusedUser = afterRefusal ? connexion->user : QString();
     // A queued entry's login is chosen before anything was refused.
-    QString refusal;
-    if (afterRefusal)
-        refusal = (connexion->user.isEmpty()
-                       ? tr("The server refused the anonymous login for the module %1.").arg(service)
-                       : tr("The server refused the user %1 for the module %2.").arg(connexion->user, service))
-            + '\n';
+    const QString refusal = afterRefusal ? refusalText(*connexion, refusalWords) : QString();
+    if (!refusedUser.isEmpty())
+        refusedPasswords.insert(keychainKey(refusedUser, server, service), connexion->password);
     const Destination asked(*connexion);
     connexion->user = QString();
     connexion->password = QString();
     const QStringList users = storedUsers(server, service);
-    if (users.size() == 1) {
-        connexion->user = users.first();
-        connexion->password = storedPassword(users.first(), server, service);
+    if (users.size() == 1 && useStoredLogin(connexion, users.first(), server, service))
         return loginStillFor(connexion, asked);
-    }
+    // The refused user comes filled in: most often only the password changed.
+    QStringList choices = users;
+    if (!refusedUser.isEmpty() && !choices.contains(refusedUser))
+        choices.prepend(refusedUser);
     bool ok = false;
     const QString name = QInputDialog::getItem(
         this, QStringLiteral("Brevoli"),
-        refusal + tr("Select the user you want to connect with or enter a new one"), users, 0, true, &ok,
-        Qt::Popup, Qt::ImhNoPredictiveText);
+        refusal + tr("Select the user you want to connect with or enter a new one"), choices,
+        qMax(0, choices.indexOf(refusedUser)), true, &ok, Qt::Popup, Qt::ImhNoPredictiveText);
     if (!ok || name.isEmpty())
         return false;
-    if (users.contains(name)) {
-        connexion->user = name;
-        connexion->password = storedPassword(name, server, service);
+    if (users.contains(name) && useStoredLogin(connexion, name, server, service))
         return loginStillFor(connexion, asked);
-    }
     const QString password = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
                                                    tr("Enter password"), QLineEdit::Password, QString(), &ok,
                                                    Qt::Popup, Qt::ImhNoPredictiveText);
@@ -637,7 +687,9 @@ void MainWindow::rememberCredentials(Connexion* connexion)
     settings.setValue(QStringLiteral("Passwords/") + connexion->server + '/' + connexion->service + '/'
                           + userNameKey(connexion->user),
                       true);
-    setPassword(keychainKey(connexion->user, connexion->server, connexion->service), connexion->password);
+    const QString key = keychainKey(connexion->user, connexion->server, connexion->service);
+    setPassword(key, connexion->password);
+    refusedPasswords.remove(key);
     settings.sync();
 }
 
@@ -756,7 +808,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     if (refused) {
         process->readAll();
         releaseWhenDone(process);
-        getUserPassword(connexion);
+        getUserPassword(connexion, true, complaintLine(said));
         if (superseded()) {
             rescan = false;
             return false;
@@ -780,6 +832,10 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         warning(tr("The processus does'nt respond: ") + process->errorString());
     else
         failed = testRsyncReturn(this, process, said);
+    // The bound is on one login's attempts: a listing that worked ends them. Carried on, the
+    // anonymous look that precedes every stored login would fail every third listing.
+    if (!failed)
+        looping = 0;
     process->close();
     process->deleteLater();
     rescan = false;
@@ -1103,6 +1159,10 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
     const bool startFailed = downloading.process && downloading.process->error() == QProcess::FailedToStart;
     if (exitStatus == QProcess::CrashExit)
         warning(tr("Rsync process crashed"));
+    // A login given after its stored password was refused takes that password's place once it works.
+    if (exitCode == 0 && exitStatus == QProcess::NormalExit && !downloading.user.isEmpty()
+        && refusedPasswords.contains(keychainKey(downloading.user, downloading.server, downloading.service)))
+        rememberCredentials(&downloading);
     // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it.
     if (stopDlAsked || exitCode == 20)
         //: Completes “Download ” in the notification of a transfer the user stopped
@@ -1114,7 +1174,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         if (exitCode == 20 && exiting)
             return;
         if (said.loginRefused)
-            getUserPassword(&downloading);
+            getUserPassword(&downloading, true, complaintLine(said));
         const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
                                                  transferFailureText(exitCode, startFailed, said, errors)
                                                      //: Follows the explanation of why rsync failed
@@ -1156,7 +1216,8 @@ QString MainWindow::transferFailureText(int exitCode, bool startFailed, const Rs
                                         const QByteArray& errors)
 {
     const QString reason = startFailed ? downloadProcessErrorString.value(QProcess::FailedToStart)
-                                       : tr(rsyncErrorString(exitCode).toUtf8().constData());
+                                       : rsyncFailureText(exitCode, said, downloading.server, downloading.port,
+                                                          downloading.savePath);
     const bool partial = !startFailed && (exitCode == 23 || exitCode == 24);
     const MissingFiles missing = partial && transferProgress.folder ? missingFiles(errors) : MissingFiles();
     if (missing.count == 0)
@@ -1312,16 +1373,20 @@ void MainWindow::loadSettings()
     // A cut-short geometry is accepted by the toolkit and gives a window of one pixel:
     // the form's geometry then stays.
     const QRect formGeometry = geometry();
-    if (restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())
-        && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height()))
+    bool geometryRestored = restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    if (geometryRestored && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height())) {
         setGeometry(formGeometry);
+        geometryRestored = false;
+    }
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
     // The tool bar holds the only way to the settings, About and Exit: a state that hid it is not kept.
     ui->toolBar->show();
-    ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
+    const bool columnsRestored =
+        ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
     ui->splitter->restoreState(settings.value(QStringLiteral("splitter/state")).toByteArray());
     ui->splitter_2->restoreState(settings.value(QStringLiteral("splitter2/state")).toByteArray());
     ui->toolBar->setToolButtonStyle(Qt::ToolButtonStyle(boundedSetting(settings, QStringLiteral("toolbar/state"), 4)));
+    fitFirstWindow(geometryRestored, columnsRestored);
     if (settings.contains(QStringLiteral("Autosave")))
         config.autosaveCheckbox->setCheckState(settings.value(QStringLiteral("Autosave")).toInt() == Qt::Checked
                                                    ? Qt::Checked
@@ -1466,12 +1531,19 @@ void MainWindow::quitApp()
         return;
     }
     const bool autosave = config.autosaveCheckbox->checkState() == Qt::Checked;
-    QString text = tr("Exiting will stop downloading, and will clear the download queue.\nDo you want to exit ?");
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    //: “Yes” and “No” are the names of the box's buttons
+    QString text = tr("Quit Brevoli?\n\n"
+                      "Yes: stop downloading and quit. The download queue is kept and offered again at the next "
+                      "start.\n"
+                      "No: go on downloading.");
     if (!autosave) {
-        //: Follows the quit question when the queue is not saved automatically; “Save” is the
-        //: name of one of the box's buttons
-        text += '\n' + tr("Clicking Save button, You can save the list of downloads\n");
+        //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
+        //: are the names of the box's buttons
+        text = tr("Quit Brevoli?\n\n"
+                  "Yes: stop downloading and quit, without saving the download queue.\n"
+                  "Save: save the download queue for the next start, stop downloading and quit.\n"
+                  "No: go on downloading.");
         buttons |= QMessageBox::Save;
     }
     const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), text, buttons,

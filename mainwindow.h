@@ -23,6 +23,7 @@
 
 struct QueueEntry;
 class QAbstractItemView;
+class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
 struct RsyncComplaint;
@@ -70,7 +71,7 @@ public:
     bool testServerPresence(QString service, bool askPassword);
     bool listServices();
     void populateList(QString server, uint port);
-    bool getUserPassword(Connexion* connexion, bool afterRefusal = true);
+    bool getUserPassword(Connexion* connexion, bool afterRefusal = true, const QString& refusalWords = QString());
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
     void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
                      QString dirName, QTreeWidgetItem* parent);
@@ -119,9 +120,12 @@ public:
     // How long a stop request waits for rsync, and the pause between two transfers.
     int stopWaitMs = 30000;
     int nextTransferPauseMs = 2000;
-    // How long the typing in the server box rests before the server is listed.
+    // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
     QTimer serverTyping;
+    // The user typed a port since the server was last chosen: the server's stored port
+    // does not replace it.
+    bool portTyped = false;
 
 signals:
     void stopDownloading(QProcess*);
@@ -180,6 +184,17 @@ private:
     QStringList storedUsers(const QString& server, const QString& service);
     void prepareTransfer(const QueueEntry& entry);
     QIcon programIcon() const;
+    bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
+    // The module list's menu and keys (modulemenu.cpp).
+    void setupModuleMenu();
+    void showModuleMenu(const QPoint& place);
+    bool isHiddenModule(const QString& module);
+    void forgetSavedLogin(const QString& module);
+    void removeHiddenModule(QListWidgetItem* row);
+    bool moduleKey(const QKeyEvent* key);
+    // The first window's size and columns (firstwindow.cpp).
+    void fitFirstWindow(bool geometryRestored, bool columnsRestored);
+    void keepLayoutStill();
     bool invalidServerReported = false;
     // A stored queue whose restore was refused: kept in the store after this run's entries.
     QStringList unrestoredQueue;
@@ -195,6 +210,9 @@ private:
     // local folders they are compared with, each read once.
     struct ListingBatch;
     ListingBatch* listingBatch = nullptr;
+    // Passwords the daemon refused, by keychain key: a stored one of them is asked for again,
+    // never tried silently.
+    QHash<QString, QString> refusedPasswords;
 };
 
 #endif // MAINWINDOW_H

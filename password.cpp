@@ -62,3 +62,13 @@ QString getPassword(const QString& name, bool* found)
     }
     return job.textData();
 }
+
+void deletePassword(const QString& name)
+{
+    QKeychain::DeletePasswordJob job(appName);
+    job.setSettings(&sett);
+    job.setKey(name);
+    runJob(job);
+    if (job.error() && job.error() != QKeychain::EntryNotFound)
+        TRACE("Error deleting key. Error: " + job.errorString());
+}

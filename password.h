@@ -19,5 +19,7 @@ QStringList keychainKeys(const QString& user, const QString& server, const QStri
 void setPassword(QString account, QString pass);
 // Empty when the keychain reports an error; *found tells a missing entry from an empty one.
 QString getPassword(const QString& name, bool* found = nullptr);
+// Removes the entry, if there is one.
+void deletePassword(const QString& name);
 
 #endif // PASSWORD_H

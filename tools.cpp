@@ -31,7 +31,7 @@ QMap<int, QString> rsyncErrorStrings = {
     {2, QT_TRANSLATE_NOOP("QTranslator", "Protocol incompatibility. There was a problem with the protocol version or negotiation between the rsync client and server.")},
     {3, QT_TRANSLATE_NOOP("QTranslator", "Errors selecting input/output files, dirs. There was a problem with the source or destination file or directory specified in the rsync command.")},
     {4, QT_TRANSLATE_NOOP("QTranslator", "Requested action not supported: An attempt was made to use an unsupported action or option.")},
-    {5, QT_TRANSLATE_NOOP("QTranslator", "Error starting client-server protocol. There was an error starting the client-server protocol.")},
+    {5, QT_TRANSLATE_NOOP("QTranslator", "Error starting client-server protocol.")},
     {6, QT_TRANSLATE_NOOP("QTranslator", "Daemon unable to append to log-file. The rsync daemon was unable to write to its log file.")},
     {10, QT_TRANSLATE_NOOP("QTranslator", "Error in socket I/O. There was an error with the socket input/output.")},
     {11, QT_TRANSLATE_NOOP("QTranslator", "Error in file I/O. There was an error reading or writing to a file.")},
@@ -180,13 +180,44 @@ protected:
 };
 } // namespace
 
+// One filter of the kind on the application, however often asked for.
+template <class Filter>
+static void installApplicationFilter()
+{
+    static QPointer<Filter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new Filter(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void traceMessageBoxes()
 {
-    static QPointer<MessageBoxTrace> tracer;
-    if (tracer || !qApp)
-        return;
-    tracer = new MessageBoxTrace(qApp);
-    qApp->installEventFilter(tracer);
+    installApplicationFilter<MessageBoxTrace>();
+}
+
+namespace {
+// With the window hidden in the tray, a dialog is the program's last window: the toolkit
+// would end the program as soon as it closes, whatever was answered.
+class DialogsKeepRunning : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                dialog->setAttribute(Qt::WA_QuitOnClose, false);
+        return false;
+    }
+};
+} // namespace
+
+void keepRunningWhenDialogsClose()
+{
+    installApplicationFilter<DialogsKeepRunning>();
 }
 
 static bool isNumberInBase(const QString& text, int base, uint maximum)
@@ -354,6 +385,38 @@ QHash<QString, QString> fileTypeTexts()
     return texts;
 }
 
+QString silentServerText()
+{
+    return QCoreApplication::translate("QTranslator", "The server did not answer within %1 s.").arg(rsyncSilenceSeconds);
+}
+
+QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uint port, const QString& saveFolder)
+{
+    const QString& words = said.rsyncWords;
+    // rsync takes port 0 for the daemons' own, 873.
+    if (words.contains(QLatin1String("Connection refused")))
+        return QCoreApplication::translate("QTranslator", "Nothing listens on port %1 of %2.")
+            .arg(port == 0 ? 873 : port)
+            .arg(server);
+    static const QRegularExpression unknownName(
+        QStringLiteral("\\Agetaddrinfo: .*: (Name or service not known|No address associated with hostname)"));
+    if (unknownName.match(words).hasMatch())
+        return QCoreApplication::translate("QTranslator", "No server is known by the name %1.").arg(server);
+    // The receiving side is this machine: what it cannot make or find there is the save folder.
+    static const QRegularExpression localWrite(
+        QStringLiteral("\\A\\[[Rr]eceiver\\] (mkdir \"|mkstemp \"|ERROR: cannot stat destination \")"));
+    if (!saveFolder.isEmpty() && localWrite.match(words).hasMatch())
+        return QCoreApplication::translate("QTranslator", "Brevoli cannot write into the save folder %1.").arg(saveFolder);
+    return QString();
+}
+
+QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
+                         const QString& saveFolder)
+{
+    const QString cause = rsyncFailureCause(said, server, port, saveFolder);
+    return cause.isEmpty() ? rsyncErrorString(exitCode) : cause;
+}
+
 static void showRsyncError(MainWindow* w, const QString& text, const RsyncComplaint& said)
 {
     QMessageBox::warning(w, QCoreApplication::applicationName(),
@@ -374,7 +437,8 @@ bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& s
         unfinished = QProcess::Timedout;
     if (unfinished != QProcess::UnknownError) {
         TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(w, w->downloadProcessErrorString.value(unfinished), said);
+        showRsyncError(w, unfinished == QProcess::Timedout ? silentServerText()
+                                                            : w->downloadProcessErrorString.value(unfinished), said);
         return true;
     }
     if (myProcess->exitStatus() == QProcess::NormalExit || w->stopDlAsked) {
@@ -383,7 +447,7 @@ bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& s
             return false;
         }
         TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(w, rsyncErrorString(myProcess->exitCode()), said);
+        showRsyncError(w, rsyncFailureText(myProcess->exitCode(), said, w->connexion.server, w->connexion.port), said);
         return true;
     }
     TRACE("rsync error " + myProcess->errorString());

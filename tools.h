@@ -57,6 +57,8 @@ QString withComplaint(const QString& text, const RsyncComplaint& complaint);
 
 // Writes the whole text of every message box to the trace, on one line, when it is shown.
 void traceMessageBoxes();
+// No dialog's closing ends the program; only quitting, or closing the window itself, does.
+void keepRunningWhenDialogsClose();
 
 int whatIpVersion(QString server);
 // The version of the first address the system resolver (hosts file, mDNS, DNS) gives; 0 for none.
@@ -64,6 +66,18 @@ int systemResolverIpVersion(const QString& server);
 QString getFileType(QString filename);
 // Top-level MIME type to the name the Type column shows; types not listed are shown as they are.
 QHash<QString, QString> fileTypeTexts();
+// How long a listing waits for a word from rsync before it gives up on the server.
+constexpr int rsyncSilenceSeconds = 10;
+// A server that stayed silent until the listing gave up.
+QString silentServerText();
+// What a failed rsync run means to the user, told from rsync's words: a port where nothing
+// listens, a host name nobody knows, a save folder that cannot be written (only when one is
+// given); empty when rsync's words tell nothing more than its exit code.
+QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uint port,
+                          const QString& saveFolder = QString());
+// That cause, else the exit code's text: what a box says first, before rsync's own words.
+QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
+                         const QString& saveFolder = QString());
 // `said`: what rsync and the daemon said, shown after the exit code's text.
 bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& said = RsyncComplaint());
 

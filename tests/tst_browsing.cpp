@@ -593,16 +593,18 @@ private slots:
         QVERIFY(found);
         QVERIFY(!w->rescan);
 
-        // Chosen again: anonymous first, then the one known user without a dialog.
-        trace.clear();
-        QVERIFY(chooseModule(*w, "priv"));
-        QCOMPARE(rowNames(*w), QStringList({"secret.txt"}));
-        QCOMPARE(answerer.seen().size(), 2);
-        QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::priv/"), 1);
-        QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
-        QVERIFY(answerer.unexpected().isEmpty());
-        // Both refusals still count: successes do not reset the counter.
-        QCOMPARE(w->looping, 2u);
+        // Chosen again, as often as the user likes: anonymous first, then the one known user
+        // without a dialog. A listing that worked ends the count of refusals.
+        for (int again = 1; again <= 3; ++again) {
+            trace.clear();
+            QVERIFY(chooseModule(*w, "priv"));
+            QCOMPARE(rowNames(*w), QStringList({"secret.txt"}));
+            QCOMPARE(answerer.seen().size(), 2);
+            QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::priv/"), 1);
+            QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
+            QVERIFY(answerer.unexpected().isEmpty());
+            QCOMPARE(w->looping, 0u);
+        }
     }
 
     // Only the daemon's own refusal line means a refused login: names and a motd that say

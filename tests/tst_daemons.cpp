@@ -23,10 +23,6 @@ QString protocolError()
 {
     return rsyncErrorString(5);
 }
-QString socketError()
-{
-    return rsyncErrorString(10);
-}
 const QString busy = QStringLiteral("The server said: max connections (1) reached -- try again later");
 
 QString loginQuestion(const QString& refusal)
@@ -148,13 +144,16 @@ private slots:
         const QString refused = QStringLiteral(
             "rsync said: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)");
         const QString unresolved = QStringLiteral("rsync said: getaddrinfo: nosuch.invalid 873: Name or service not known");
+        // The closed port's number is known once the row runs: %1 stands for it.
+        const QString nothingListens = QStringLiteral("Nothing listens on port %1 of 127.0.0.1.");
+        const QString noSuchServer = QStringLiteral("No server is known by the name nosuch.invalid.");
         const auto box = [](const QString& code, const QString& words) { return rsyncErrorBox(code + '\n' + words); };
         const auto retry = [](const QString& code, const QString& words) { return retryQuestion(code + '\n' + words); };
 
         QTest::newRow("closed port, module list")
-            << Situation::ClosedPort << Where::ModuleList << QStringList{box(socketError(), refused)};
+            << Situation::ClosedPort << Where::ModuleList << QStringList{box(nothingListens, refused)};
         QTest::newRow("unknown host, module list")
-            << Situation::UnknownHost << Where::ModuleList << QStringList{box(socketError(), unresolved)};
+            << Situation::UnknownHost << Where::ModuleList << QStringList{box(noSuchServer, unresolved)};
         QTest::newRow("max connections, listing")
             << Situation::Busy << Where::Listing << QStringList{box(protocolError(), busy)};
         QTest::newRow("hosts deny, listing")
@@ -164,10 +163,10 @@ private slots:
         QTest::newRow("wrong password, listing")
             << Situation::WrongPassword << Where::Listing
             << QStringList{anonymousRefused("priv"), passwordQuestion,
-                           loginQuestion("The server refused the user carol for the module priv."),
+                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin),
                            anonymousRefused("priv"), messageBox("Authentication failed\n" + refusedLogin)};
         QTest::newRow("closed port, listing")
-            << Situation::ClosedPort << Where::Listing << QStringList{box(socketError(), refused)};
+            << Situation::ClosedPort << Where::Listing << QStringList{box(nothingListens, refused)};
         QTest::newRow("max connections, transfer")
             << Situation::Busy << Where::Transfer << QStringList{retry(protocolError(), busy)};
         QTest::newRow("hosts deny, transfer")
@@ -177,12 +176,12 @@ private slots:
         QTest::newRow("wrong password, transfer")
             << Situation::WrongPassword << Where::Transfer
             << QStringList{anonymousRefused("priv"), passwordQuestion, retry(protocolError(), refusedLogin),
-                           loginQuestion("The server refused the user carol for the module priv."),
+                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin),
                            retry(protocolError(), refusedLogin)};
         QTest::newRow("closed port, transfer")
-            << Situation::ClosedPort << Where::Transfer << QStringList{retry(socketError(), refused)};
+            << Situation::ClosedPort << Where::Transfer << QStringList{retry(nothingListens, refused)};
         QTest::newRow("unknown host, transfer")
-            << Situation::UnknownHost << Where::Transfer << QStringList{retry(socketError(), unresolved)};
+            << Situation::UnknownHost << Where::Transfer << QStringList{retry(noSuchServer, unresolved)};
     }
     void errorsInTheirOwnWords()
     {
@@ -201,6 +200,8 @@ private slots:
         case Situation::ClosedPort: port = closedPort(); module = QStringLiteral("pub"); break;
         case Situation::UnknownHost: server = QStringLiteral("nosuch.invalid"); port = 873; module = QStringLiteral("pub"); break;
         }
+        if (situation == Situation::ClosedPort)
+            dialogs.replaceInStrings(QStringLiteral("%1"), QString::number(port));
         FixtureDig dig;
         ConnectionHolder holder(daemon);
         if (situation == Situation::Busy)

@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
+#include <QInputDialog>
 #include <QtTest>
 
 #include <memory>
@@ -888,6 +889,46 @@ private slots:
         QCOMPARE(fileContents(save.filePath("secret.txt")), QByteArray("for members\n"));
         QVERIFY2(daemon.logText().contains("priv/secret.txt from dave@"), qPrintable(daemon.logText()));
         QVERIFY(!daemon.logText().contains("auth failed"));
+    }
+
+    // A restored entry whose stored password the server no longer takes: the login question
+    // comes with the user filled in and the daemon's words, then asks for the password, and
+    // the one that works replaces the stored one. The old one is tried once.
+    void restoredEntryWithChangedPasswordAsksAgain()
+    {
+        RsyncDaemon daemon;
+        daemon.addMembersModule("priv", "Private stuff", {{"carol", "fresh"}});
+        daemon.writeFile("priv", "secret.txt", "for members\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        storeSettings(daemonSettings(daemon.port(), save.path(), {"priv"}));
+        storeSettings({{"Passwords/" + localhost() + "/priv/carol", true}});
+        setPassword(keychainKey("carol", localhost(), "priv"), "secret");
+        storeQueue({queueEntry("secret.txt", "priv")}, 1);
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        QString filledIn;
+        answerer.queue([&](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            QVERIFY(input);
+            filledIn = input->textValue();
+            input->done(QDialog::Accepted);
+        });
+        answerer.enterText("fresh");
+        answerer.clickButton(QMessageBox::Yes);
+        Window w;
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(save.filePath("secret.txt")), QByteArray("for members\n"));
+        QCOMPARE(filledIn, QString("carol"));
+        QCOMPARE(answerer.seen().size(), 4);
+        QCOMPARE(answerer.seen().at(1),
+                 QStringLiteral("Brevoli\nThe server refused the user carol for the module priv.\nThe server said: auth "
+                                "failed on module priv\nSelect the user you want to connect with or enter a new one"));
+        QCOMPARE(answerer.seen().at(2), QStringLiteral("Brevoli Request\nEnter password"));
+        QCOMPARE(daemon.logText().count("for carol: password mismatch"), 1);
+        bool found = false;
+        QCOMPARE(getPassword(keychainKey("carol", localhost(), "priv"), &found), QString("fresh"));
+        QVERIFY(answerer.unexpected().isEmpty());
     }
 
     // The server's port was never stored and it is not the last server: rsync's own port.

@@ -30,8 +30,9 @@ const char* queueAndWaitSwitch = "--queue-and-wait";
 // The start question, as DialogAnswerer describes it (the text is empty, the rest informative).
 QString interruptedQuestion()
 {
-    return messageBox(QString()) + QStringLiteral("A list of interrupted downloads exists, do you want to continue "
-                                                  "downloading ? if not the list will be cleared");
+    return messageBox(QString()) + QStringLiteral("Downloads were interrupted when Brevoli last ended.\n\nYes: resume "
+                                                  "them now.\nNo: keep them for the next start, without downloading "
+                                                  "now.\nDelete: clear the list of interrupted downloads.");
 }
 
 // The processes whose command line mentions a text (an orphaned rsync names its save folder).
@@ -324,8 +325,7 @@ private slots:
         QTemporaryDir save;
         storeSettings(daemonSettings(silent.serverPort(), save.path(), {QStringLiteral("pub")}));
         storeSettings({{QStringLiteral("Hidden/127.0.0.1/ghost"), true}});
-        const QString timedOut = QStringLiteral("The last waitFor...() function timed out. The state of QProcess is "
-                                                "unchanged, and you can try calling waitFor...() again.");
+        const QString timedOut = QStringLiteral("The server did not answer within 10 s.");
         DialogAnswerer answerer;
         for (int i = 0; i < 2; ++i)
             answerer.clickButton(QMessageBox::Ok);
@@ -388,18 +388,21 @@ private slots:
         w.connexion.server = localhost();
         w.connexion.port = port;
         w.connexion.service = module;
+        // What happened in the user's words, then rsync's or the daemon's.
+        const QString cause =
+            refused ? QStringLiteral("Nothing listens on port %1 of 127.0.0.1.").arg(port) : rsyncErrorString(code);
         QStringList expected;
         if (transfer) {
             // An unknown module is no refused login: no question about the user.
             answerer.clickButton(QMessageBox::No);
-            expected << retryQuestion(rsyncErrorString(code) + '\n' + words);
+            expected << retryQuestion(cause + '\n' + words);
             w.addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "), QStringLiteral("15"),
                           QStringLiteral("text"), QStringLiteral("2024/01/01"), false, QString(), nullptr);
             QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
             QVERIFY(waitIdle(w));
         } else {
             answerer.clickButton(QMessageBox::Ok);
-            expected << rsyncErrorBox(rsyncErrorString(code) + '\n' + words);
+            expected << rsyncErrorBox(cause + '\n' + words);
             w.preparePopulateTree();
             QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         }

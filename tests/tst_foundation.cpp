@@ -154,7 +154,8 @@ private slots:
         auto row = [](const char* object, const char* property, const QVariant& expected) {
             QTest::addRow("%s.%s", object, property) << QString(object) << QByteArray(property) << expected;
         };
-        row("MainWindow", "size", QSize(500, 571));
+        // Its width fits the tool bar and a typical name at the first start (the journeys check that).
+        row("MainWindow", "height", 571);
         row("label", "text", "Server");
         row("label_2", "text", "Port");
         row("khistorycombobox", "toolTip", "Enter server's URL");
@@ -254,8 +255,9 @@ private slots:
             QCOMPARE(box->windowTitle(), QString("Brevoli"));
             QCOMPARE(box->text(), QString());
             QCOMPARE(box->informativeText(),
-                     QString("A list of interrupted downloads exists, do you want to continue downloading ? if not "
-                             "the list will be cleared"));
+                     QString("Downloads were interrupted when Brevoli last ended.\n\nYes: resume them now.\nNo: keep "
+                             "them for the next start, without downloading now.\nDelete: clear the list of interrupted "
+                             "downloads."));
             QCOMPARE(box->buttons().size(), 3);
             QAbstractButton* deleteButton = box->buttons().first();
             QCOMPARE(deleteButton->text(), QString("Delete"));
@@ -289,6 +291,9 @@ private slots:
             QCOMPARE(window.ui->listDownload->count(), 0);
             QVERIFY(!window.downloading.process);
             QVERIFY(window.ui->progressBar->isHidden());
+            // Kept for the next start even when this run stores a queue of its own.
+            window.saveDownloadList();
+            QCOMPARE(QSettings().value("Downloads/rows").toInt(), kept ? 3 : 0);
             return;
         }
         QCOMPARE(queueTexts(window), queuedEntries);

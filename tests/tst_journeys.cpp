@@ -3,6 +3,7 @@
 
 #include "digoutput.h"
 #include "mainwindow.h"
+#include "password.h"
 #include "testsupport.h"
 #include "tools.h"
 #include "ui_mainwindow.h"
@@ -12,10 +13,13 @@
 #include <KTreeWidgetSearchLine>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTranslator>
 #include <QtTest>
@@ -46,12 +50,14 @@ class JourneysTest : public QObject
     }
 
     // Starts Brevoli as main() does: the questions of its start come before the window shows.
-    MainWindow& start()
+    // Unsized, the window keeps the size Brevoli gave it.
+    MainWindow& start(bool sized = true)
     {
         stop();
         window.reset(new MainWindow);
         window->move(0, 40);
-        window->resize(1200, 720);
+        if (sized)
+            window->resize(1200, 720);
         window->show();
         xinput::focus(window.get());
         return *window;
@@ -187,6 +193,52 @@ class JourneysTest : public QObject
         });
     }
 
+    // The next menu that pops up gets its entry of that text clicked through the X server.
+    // A menu runs a loop of its own: only a timer can act in it.
+    void pickFromNextMenu(const QString& entry)
+    {
+        menuPicker.reset(new QTimer);
+        menuPicker->setInterval(50);
+        connect(menuPicker.get(), &QTimer::timeout, [this, entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == entry && action->isEnabled()) {
+                    menuPicker->stop();
+                    xinput::click(menu, menu->actionGeometry(action));
+                }
+        });
+        menuPicker->start();
+    }
+
+    // A right click on a module row.
+    static bool rightClickModule(MainWindow& w, const QString& module)
+    {
+        const int row = moduleNames(w).indexOf(module);
+        return row >= 0 && xinput::click(w.ui->listWidget->viewport(),
+                                         w.ui->listWidget->visualItemRect(w.ui->listWidget->item(row)), 3);
+    }
+
+    bool triggerHiddenModule(MainWindow& w)
+    {
+        return xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionHiddenService))
+            && waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && !QApplication::overrideCursor(); });
+    }
+
+    // The daemon's refusals of a password of carol's.
+    static int carolRefusals(const RsyncDaemon& daemon)
+    {
+        return daemon.logText().count(QStringLiteral("for carol: password mismatch"));
+    }
+
+    static QString storedCarolPassword(bool* found)
+    {
+        return getPassword(keychainKey(QStringLiteral("carol"), localhost(), QStringLiteral("priv")), found);
+    }
+
+    std::unique_ptr<QTimer> menuPicker;
+
 private slots:
     void initTestCase()
     {
@@ -209,6 +261,7 @@ private slots:
         window.reset();
         answerer.reset();
         trace.reset();
+        menuPicker.reset();
         clearQuitRequest();
     }
 
@@ -334,6 +387,49 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
+    // A remembered server typed, then another port for it, slowly, then Return: nothing is
+    // listed while the port is typed, and Return lists the port typed, not the stored one.
+    void portTypedForRememberedServerWins()
+    {
+        RsyncDaemon first;
+        first.addModule("pub", "Public mirror");
+        QVERIFY(first.start());
+        RsyncDaemon other;
+        other.addModule("other", "Other mirror");
+        QVERIFY(other.start());
+        RsyncDaemon six;
+        six.setAddress(QHostAddress::LocalHostIPv6);
+        six.addModule("six", "Over IPv6");
+        QVERIFY(six.start());
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), first.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(typeServer(w, "::1", six.port()));
+        QVERIFY(modulesShown(w, {"six"}));
+        const QString listingLine = QStringLiteral("populateList() => Populating");
+        const int listingsBefore = trace->lines().filter(listingLine).size();
+
+        // The server, Tab, the port: each key well within the rest, the whole well after it.
+        const QString port = QString::number(other.port());
+        QVERIFY(xinput::click(w.ui->khistorycombobox));
+        QVERIFY(waitUntil([&] { return w.ui->khistorycombobox->hasFocus(); }));
+        QVERIFY(xinput::key("ctrl+a"));
+        QVERIFY(xinput::typeWhileRunning(localhost() + '\t' + port, MainWindow::serverTypingRestMs / 3));
+        QVERIFY(waitUntil([&] { return w.ui->portEdit->text() == port; }));
+        QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore);
+        QVERIFY(xinput::key("Return"));
+
+        QVERIFY(modulesShown(w, {"other"}));
+        QTest::qWait(2 * MainWindow::serverTypingRestMs);
+        QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore + 1);
+        QVERIFY(!moduleNames(w).contains("pub"));
+        QCOMPARE(w.ui->portEdit->text(), port);
+        QVERIFY(trace->contains("--port=" + port + " 127.0.0.1::"));
+        QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(port));
+        QVERIFY(answerer->seen().isEmpty());
+        QVERIFY(noWindowLeftOpen());
+    }
+
     void restoredQueueWithoutStoredPort()
     {
         RsyncDaemon daemon;
@@ -389,7 +485,7 @@ private slots:
                 xinput::click(menu, menu->actionGeometry(menu->actions().first()));
         }));
         QCOMPARE(answerer->seen().size(), 3);  // settings, save folder, the exit question: no retry question
-        QVERIFY(answerer->seen().last().contains("Do you want to exit"));
+        QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
         QTest::qWait(2500);
         QCOMPARE(transfersStarted(), 1);
         QVERIFY(noWindowLeftOpen());
@@ -613,6 +709,233 @@ private slots:
             QVERIFY2(box.contains('"' + path + "\" (in pub)"), qPrintable(box));
         QVERIFY(box.contains("Do you want to retry?"));
         QVERIFY(trace->contains("3 files of the folder did not arrive:"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A password changed on the server: the stored one is refused once, the question comes
+    // back with the user filled in and the daemon's words, and the new password is kept.
+    void changedPasswordAsksAgain()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(daemon.startStandard());
+        daemon.writeFile("priv", "later.txt", "after the change\n");
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub", "priv"}));
+        // A mistyped password, then the right one.
+        for (const char* text : {"carol", "wrong", "carol", "secret"})
+            answerer->enterText(text);
+        QVERIFY(clickModule(w, "priv"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "secret.txt"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(saveFolder.filePath("secret.txt")), QByteArray("for carol only\n"));
+        QCOMPARE(answerer->seen().size(), 5);
+        QCOMPARE(carolRefusals(daemon), 1);
+        QVERIFY(exitFromToolbar(w));
+
+        MainWindow& second = start();
+        QVERIFY(modulesShown(second, {"priv"}));
+        QVERIFY(clickModule(second, "priv"));
+        QVERIFY(waitUntil([&] { return rowNamed(second, "secret.txt") != nullptr; }));
+        QCOMPARE(answerer->seen().size(), 5);
+
+        // The server's password changes.
+        QVERIFY(writeLocalFile(daemon.root() + "/priv.secrets", "carol:fresh\n"));
+        QString filledIn;
+        answerer->queue([&](QWidget* dialog) {
+            if (auto* question = qobject_cast<QInputDialog*>(dialog))
+                filledIn = question->textValue();
+            xinput::key("Return");
+        });
+        answerer->enterText("fresh");
+        QVERIFY(clickModule(second, "pub"));
+        QVERIFY(clickModule(second, "priv"));
+        QVERIFY(clickRow(second, "later.txt"));
+        QVERIFY(waitIdle(second));
+        QCOMPARE(fileContents(saveFolder.filePath("later.txt")), QByteArray("after the change\n"));
+        QCOMPARE(answerer->seen().size(), 7);
+        QCOMPARE(filledIn, QString("carol"));
+        QVERIFY(answerer->seen().at(5).contains("The server refused the user carol for the module priv.\n"
+                                                "The server said: auth failed on module priv\n"));
+        QCOMPARE(carolRefusals(daemon), 2);
+        bool found = false;
+        QCOMPARE(storedCarolPassword(&found), QString("fresh"));
+        QVERIFY(exitFromToolbar(second));
+
+        MainWindow& third = start();
+        QVERIFY(modulesShown(third, {"priv"}));
+        QVERIFY(clickModule(third, "priv"));
+        QVERIFY(waitUntil([&] { return rowNamed(third, "later.txt") != nullptr; }));
+        QCOMPARE(answerer->seen().size(), 7);
+        QCOMPARE(carolRefusals(daemon), 2);
+
+        // Forgotten from the module's menu (its key here): the next click asks again.
+        pickFromNextMenu("Forget the saved login");
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(xinput::key("Menu"));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !openModalDialog(); }));
+        QVERIFY(answerer->seen().last().contains("Forget the saved login of carol for the module priv?"));
+        QVERIFY(!storedSetting("Passwords/127.0.0.1/priv/carol").isValid());
+        storedCarolPassword(&found);
+        QVERIFY(!found);
+        answerer->enterText("carol");
+        answerer->enterText("fresh");
+        QVERIFY(clickModule(third, "pub"));
+        QVERIFY(clickModule(third, "priv"));
+        QVERIFY(waitUntil([&] { return rowNamed(third, "later.txt") != nullptr && answerer->pending() == 0; }));
+        QCOMPARE(answerer->seen().size(), 10);
+        QVERIFY(answerer->seen().at(8).contains("The server refused the anonymous login for the module priv."));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // The lists and the queue's rows keep their places through a transfer's start, the pause
+    // between transfers and a failure.
+    void windowKeepsStill()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        daemon.writeSizedFile("pub", "big.iso", 150 * 1024);
+        const QString gone = daemon.writeFile("pub", "gone.txt", "soon gone\n");
+        daemon.writeFile("pub", "small.txt", "small\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 100));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+
+        QSet<QString> listPlaces;
+        QSet<int> firstRowTops;
+        int shown = 0;
+        int hiddenWithQueue = 0;
+        const auto place = [](QWidget* view) {
+            const QPoint corner = view->mapToGlobal(QPoint(0, 0));
+            return QStringLiteral("%1,%2 %3x%4").arg(corner.x()).arg(corner.y()).arg(view->width()).arg(view->height());
+        };
+        QTimer look;
+        look.setInterval(10);
+        connect(&look, &QTimer::timeout, [&] {
+            listPlaces << place(w.ui->listWidget->viewport()) + ' ' + place(w.ui->treeWidget->viewport()) + ' '
+                    + place(w.ui->listDownload->viewport());
+            if (QListWidgetItem* head = w.ui->listDownload->item(0))
+                firstRowTops << w.ui->listDownload->viewport()->mapToGlobal(w.ui->listDownload->visualItemRect(head).topLeft()).y();
+            shown += w.ui->progressBar->isVisible() ? 1 : 0;
+            hiddenWithQueue += !w.ui->progressBar->isVisible() && w.ui->listDownload->count() > 0 ? 1 : 0;
+        });
+        look.start();
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "big.iso"));
+        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }));
+        QVERIFY(clickRow(w, "gone.txt"));
+        QVERIFY(clickRow(w, "small.txt"));
+        QVERIFY(QFile::remove(gone));
+        answerer->clickButton(QMessageBox::No);  // the vanished file's retry question
+        QVERIFY(waitUntil([&] { return QFileInfo::exists(saveFolder.filePath("small.txt")); }, 60000));
+        QVERIFY(waitUntil([&] { return !w.downloading.process; }));
+        look.stop();
+
+        QVERIFY(answerer->seen().size() == 3 && answerer->seen().last().contains("retry"));
+        QVERIFY(shown > 0 && hiddenWithQueue > 0);
+        QCOMPARE(listPlaces.size(), 1);
+        QCOMPARE(firstRowTops.size(), 1);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // At the first start the demo's names, sizes and dates read whole, and the tool bar shows
+    // all its actions; the size and columns left are those of the next start.
+    void firstWindowShowsNames()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public demo files");
+        for (const char* path : {"README.txt", "docs.tar.gz", "docs/getting-started.md", "images/checker.pbm",
+                                 "music/sample.ogg", "isos/large.iso"})
+            daemon.writeFile("pub", path, "demo\n");
+        daemon.addMembersModule("private", "Needs user demo, password demo", {{"demo", "demo"}});
+        daemon.addModule("hidden", QString(), {"list = no"});
+        QVERIFY(daemon.start());
+        MainWindow& w = start(false);
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub", "private"}));
+        QVERIFY(clickModule(w, "pub"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "docs.tar.gz") && !QApplication::overrideCursor(); }));
+
+        QTreeWidget* tree = w.ui->treeWidget;
+        QHeaderView* header = tree->header();
+        for (int column = 0; column <= 3; ++column) {
+            // Each top-level cell, behind its branch for the Path column, fits its column.
+            for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+                const int needed = tree->sizeHintForIndex(tree->model()->index(row, column)).width()
+                    + (column == 0 ? tree->indentation() : 0);
+                QVERIFY2(header->sectionSize(column) >= needed,
+                         qPrintable(tree->topLevelItem(row)->text(column) + " in column " + QString::number(column)));
+            }
+            QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <= tree->viewport()->width());
+        }
+        QWidget* exit = w.ui->toolBar->widgetForAction(w.ui->actionExit);
+        QVERIFY(exit && exit->isVisible());
+        QVERIFY(w.ui->toolBar->rect().contains(exit->geometry()));
+        QVERIFY(w.screen()->availableGeometry().contains(w.geometry()));
+        const int row = moduleNames(w).indexOf("private");
+        QCOMPARE(w.ui->listWidget->item(row)->toolTip(), QString("Needs user demo, password demo"));
+
+        // What the user leaves comes back at the next start.
+        w.resize(w.width() - 40, w.height() + 30);
+        header->resizeSection(3, header->sectionSize(3) + 25);
+        const QSize size = w.size();
+        const int dateWidth = header->sectionSize(3);
+        QVERIFY(exitFromToolbar(w));
+        MainWindow& again = start(false);
+        QCOMPARE(again.size(), size);
+        QCOMPARE(again.ui->treeWidget->header()->sectionSize(3), dateWidth);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A hidden module is asked for by name from an empty field, a name the daemon does not
+    // have is not kept, and one that is can be taken back from its menu or with Delete.
+    void hiddenModulesTakenBack()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(daemon.startStandard());
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub", "priv"}));
+        QString prefilled = "unseen";
+        answerer->queue([&](QWidget* dialog) {
+            if (auto* question = qobject_cast<QInputDialog*>(dialog))
+                prefilled = question->textValue();
+            xinput::type("nosuch");
+            xinput::key("Return");
+        });
+        answerer->clickButton(QMessageBox::Ok);
+        QVERIFY(triggerHiddenModule(w));
+        QCOMPARE(prefilled, QString());
+        QVERIFY(answerer->seen().last().contains("The server 127.0.0.1 has no module named nosuch"));
+        QVERIFY(!moduleNames(w).contains("nosuch"));
+        QVERIFY(!storedSetting("Hidden/127.0.0.1/nosuch").isValid());
+
+        answerer->enterText("ghost");
+        QVERIFY(triggerHiddenModule(w));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "ghost.txt") != nullptr; }));
+        QCOMPARE(storedSetting("Hidden/127.0.0.1/ghost"), QVariant("true"));
+        pickFromNextMenu("Remove this hidden module");
+        QVERIFY(rightClickModule(w, "ghost"));
+        QVERIFY(waitUntil([&] { return !moduleNames(w).contains("ghost"); }));
+        QVERIFY(!storedSetting("Hidden/127.0.0.1/ghost").isValid());
+
+        answerer->enterText("ghost");
+        QVERIFY(triggerHiddenModule(w));
+        QVERIFY(clickModule(w, "ghost"));
+        QVERIFY(xinput::key("Delete"));
+        QVERIFY(waitUntil([&] { return !moduleNames(w).contains("ghost"); }));
+        QVERIFY(!storedSetting("Hidden/127.0.0.1/ghost").isValid());
+        // A module the daemon lists stays.
+        QVERIFY(clickModule(w, "pub"));
+        QVERIFY(xinput::key("Delete"));
+        QTest::qWait(300);
+        QVERIFY(moduleNames(w).contains("pub"));
         QVERIFY(noWindowLeftOpen());
     }
 };

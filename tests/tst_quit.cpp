@@ -15,9 +15,13 @@
 
 using namespace testsupport;
 
-static const QString firstSentence =
-    "Exiting will stop downloading, and will clear the download queue.\nDo you want to exit ?";
-static const QString saveSentence = "Clicking Save button, You can save the list of downloads\n";
+// The quit question with the queue saved automatically, and without.
+static const QString autosavedQuestion =
+    "Quit Brevoli?\n\nYes: stop downloading and quit. The download queue is kept and offered again at the next "
+    "start.\nNo: go on downloading.";
+static const QString unsavedQuestion =
+    "Quit Brevoli?\n\nYes: stop downloading and quit, without saving the download queue.\nSave: save the "
+    "download queue for the next start, stop downloading and quit.\nNo: go on downloading.";
 
 // The tray icon, hiding on close, and quitting.
 class QuitTest : public QObject
@@ -89,7 +93,7 @@ private slots:
         if (transfer)
             QVERIFY(setup.start(1024 * 1024));
         DialogAnswerer answerer;
-        qint64 rsync = 0;
+        QList<qint64> rsync;
         {
             MainWindow window;
             window.show();
@@ -97,7 +101,10 @@ private slots:
             QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
             if (transfer) {
                 QVERIFY(setup.queueSlowTransfer(window));
-                rsync = setup.transfer->processId();
+                // Once bytes arrive, rsync has forked the child that writes them.
+                QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
+                rsync = QList<qint64>{setup.transfer->processId()} + childProcesses(setup.transfer->processId());
+                QVERIFY(rsync.size() > 1);
             }
             bool accepted = false;
 
@@ -106,9 +113,15 @@ private slots:
             QVERIFY(accepted);
             QVERIFY(!window.isVisible());
         }
-        // The window is gone with the program: a transfer still running ends with it.
-        if (transfer)
-            QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(rsync)));
+        // The window is gone with the program: a transfer still running ends with it, every
+        // rsync process of it, and the stored queue keeps the entry for the next start.
+        for (qint64 pid : rsync)
+            // A moment for rsync's child to end after its parent; left alone it would run for seconds.
+            QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 2000), qPrintable(QString::number(pid)));
+        if (transfer) {
+            QCOMPARE(storedSetting("Downloads/rows"), QVariant(1));
+            QCOMPARE(storedSetting("Downloads/0"), QVariant(queueEntryText("big.iso", "127.0.0.1", "pub")));
+        }
         QVERIFY(answerer.seen().isEmpty());
         QVERIFY(!QSettings().contains("CloseCheckbox"));
     }
@@ -152,13 +165,13 @@ private slots:
         QTest::addColumn<int>("storedRows");  // -1: no queue stored
         const int yesNo = QMessageBox::Yes | QMessageBox::No;
         const int yesNoSave = yesNo | QMessageBox::Save;
-        // The two sentences stand on lines of their own.
-        const QString both = firstSentence + '\n' + saveSentence;
-        QTest::newRow("auto-save on, Yes") << true << int(QMessageBox::Yes) << yesNo << firstSentence << true << -1;
-        QTest::newRow("auto-save on, No") << true << int(QMessageBox::No) << yesNo << firstSentence << false << -1;
-        QTest::newRow("auto-save off, Save") << false << int(QMessageBox::Save) << yesNoSave << both << true << 2;
-        QTest::newRow("auto-save off, Yes") << false << int(QMessageBox::Yes) << yesNoSave << both << true << -1;
-        QTest::newRow("auto-save off, No") << false << int(QMessageBox::No) << yesNoSave << both << false << -1;
+        const QString& on = autosavedQuestion;
+        const QString& off = unsavedQuestion;
+        QTest::newRow("auto-save on, Yes") << true << int(QMessageBox::Yes) << yesNo << on << true << -1;
+        QTest::newRow("auto-save on, No") << true << int(QMessageBox::No) << yesNo << on << false << -1;
+        QTest::newRow("auto-save off, Save") << false << int(QMessageBox::Save) << yesNoSave << off << true << 2;
+        QTest::newRow("auto-save off, Yes") << false << int(QMessageBox::Yes) << yesNoSave << off << true << -1;
+        QTest::newRow("auto-save off, No") << false << int(QMessageBox::No) << yesNoSave << off << false << -1;
     }
 
     void queuedQuitAsks()

@@ -25,8 +25,11 @@ namespace {
 
 const QString socketErrorText = QStringLiteral("Error in socket I/O. There was an error with the socket input/output.");
 // The box of a module list from a port where nothing listens, with rsync's words.
-const QString refusedConnectionText =
-    socketErrorText + "\nrsync said: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)";
+QString refusedConnectionText(const QString& port)
+{
+    return "Nothing listens on port " + port + " of 127.0.0.1.\nrsync said: [Receiver] failed to connect to 127.0.0.1 "
+           "(127.0.0.1): Connection refused (111)";
+}
 const QString server = QStringLiteral("127.0.0.1");
 
 QStringList rows(const MainWindow& window)
@@ -105,7 +108,7 @@ private:
 };
 
 enum ProcessEnd { RunToEnd, LeftRunning, NeverStarted };
-enum HiddenAnswer { AcceptUnchanged, Cancel, EmptyName };
+enum HiddenAnswer { KnownName, UnknownName, Cancel, EmptyName };
 
 } // namespace
 
@@ -304,7 +307,7 @@ private slots:
         QTest::newRow("port changed with the connect button")
             << lastServer("{closed}") << QString() << QString() << "{port}"
             << QStringList{"Port changed", listing, "Saving server configuration in settings"} << server << "{port}"
-            << "{port}" << modules << QStringList{rsyncErrorBox(refusedConnectionText)};
+            << "{port}" << modules << QStringList{rsyncErrorBox(refusedConnectionText("{closed}"))};
 
         // An empty last server: the box keeps the restored history and nothing is listed at start.
         QVariantMap saved = lastServer("873");
@@ -327,7 +330,7 @@ private slots:
         QTest::newRow("empty port field")
             << lastServer("{port}") << QString() << QString() << ""
             << QStringList{"Port changed", "/usr/bin/rsync -4 --contimeout=20 --port=0 127.0.0.1::"}
-            << server << "{port}" << "" << QStringList() << QStringList{rsyncErrorBox(refusedConnectionText)};
+            << server << "{port}" << "" << QStringList() << QStringList{rsyncErrorBox(refusedConnectionText("873"))};
     }
     void populateList()
     {
@@ -366,6 +369,8 @@ private slots:
             QCOMPARE(trace.lines().filter(QStringLiteral("populateList() => Populating")).size(), 1);
         QCOMPARE(rows(window), listed);
         QCOMPARE(window.ui->portEdit->text(), resolve(portEditText));
+        for (QString& box : boxes)
+            box = resolve(box);
         QCOMPARE(answerer.seen(), boxes);
         QVERIFY(answerer.unexpected().isEmpty());
         QVERIFY(rowNames(window).isEmpty());
@@ -433,35 +438,42 @@ private slots:
     void hiddenService_data()
     {
         QTest::addColumn<HiddenAnswer>("answer");
-        QTest::newRow("accepted unchanged") << AcceptUnchanged;
-        QTest::newRow("cancelled") << Cancel;
-        QTest::newRow("empty name") << EmptyName;
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a module the daemon has") << KnownName << "test";
+        QTest::newRow("a name the daemon does not know") << UnknownName << "nosuch";
+        QTest::newRow("cancelled") << Cancel << "test";
+        QTest::newRow("empty name") << EmptyName << "";
     }
     void hiddenService()
     {
         QFETCH(HiddenAnswer, answer);
+        QFETCH(QString, typed);
         storeSettings(lastServer(port()));
         DialogAnswerer answerer;
         MainWindow window;
         const QStringList modules = rows(window);
-        QString proposed;
+        QString proposed = QStringLiteral("unseen");
         answerer.queue([&](QWidget* dialog) {
             auto input = qobject_cast<QInputDialog*>(dialog);
             QVERIFY(input);
             proposed = input->textValue();
+            input->setTextValue(typed);
             if (answer == Cancel)
                 input->reject();
-            else {
-                if (answer == EmptyName)
-                    input->setTextValue(QString());
+            else
                 input->done(QDialog::Accepted);
-            }
         });
+        if (answer == UnknownName)
+            answerer.clickButton(QMessageBox::Ok);
         QVERIFY(call(&window, "on_actionHiddenService_triggered"));
-        QCOMPARE(proposed, QStringLiteral("test"));
+        QCOMPARE(proposed, QString());
         QVERIFY(answerer.unexpected().isEmpty());
-        const bool added = answer == AcceptUnchanged;
-        QCOMPARE(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/test")), added);
+        const bool added = answer == KnownName;
+        QCOMPARE(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/") + typed), added);
+        QCOMPARE(answerer.seen().size(), answer == UnknownName ? 2 : 1);
+        if (answer == UnknownName)
+            QCOMPARE(answerer.seen().last(),
+                     messageBox("The server 127.0.0.1 has no module named nosuch, so it was not added."));
         if (!added) {
             QCOMPARE(rows(window), modules);
             QVERIFY(rowNames(window).isEmpty());
@@ -501,8 +513,7 @@ private slots:
                              "insufficient permissions or resources to invoke the program.");
         QTest::newRow("still running")
             << QStringLiteral("/bin/sleep") << QStringList{"30"} << LeftRunning << false << true
-            << rsyncErrorBox("The last waitFor...() function timed out. The state of QProcess is unchanged, and you "
-                             "can try calling waitFor...() again.");
+            << rsyncErrorBox("The server did not answer within 10 s.");
     }
     void testRsyncReturn()
     {
@@ -573,7 +584,7 @@ private slots:
         answerer.clickButton(QMessageBox::Ok);
         MainWindow window;
         QVERIFY(rows(window).isEmpty());
-        QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(refusedConnectionText)});
+        QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(refusedConnectionText(QString::number(m_closedPort)))});
     }
 
     void optionLikeServer_data()

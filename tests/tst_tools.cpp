@@ -234,7 +234,7 @@ private slots:
             {3, "Errors selecting input/output files, dirs. There was a problem with the source or destination file "
                 "or directory specified in the rsync command."},
             {4, "Requested action not supported: An attempt was made to use an unsupported action or option."},
-            {5, "Error starting client-server protocol. There was an error starting the client-server protocol."},
+            {5, "Error starting client-server protocol."},
             {6, "Daemon unable to append to log-file. The rsync daemon was unable to write to its log file."},
             {10, "Error in socket I/O. There was an error with the socket input/output."},
             {11, "Error in file I/O. There was an error reading or writing to a file."},

@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QTranslator>
@@ -297,14 +299,12 @@ private slots:
                                QStringLiteral("echo '@ERROR: max connections (1) reached -- try again later' >&2; exit 5")};
         QTest::newRow("fr, the daemon's words")
             << "fr" << busy
-            << QString::fromUtf8("Erreur rsync\u00a0:\nErreur au démarrage du protocole client-serveur. Une erreur s'est "
-                                 "produite au démarrage du protocole client-serveur.\nLe serveur a répondu\u00a0: max "
-                                 "connections (1) reached -- try again later");
+            << QString::fromUtf8("Erreur rsync\u00a0:\nErreur au démarrage du protocole client-serveur.\nLe serveur a "
+                                 "répondu\u00a0: max connections (1) reached -- try again later");
         QTest::newRow("de, the daemon's words")
             << "de" << busy
-            << QString::fromUtf8("rsync-Fehler:\nFehler beim Starten des Client-Server-Protokolls. Beim Starten des "
-                                 "Client-Server-Protokolls ist ein Fehler aufgetreten.\nDer Server meldet: max "
-                                 "connections (1) reached -- try again later");
+            << QString::fromUtf8("rsync-Fehler:\nFehler beim Starten des Client-Server-Protokolls.\nDer Server meldet: "
+                                 "max connections (1) reached -- try again later");
     }
     void rsyncErrorBoxSpeaksTheLanguage()
     {
@@ -321,6 +321,216 @@ private slots:
         answerer.clickButton(QMessageBox::Ok);
         QVERIFY(testRsyncReturn(&window, &process, rsyncComplaint(process.readAllStandardError())));
         QCOMPARE(answerer.seen(), QStringList{QStringLiteral("Brevoli\n") + expected + '\n'});
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // What rsync printed (captured from rsync 3.5 on a machine of this kind), told in the
+    // user's terms first; rsync's words follow in the box as they came.
+    void failureCauseSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("saveFolder");
+        QTest::addColumn<QString>("expected");
+        const QByteArray socket10 = "rsync error: error in socket IO (code 10) at clientserver.c(165) [Receiver=3.5.0]\n";
+        const QByteArray closedPort =
+            "rsync: [Receiver] failed to connect to 127.0.0.1 (127.0.0.1): Connection refused (111)\n" + socket10;
+        const QByteArray unknownName = "rsync: getaddrinfo: nosuch.invalid 873: Name or service not known\n" + socket10;
+        const QByteArray readOnly = "rsync: [receiver] mkstemp \"/srv/dl/.big.iso.Vuf7Ze\" failed: Permission denied "
+                                    "(13)\nrsync error: some files/attrs were not transferred (see previous errors) "
+                                    "(code 23) at main.c(1956) [generator=3.5.0]\n";
+        const QByteArray refusedFolder = "rsync: [Receiver] mkdir \"/srv/dl\" failed: Permission denied (13)\n"
+                                         "rsync error: error in file IO (code 11) at main.c(808) [Receiver=3.5.0]\n";
+        const QByteArray vanishedFolder = "rsync: [Receiver] mkdir \"/srv/dl\" failed: No such file or directory (2)\n"
+                                          "rsync error: error in file IO (code 11) at main.c(808) [Receiver=3.5.0]\n";
+        const QByteArray notAFolder = "rsync: [Receiver] ERROR: cannot stat destination \"/srv/dl/\": Not a directory "
+                                      "(20)\nrsync error: errors selecting input/output files, dirs (code 3) at "
+                                      "main.c(789) [Receiver=3.5.0]\n";
+        const QByteArray sentOff = "rsync: [sender] send_files failed to open \"/big.iso\" (in pub): Permission denied "
+                                   "(13)\nrsync error: some files/attrs were not transferred (see previous errors) "
+                                   "(code 23) at main.c(1956) [generator=3.5.0]\n";
+        const QByteArray authFailed = "@ERROR: auth failed on module priv\nrsync error: error starting client-server "
+                                      "protocol (code 5) at main.c(1954) [Receiver=3.5.0]\n";
+        const QString host = QStringLiteral("127.0.0.1");
+        const QString folder = QStringLiteral("/srv/dl");
+        const struct {
+            const char* name;
+            QByteArray output;
+            int exitCode;
+            QString server;
+            QString saveFolder;
+            const char* en;
+            const char* fr;
+            const char* de;
+        } cases[] = {
+            {"closed port", closedPort, 10, host, QString(), "Nothing listens on port 38799 of 127.0.0.1.",
+             "Aucun service n'écoute sur le port 38799 de 127.0.0.1.", "Auf Port 38799 von 127.0.0.1 lauscht kein Dienst."},
+            {"closed default port", closedPort, 10, "localhost", QString(), "Nothing listens on port 873 of localhost.",
+             "Aucun service n'écoute sur le port 873 de localhost.", "Auf Port 873 von localhost lauscht kein Dienst."},
+            {"unknown name", unknownName, 10, "nosuch.invalid", QString(), "No server is known by the name nosuch.invalid.",
+             "Aucun serveur n'est connu sous le nom nosuch.invalid.", "Unter dem Namen nosuch.invalid ist kein Server bekannt."},
+            {"read-only save folder", readOnly, 23, host, folder, "Brevoli cannot write into the save folder /srv/dl.",
+             "Brevoli ne peut pas écrire dans le dossier d'enregistrement /srv/dl.",
+             "Brevoli kann nicht in den Speicherordner /srv/dl schreiben."},
+            {"save folder refused", refusedFolder, 11, host, folder, "Brevoli cannot write into the save folder /srv/dl.",
+             "Brevoli ne peut pas écrire dans le dossier d'enregistrement /srv/dl.",
+             "Brevoli kann nicht in den Speicherordner /srv/dl schreiben."},
+            {"save folder gone", vanishedFolder, 11, host, folder, "Brevoli cannot write into the save folder /srv/dl.",
+             "Brevoli ne peut pas écrire dans le dossier d'enregistrement /srv/dl.",
+             "Brevoli kann nicht in den Speicherordner /srv/dl schreiben."},
+            {"save folder is a file", notAFolder, 3, host, folder, "Brevoli cannot write into the save folder /srv/dl.",
+             "Brevoli ne peut pas écrire dans le dossier d'enregistrement /srv/dl.",
+             "Brevoli kann nicht in den Speicherordner /srv/dl schreiben."},
+            // The server's side failing is not the save folder.
+            {"sender cannot read", sentOff, 23, host, folder,
+             "Partial transfer due to error. The rsync command completed with an error, but some files may have been "
+             "transferred successfully.",
+             "Transfert partiel dû à une erreur. La commande rsync s'est terminée avec une erreur, mais certains "
+             "fichiers ont peut-être été transférés.",
+             "Teilweise Übertragung wegen eines Fehlers. Der rsync-Befehl wurde mit einem Fehler beendet, einige "
+             "Dateien wurden jedoch möglicherweise erfolgreich übertragen."},
+            {"socket error without words", socket10, 10, host, QString(),
+             "Error in socket I/O. There was an error with the socket input/output.",
+             "Erreur d'E/S sur le socket. Une erreur s'est produite lors des entrées/sorties sur le socket.",
+             "Fehler bei der Socket-Ein-/Ausgabe. Bei der Ein-/Ausgabe über den Socket ist ein Fehler aufgetreten."},
+            {"refused login, said once", authFailed, 5, host, QString(), "Error starting client-server protocol.",
+             "Erreur au démarrage du protocole client-serveur.", "Fehler beim Starten des Client-Server-Protokolls."},
+        };
+        for (const auto& entry : cases) {
+            const char* texts[] = {entry.en, entry.fr, entry.de};
+            const char* languages[] = {"en", "fr", "de"};
+            for (int i = 0; i < 3; ++i)
+                QTest::addRow("%s, %s", languages[i], entry.name)
+                    << languages[i] << entry.output << entry.exitCode << entry.server << entry.saveFolder
+                    << QString::fromUtf8(texts[i]);
+        }
+    }
+    void failureCauseSpeaksTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, output);
+        QFETCH(int, exitCode);
+        QFETCH(QString, server);
+        QFETCH(QString, saveFolder);
+        QFETCH(QString, expected);
+        std::optional<InstalledCatalogue> catalogue;
+        if (language != QLatin1String("en"))
+            QVERIFY(catalogue.emplace(language).loaded());
+        // The port of the address typed; 0 for an empty port field, which rsync reads as 873.
+        const quint16 port = server == QLatin1String("127.0.0.1") ? 38799 : server == QLatin1String("localhost") ? 0 : 873;
+
+        QCOMPARE(rsyncFailureText(exitCode, rsyncComplaint(output), server, port, saveFolder), expected);
+    }
+
+    void silentServerSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en") << "en" << "The server did not answer within 10 s.";
+        QTest::newRow("fr") << "fr" << QString::fromUtf8("Le serveur n'a pas répondu en 10\u00a0s.");
+        QTest::newRow("de") << "de" << "Der Server hat nicht innerhalb von 10 s geantwortet.";
+    }
+    void silentServerSpeaksTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        std::optional<InstalledCatalogue> catalogue;
+        if (language != QLatin1String("en"))
+            QVERIFY(catalogue.emplace(language).loaded());
+        QCOMPARE(silentServerText(), expected);
+    }
+
+    // Each question names every one of its buttons, as the button shows it, and says what it does.
+    void questionsSayWhatTheirButtonsDo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("expected");
+        const struct {
+            const char* question;
+            const char* en;
+            const char* fr;
+            const char* de;
+        } questions[] = {
+            {"start-up",
+             "Downloads were interrupted when Brevoli last ended.\n\nYes: resume them now.\nNo: keep them for the next "
+             "start, without downloading now.\nDelete: clear the list of interrupted downloads.",
+             "Des téléchargements ont été interrompus lors de la dernière fermeture de Brevoli.\n\nOui\u00a0: les "
+             "reprendre maintenant.\nNon\u00a0: les garder pour le prochain démarrage, sans rien télécharger "
+             "maintenant.\nSupprimer\u00a0: effacer la liste des téléchargements interrompus.",
+             "Beim letzten Beenden von Brevoli wurden Downloads unterbrochen.\n\nJa: sie jetzt fortsetzen.\nNein: sie "
+             "für den nächsten Start behalten, ohne jetzt herunterzuladen.\nLöschen: die Liste der unterbrochenen "
+             "Downloads leeren."},
+            {"quit, auto-save on",
+             "Quit Brevoli?\n\nYes: stop downloading and quit. The download queue is kept and offered again at the "
+             "next start.\nNo: go on downloading.",
+             "Quitter Brevoli\u202f?\n\nOui\u00a0: arrêter le téléchargement et quitter. La file de téléchargement "
+             "est gardée et proposée de nouveau au prochain démarrage.\nNon\u00a0: continuer le téléchargement.",
+             "Brevoli beenden?\n\nJa: den Download abbrechen und beenden. Die Download-Warteschlange bleibt erhalten "
+             "und wird beim nächsten Start wieder angeboten.\nNein: weiter herunterladen."},
+            {"quit, auto-save off",
+             "Quit Brevoli?\n\nYes: stop downloading and quit, without saving the download queue.\nSave: save the "
+             "download queue for the next start, stop downloading and quit.\nNo: go on downloading.",
+             "Quitter Brevoli\u202f?\n\nOui\u00a0: arrêter le téléchargement et quitter, sans enregistrer la file "
+             "de téléchargement.\nEnregistrer\u00a0: enregistrer la file de téléchargement pour le prochain "
+             "démarrage, arrêter le téléchargement et quitter.\nNon\u00a0: continuer le téléchargement.",
+             "Brevoli beenden?\n\nJa: den Download abbrechen und beenden, ohne die Download-Warteschlange zu "
+             "speichern.\nSpeichern: die Download-Warteschlange für den nächsten Start speichern, den Download "
+             "abbrechen und beenden.\nNein: weiter herunterladen."},
+        };
+        for (const auto& entry : questions) {
+            QTest::addRow("en, %s", entry.question) << "en" << entry.question << QString::fromUtf8(entry.en);
+            QTest::addRow("fr, %s", entry.question) << "fr" << entry.question << QString::fromUtf8(entry.fr);
+            QTest::addRow("de, %s", entry.question) << "de" << entry.question << QString::fromUtf8(entry.de);
+        }
+    }
+    void questionsSayWhatTheirButtonsDo()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        QFETCH(QString, expected);
+        std::optional<InstalledCatalogue> catalogue;
+        QTranslator toolkit;
+        if (language != QLatin1String("en")) {
+            QVERIFY(catalogue.emplace(language).loaded());
+            // The standard buttons in the language, as the program loads them.
+            QVERIFY(toolkit.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                 QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&toolkit);
+        }
+        clearSettings();
+        QString asked;
+        QStringList buttons;
+        DialogAnswerer answerer;
+        answerer.queue([&](QWidget* dialog) {
+            auto box = qobject_cast<QMessageBox*>(dialog);
+            if (!box)
+                return;
+            asked = box->text().isEmpty() ? box->informativeText() : box->text();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text().remove('&');
+            box->button(QMessageBox::No)->click();
+        });
+        if (question == QLatin1String("start-up")) {
+            windowdriver::storeQueue({queueEntry("a.iso")}, 1);
+            MainWindow window;
+        } else {
+            MainWindow window;
+            window.config.autosaveCheckbox->setChecked(question.endsWith(QLatin1String("on")));
+            window.ui->listDownload->addItem(queueEntry("a.iso"));
+            window.trayIcon->contextMenu()->actions().first()->trigger();
+        }
+        QCoreApplication::removeTranslator(&toolkit);
+        clearSettings();
+
+        QCOMPARE(asked, expected);
+        // After the blank line, one line per button.
+        QCOMPARE(asked.section(QStringLiteral("\n\n"), 1).split('\n').size(), buttons.size());
+        for (const QString& button : buttons)
+            QVERIFY2(asked.contains('\n' + button + (language == QLatin1String("fr") ? "\u00a0:" : ":")),
+                     qPrintable(button));
         QVERIFY(answerer.unexpected().isEmpty());
     }
 

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QtTest>
 
 using namespace testsupport;
@@ -57,6 +58,24 @@ static QString trayMessage()
                 if (!label->text().isEmpty())
                     texts << label->text();
     return texts.join('\n');
+}
+
+// Opens the tray icon's menu with a right click on the icon and clicks its Quit entry, as
+// the user does; false when the menu did not come.
+static bool quitFromTrayMenu(const MainWindow& window)
+{
+    const QRect icon = dockedIcon(*window.trayIcon);
+    QMenu* menu = window.trayIcon->contextMenu();
+    if (!icon.isValid() || !menu || !xinput::clickAt(icon.center(), 3)
+        || !waitUntil([&] { return menu->isVisible() && !menu->geometry().isEmpty(); }))
+        return false;
+    return xinput::click(menu, menu->actionGeometry(menu->actions().first()));
+}
+
+// The transfer's rsync and the processes it started.
+static QList<qint64> rsyncProcesses(const QProcess* transfer)
+{
+    return QList<qint64>{transfer->processId()} + childProcesses(transfer->processId());
 }
 
 // Hiding to the tray and the close note, on a real X server with and without a system tray.
@@ -195,6 +214,58 @@ private slots:
         QVERIFY(setup.stillRunning(window));
         QVERIFY(windowdriver::waitIdle(window));
         QCOMPARE(setup.copied(), setup.original());
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
+    // Quitting from the tray while the window is hidden: No leaves the program and its
+    // transfer running; Yes then ends it, with every rsync process of the transfer.
+    void trayQuitWhileHiddenDoesWhatWasAnswered()
+    {
+        QVERIFY(tray.setPresent(true));
+        TransferSetup setup;
+        QVERIFY(setup.start(1024 * 1024));
+        const QString second = setup.daemon.writeSizedFile("pub", "more.iso", 2 * 1024 * 1024);
+        QSettings().setValue("CloseCheckbox", true);
+        xinput::DialogAnswerer answerer;
+        QList<qint64> stopped;
+        {
+            MainWindow window;
+            window.show();
+            QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
+            QVERIFY(setup.queueSlowTransfer(window));
+            QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, "more.iso")));
+            QCOMPARE(window.ui->listDownload->count(), 2);
+            QVERIFY(!closeWindow(window, true));
+            QVERIFY(!window.isVisible());
+            const auto quitAnswering = [&](QMessageBox::StandardButton button) {
+                answerer.clickButton(button);
+                return endsEventLoop([&] {
+                    QVERIFY(quitFromTrayMenu(window));
+                    waitUntil([&] { return answerer.pending() == 0 && !openModalDialog(); }, 30000);
+                });
+            };
+
+            QVERIFY(!quitAnswering(QMessageBox::No));
+
+            QCOMPARE(answerer.pending(), 0);
+            QVERIFY(!window.isVisible());
+            QVERIFY(setup.stillRunning(window));
+            QVERIFY(waitUntil([&] { return setup.copied() == setup.original(); }, 30000));
+            // The next entry is under way: bytes of it beside the whole first file.
+            QVERIFY(waitUntil([&] {
+                return window.ui->listDownload->count() == 1 && window.downloading.process
+                    && windowdriver::bytesIn(setup.saveFolder.path()) > 1024 * 1024;
+            }, 30000));
+            stopped = rsyncProcesses(window.downloading.process);
+
+            QVERIFY(quitAnswering(QMessageBox::Yes));
+        }
+        clearQuitRequest();
+        for (qint64 pid : stopped)
+            // A moment for rsync's child to end after its parent; left alone it would run for seconds.
+            QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 2000), qPrintable(QString::number(pid)));
+        QVERIFY(fileContents(setup.saveFolder.filePath("more.iso")) != fileContents(second));
+        QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 

@@ -248,10 +248,6 @@
         <translation>Klicken Sie auf eine Datei, um sie zur Download-Warteschlange hinzuzufügen; Brevoli lädt die Dateien nacheinander herunter.</translation>
     </message>
     <message>
-        <source>A list of interrupted downloads exists, do you want to continue downloading ? if not the list will be cleared</source>
-        <translation>Es gibt unterbrochene Downloads. Möchten Sie sie fortsetzen? Wenn Sie „Löschen“ wählen, wird ihre Liste gelöscht.</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
@@ -371,19 +367,6 @@ Möchten Sie es erneut versuchen?</translation>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
         <extracomment>“Quit” is the entry “&amp;Quit” of the tray icon&apos;s menu</extracomment>
         <translation>Das Programm läuft im Systemabschnitt der Kontrollleiste weiter. Um es zu beenden, wählen Sie &lt;b&gt;Beenden&lt;/b&gt; im Kontextmenü seines Symbols.</translation>
-    </message>
-    <message>
-        <source>Exiting will stop downloading, and will clear the download queue.
-Do you want to exit ?</source>
-        <translation>Beim Beenden wird der Download abgebrochen und die Download-Warteschlange geleert.
-Möchten Sie das Programm beenden?</translation>
-    </message>
-    <message>
-        <source>Clicking Save button, You can save the list of downloads
-</source>
-        <extracomment>Follows the quit question when the queue is not saved automatically; “Save” is the name of one of the box&apos;s buttons</extracomment>
-        <translation>Klicken Sie auf „Speichern“, um die Liste der Downloads zu speichern.
-</translation>
     </message>
     <message>
         <source>Version:</source>
@@ -569,6 +552,61 @@ Möchten Sie das Programm beenden?</translation>
         <translation>der Issue-Tracker des Brevoli-Projekts</translation>
     </message>
     <message>
+        <source>Downloads were interrupted when Brevoli last ended.
+
+Yes: resume them now.
+No: keep them for the next start, without downloading now.
+Delete: clear the list of interrupted downloads.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Beim letzten Beenden von Brevoli wurden Downloads unterbrochen.
+
+Ja: sie jetzt fortsetzen.
+Nein: sie für den nächsten Start behalten, ohne jetzt herunterzuladen.
+Löschen: die Liste der unterbrochenen Downloads leeren.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop downloading and quit. The download queue is kept and offered again at the next start.
+No: go on downloading.</source>
+        <extracomment>“Yes” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Ja: den Download abbrechen und beenden. Die Download-Warteschlange bleibt erhalten und wird beim nächsten Start wieder angeboten.
+Nein: weiter herunterladen.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop downloading and quit, without saving the download queue.
+Save: save the download queue for the next start, stop downloading and quit.
+No: go on downloading.</source>
+        <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Ja: den Download abbrechen und beenden, ohne die Download-Warteschlange zu speichern.
+Speichern: die Download-Warteschlange für den nächsten Start speichern, den Download abbrechen und beenden.
+Nein: weiter herunterladen.</translation>
+    </message>
+    <message>
+        <source>The server %2 has no module named %1, so it was not added.</source>
+        <extracomment>%1 is the module name typed, %2 the server</extracomment>
+        <translation>Der Server %2 hat kein Modul namens %1, daher wurde es nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Forget the saved login</source>
+        <translation>Gespeicherte Anmeldung vergessen</translation>
+    </message>
+    <message>
+        <source>Remove this hidden module</source>
+        <translation>Dieses versteckte Modul entfernen</translation>
+    </message>
+    <message>
+        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
+        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
+        <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
+    </message>
+    <message>
         <source>%1/s</source>
         <extracomment>Speed of a folder&apos;s transfer, after the amount per second (as in &quot;1.20 MB/s&quot;)</extracomment>
         <translation>%1/s</translation>
@@ -639,10 +677,6 @@ Möchten Sie das Programm beenden?</translation>
         <translation>Angeforderte Aktion nicht unterstützt: Es wurde versucht, eine nicht unterstützte Aktion oder Option zu verwenden.</translation>
     </message>
     <message>
-        <source>Error starting client-server protocol. There was an error starting the client-server protocol.</source>
-        <translation>Fehler beim Starten des Client-Server-Protokolls. Beim Starten des Client-Server-Protokolls ist ein Fehler aufgetreten.</translation>
-    </message>
-    <message>
         <source>Daemon unable to append to log-file. The rsync daemon was unable to write to its log file.</source>
         <translation>Der Daemon kann nicht in die Protokolldatei schreiben. Der rsync-Daemon konnte nicht in seine Protokolldatei schreiben.</translation>
     </message>
@@ -699,6 +733,26 @@ Möchten Sie das Programm beenden?</translation>
     <message>
         <source>rsync said: %1</source>
         <translation>rsync meldet: %1</translation>
+    </message>
+    <message>
+        <source>Error starting client-server protocol.</source>
+        <translation>Fehler beim Starten des Client-Server-Protokolls.</translation>
+    </message>
+    <message>
+        <source>The server did not answer within %1 s.</source>
+        <translation>Der Server hat nicht innerhalb von %1 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>Nothing listens on port %1 of %2.</source>
+        <translation>Auf Port %1 von %2 lauscht kein Dienst.</translation>
+    </message>
+    <message>
+        <source>No server is known by the name %1.</source>
+        <translation>Unter dem Namen %1 ist kein Server bekannt.</translation>
+    </message>
+    <message>
+        <source>Brevoli cannot write into the save folder %1.</source>
+        <translation>Brevoli kann nicht in den Speicherordner %1 schreiben.</translation>
     </message>
 </context>
 <context>

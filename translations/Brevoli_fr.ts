@@ -248,10 +248,6 @@
         <translation>Cliquez sur un fichier pour l&apos;ajouter à la file de téléchargement&#xa0;: Brevoli télécharge un fichier à la fois.</translation>
     </message>
     <message>
-        <source>A list of interrupted downloads exists, do you want to continue downloading ? if not the list will be cleared</source>
-        <translation>Des téléchargements ont été interrompus. Voulez-vous les reprendre&#x202f;? Si vous choisissez «&#xa0;Supprimer&#xa0;», leur liste sera effacée.</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Supprimer</translation>
     </message>
@@ -371,19 +367,6 @@ Voulez-vous réessayer&#x202f;?</translation>
         <source>The program will keep running in the system tray. To terminate the program, choose &lt;b&gt;Quit&lt;/b&gt; in the context menu of the system tray entry.</source>
         <extracomment>“Quit” is the entry “&amp;Quit” of the tray icon&apos;s menu</extracomment>
         <translation>Le programme continuera de fonctionner dans la zone de notification. Pour le quitter, choisissez &lt;b&gt;Quitter&lt;/b&gt; dans le menu contextuel de son icône.</translation>
-    </message>
-    <message>
-        <source>Exiting will stop downloading, and will clear the download queue.
-Do you want to exit ?</source>
-        <translation>Quitter arrêtera le téléchargement en cours et videra la file de téléchargement.
-Voulez-vous quitter&#x202f;?</translation>
-    </message>
-    <message>
-        <source>Clicking Save button, You can save the list of downloads
-</source>
-        <extracomment>Follows the quit question when the queue is not saved automatically; “Save” is the name of one of the box&apos;s buttons</extracomment>
-        <translation>Cliquez sur «&#xa0;Enregistrer&#xa0;» pour enregistrer la liste des téléchargements.
-</translation>
     </message>
     <message>
         <source>Version:</source>
@@ -569,6 +552,61 @@ Voulez-vous quitter&#x202f;?</translation>
         <translation>le suivi des tickets du projet Brevoli</translation>
     </message>
     <message>
+        <source>Downloads were interrupted when Brevoli last ended.
+
+Yes: resume them now.
+No: keep them for the next start, without downloading now.
+Delete: clear the list of interrupted downloads.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Des téléchargements ont été interrompus lors de la dernière fermeture de Brevoli.
+
+Oui&#xa0;: les reprendre maintenant.
+Non&#xa0;: les garder pour le prochain démarrage, sans rien télécharger maintenant.
+Supprimer&#xa0;: effacer la liste des téléchargements interrompus.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop downloading and quit. The download queue is kept and offered again at the next start.
+No: go on downloading.</source>
+        <extracomment>“Yes” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Quitter Brevoli&#x202f;?
+
+Oui&#xa0;: arrêter le téléchargement et quitter. La file de téléchargement est gardée et proposée de nouveau au prochain démarrage.
+Non&#xa0;: continuer le téléchargement.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop downloading and quit, without saving the download queue.
+Save: save the download queue for the next start, stop downloading and quit.
+No: go on downloading.</source>
+        <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Quitter Brevoli&#x202f;?
+
+Oui&#xa0;: arrêter le téléchargement et quitter, sans enregistrer la file de téléchargement.
+Enregistrer&#xa0;: enregistrer la file de téléchargement pour le prochain démarrage, arrêter le téléchargement et quitter.
+Non&#xa0;: continuer le téléchargement.</translation>
+    </message>
+    <message>
+        <source>The server %2 has no module named %1, so it was not added.</source>
+        <extracomment>%1 is the module name typed, %2 the server</extracomment>
+        <translation>Le serveur %2 n’a pas de module nommé %1, il n’a donc pas été ajouté.</translation>
+    </message>
+    <message>
+        <source>Forget the saved login</source>
+        <translation>Oublier l’identifiant enregistré</translation>
+    </message>
+    <message>
+        <source>Remove this hidden module</source>
+        <translation>Retirer ce module caché</translation>
+    </message>
+    <message>
+        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
+        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
+        <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
+    </message>
+    <message>
         <source>%1/s</source>
         <extracomment>Speed of a folder&apos;s transfer, after the amount per second (as in &quot;1.20 MB/s&quot;)</extracomment>
         <translation>%1/s</translation>
@@ -639,10 +677,6 @@ Voulez-vous quitter&#x202f;?</translation>
         <translation>Action demandée non prise en charge&#xa0;: une action ou une option non prise en charge a été utilisée.</translation>
     </message>
     <message>
-        <source>Error starting client-server protocol. There was an error starting the client-server protocol.</source>
-        <translation>Erreur au démarrage du protocole client-serveur. Une erreur s&apos;est produite au démarrage du protocole client-serveur.</translation>
-    </message>
-    <message>
         <source>Daemon unable to append to log-file. The rsync daemon was unable to write to its log file.</source>
         <translation>Le démon ne peut pas écrire dans son journal. Le démon rsync n&apos;a pas pu écrire dans son fichier journal.</translation>
     </message>
@@ -699,6 +733,26 @@ Voulez-vous quitter&#x202f;?</translation>
     <message>
         <source>rsync said: %1</source>
         <translation>rsync a répondu&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Error starting client-server protocol.</source>
+        <translation>Erreur au démarrage du protocole client-serveur.</translation>
+    </message>
+    <message>
+        <source>The server did not answer within %1 s.</source>
+        <translation>Le serveur n&apos;a pas répondu en %1&#xa0;s.</translation>
+    </message>
+    <message>
+        <source>Nothing listens on port %1 of %2.</source>
+        <translation>Aucun service n&apos;écoute sur le port %1 de %2.</translation>
+    </message>
+    <message>
+        <source>No server is known by the name %1.</source>
+        <translation>Aucun serveur n&apos;est connu sous le nom %1.</translation>
+    </message>
+    <message>
+        <source>Brevoli cannot write into the save folder %1.</source>
+        <translation>Brevoli ne peut pas écrire dans le dossier d&apos;enregistrement %1.</translation>
     </message>
 </context>
 <context>

@@ -214,6 +214,17 @@ QList<qint64> childProcesses(qint64 pid)
     return children;
 }
 
+bool processRunning(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the command name, which is in parentheses and may hold any of them.
+    const QByteArray stat = file.readAll();
+    const int nameEnd = stat.lastIndexOf(')');
+    return nameEnd >= 0 && stat.mid(nameEnd + 2, 1) != "Z" && stat.mid(nameEnd + 2, 1) != "X";
+}
+
 void RsyncDaemon::stop()
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -40,6 +40,9 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // The processes started by a process (any of its threads), read from /proc.
 QList<qint64> childProcesses(qint64 pid);
+// Whether a process still runs: it exists and has not ended (an ended one whose parent left
+// may wait as a zombie for a reaper that never comes).
+bool processRunning(qint64 pid);
 
 // A real rsync daemon on 127.0.0.1 with a motd, a log file and modules of its own.
 class RsyncDaemon

@@ -19,13 +19,20 @@
 
 namespace xinput {
 
-bool xdotool(const QStringList& arguments)
+// Runs xdotool; with `live`, the program's event loop runs meanwhile, else it waits.
+static bool runXdotool(const QStringList& arguments, bool live, int timeoutMs = 10000)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    const bool ended = live ? testsupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs)
+                            : process.waitForFinished(timeoutMs);
+    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    return runXdotool(arguments, false);
 }
 
 bool clickAt(const QPoint& global, int button)
@@ -51,6 +58,12 @@ bool key(const QString& keys)
 bool type(const QString& text, int delayMs)
 {
     return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text});
+}
+
+bool typeWhileRunning(const QString& text, int delayMs)
+{
+    return runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text}, true,
+                      10000 + text.size() * delayMs);
 }
 
 bool focus(QWidget* window)

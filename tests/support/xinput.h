@@ -31,6 +31,9 @@ bool click(QWidget* widget, const QRect& area = QRect(), int button = 1);
 bool key(const QString& keys);
 // Text typed key by key, with a pause after each.
 bool type(const QString& text, int delayMs = 40);
+// The same, with the program running meanwhile: its timers see each pause as it comes,
+// not all the keys at once afterwards.
+bool typeWhileRunning(const QString& text, int delayMs);
 // Gives a top-level window the X input focus, as a window manager does on a click.
 bool focus(QWidget* window);
 // Replaces the text of a line edit (or of an editable combo box) as a user does.
