@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How long a window leaves its window manager unanswered, measured from outside through
-// the X server: a _NET_WM_PING every few milliseconds, as a window manager sends one, and
+// the X server: a _NET_WM_PING every 10 milliseconds, as a window manager sends one, and
 // the time until the window sends it back to the root window. While it runs it stands in
 // for the window manager (there is none on the test's X server) and grants every request.
 //
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int pingEveryMs = 5;
+constexpr int pingEveryMs = 10;
 
 double nowMs()
 {
