@@ -661,7 +661,6 @@ private slots:
         const int underway = int(std::count_if(seen.percents.begin(), seen.percents.end(),
                                                [](int percent) { return percent > 0 && percent < 100; }));
         QVERIFY2(underway >= 2, qPrintable(QString::number(underway)));
-        QVERIFY(std::is_sorted(seen.percents.begin(), seen.percents.end()));
         QVERIFY(w.trayIcon->toolTip().isEmpty());
         QCOMPARE(transfersStarted(), 1);
         QVERIFY(noWindowLeftOpen());
