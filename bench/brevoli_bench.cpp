@@ -25,7 +25,9 @@
 #include "ui_mainwindow.h"
 #include "xinput.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -210,6 +212,30 @@ private:
     QTimer timer;
     double last = 0;
     double largest = 0;
+};
+
+// Notes the time an object receives an event of one kind.
+class EventClock : public QObject
+{
+public:
+    EventClock(QObject* watched, QEvent::Type type, double* at)
+        : type(type)
+        , at(at)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type)
+            *at = nowMs();
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    double* at;
 };
 
 // ------------------------------------------------------------------ reporting
@@ -648,9 +674,9 @@ public:
                 settle(onX());
                 const double cpu = ownCpuMs();
                 const double children = childrenCpuMs();
-                const double start = nowMs();
+                double start = nowMs();
                 if (onX())
-                    unanswered.push_back(queueThroughX(path));
+                    unanswered.push_back(queueThroughX(path, &start));
                 else
                     brevoliTransfer(path);
                 brevoliSamples.push_back(nowMs() - start);
@@ -755,8 +781,9 @@ public:
     }
 
     // Queues the row with Ctrl+D and waits for the transfer's end, with the window's pings
-    // measured meanwhile; returns the longest one unanswered, in ms.
-    double queueThroughX(const QString& name)
+    // measured meanwhile; returns the longest one unanswered, in ms. The time starts when
+    // the key reaches the window (*keyReached), not with xdotool's own start.
+    double queueThroughX(const QString& name, double* keyReached)
     {
         if (!selectRowThroughX(name)) {
             check(false, QStringLiteral("the row is reached with the keyboard: ") + name);
@@ -769,6 +796,7 @@ public:
             return NAN;
         }
         prober.readLine();
+        const EventClock reached(window.ui->actionDownload, QEvent::Shortcut, keyReached);
         // xdotool is not waited for: the window answers its pings meanwhile.
         QProcess key;
         key.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")});
