@@ -4,110 +4,280 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "password.h"
+#include "queueitem.h"
 #include "tools.h"
 #include "transferprocess.h"
 
+#include <QMessageBox>
 
 // Where a refused option holds: one module of one daemon.
-static QString daemonModule(const Connexion& record)
+static QString daemonModule(const QueueEntry& entry)
 {
-    return record.server + ':' + QString::number(record.port) + '/' + record.service;
+    return entry.server + ':' + QString::number(entry.port) + '/' + entry.service;
+}
+
+void Transfer::clear()
+{
+    TRACE("clear() => clear object 'downloading'");
+    *this = Transfer();
+}
+
+void MainWindow::startDownloading()
+{
+    // Nothing of the transfer before shows until this one names its own file.
+    ui->progressBar->setFormat(progressBarText(QString(), QString()));
+    ui->progressBar->setValue(0);
+    ui->progressBar->show();
+    download();
+    //: Notification; the path of the file follows on the next line
+    trayIcon->showMessage(QCoreApplication::applicationName(), tr("Starting downloading\n") + transfer.entry.path,
+                          QSystemTrayIcon::Information, 10000);
 }
 
 void MainWindow::download()
 {
     TRACE("download() => launch a rsync processus to download a file");
-    TransferProcess* transfer = new TransferProcess(this);
-    downloading.process = transfer;
+    const QueueEntry& entry = transfer.entry;
+    auto* process = new TransferProcess(this);
+    transfer.process = process;
+    transfer.stop = StopReason::None;
+    transfer.pendingOutput.clear();
+    transfer.progress = TransferProgress();
+    transfer.clock.start();
+    progressRedraw.stop();
     // Without a user, an empty password: rsync would otherwise prompt on the terminal
     // Brevoli was started from, and the transfer would wait there.
-    const QString hostPart = downloading.user.isEmpty() ? downloading.server : downloading.user + '@' + downloading.server;
-    setRsyncPassword(downloading.process, downloading.password);
+    setRsyncPassword(process, transfer.password);
     const QString program = QStringLiteral("rsync");
     TransferRequest request;
     if (connexion.bandwidthLimit != 0)
         request.bandwidthLimit = QString::number(connexion.bandwidthLimit) + bwUnitChar.value(connexion.bandwidthLimitUnit, 'K');
     // A name of unknown version goes to rsync without a family option, to resolve as it can.
-    request.checkedIpversion = validateServer(downloading.server);
-    request.ipversion = int(request.checkedIpversion);
-    request.port = downloading.port;
-    request.hostPart = hostPart;
-    request.service = downloading.service;
-    request.path = downloading.path;
-    request.savePath = downloading.savePath;
-    request.refusedOptions = refusedOptions.value(daemonModule(downloading));
+    request.ipversion = entry.ipversion;
+    request.checkedIpversion = uint(entry.ipversion);
+    request.port = entry.port;
+    request.hostPart = entry.user.isEmpty() ? entry.server : entry.user + '@' + entry.server;
+    request.service = entry.service;
+    request.path = entry.path;
+    request.savePath = transfer.savePath;
+    request.refusedOptions = refusedOptions.value(daemonModule(entry));
     const QStringList arguments = transferArguments(request);
     TRACE(program + ' ' + arguments.join(' '));
-    pendingOutput.clear();
-    transferProgress = TransferProgress();
-    progressRedraw.stop();
-    transferClock.start();
-    downloading.process->start(program, arguments, QIODevice::ReadWrite);
+    process->start(program, arguments, QIODevice::ReadWrite);
     // A password prompt must read an empty answer, never wait for one.
-    downloading.process->closeWriteChannel();
-    connect(downloading.process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+    process->closeWriteChannel();
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &MainWindow::downloadFinished);
-    connect(transfer, &TransferProcess::outputReady, this, &MainWindow::readRsyncOutput);
+    connect(process, &TransferProcess::outputReady, this, &MainWindow::readRsyncOutput);
     // rsync that cannot be started never finishes: it is handled as a failed transfer.
-    connect(downloading.process, &QProcess::errorOccurred, this, &MainWindow::transferFailedToStart,
-            Qt::QueuedConnection);
+    connect(process, &QProcess::errorOccurred, this, &MainWindow::transferFailedToStart, Qt::QueuedConnection);
 }
 
 void MainWindow::transferFailedToStart(QProcess::ProcessError error)
 {
-    if (error == QProcess::FailedToStart && downloading.process == sender())
+    if (error == QProcess::FailedToStart && transfer.process == sender())
         downloadFinished(0, QProcess::NormalExit);
 }
 
-// A daemon that refuses a preserving option Brevoli asks for on its own account refuses
-// every transfer: the transfer runs again at once without it, and so do the later ones.
-bool MainWindow::runAgainWithoutRefusedOption(const RsyncComplaint& said)
-{
-    QStringList& refused = refusedOptions[daemonModule(downloading)];
-    if (said.refusedOption.isEmpty() || refused.contains(said.refusedOption))
-        return false;
-    refused << said.refusedOption;
-    TRACE("download() => the server refuses --" + said.refusedOption + " (" + said.rsyncWords
-          + "): running the transfer again without it");
-    downloading.process->disconnect();
-    downloading.process->deleteLater();
-    downloading.process = nullptr;
-    startDownloading();
-    return true;
-}
+// ------------------------------------------------------------------- output
 
 // However fast rsync prints, every piece is read in order, and only the latest state is drawn.
 void MainWindow::readRsyncOutput()
 {
     TRACE("readRsyncOutput()");
-    auto* transfer = qobject_cast<TransferProcess*>(downloading.process);
-    if (!transfer)
+    auto* process = qobject_cast<TransferProcess*>(transfer.process.data());
+    if (!process)
         return;
-    pendingOutput += transfer->readOutput();
-    readTransferOutput(&pendingOutput, &transferProgress);
+    transfer.pendingOutput += process->readOutput();
+    readTransferOutput(&transfer.pendingOutput, &transfer.progress);
     // The last state of a transfer that ends is drawn at once.
-    if (transferProgress.changed && (!progressRedraw.isActive() || transfer->state() == QProcess::NotRunning))
+    if (transfer.progress.changed && (!progressRedraw.isActive() || process->state() == QProcess::NotRunning))
         showProgress();
 }
 
 void MainWindow::showProgress()
 {
-    transferProgress.changed = false;
+    transfer.progress.changed = false;
     progressRedraw.start();
-    const ProgressDisplay shown = progressDisplay(transferProgress, transferClock.elapsed(), UnitText);
-    trayIcon->setToolTip(trayToolTipText(downloading.path, transferProgress));
+    const ProgressDisplay shown = progressDisplay(transfer.progress, transfer.clock.elapsed(), UnitText);
+    trayIcon->setToolTip(trayToolTipText(transfer.entry.path, transfer.progress));
     emit progressSignal(shown.percent);
     emit fileName(shown.text);
 }
 
+// ------------------------------------------------------------------- stopping
+
+void MainWindow::stopTransfer(StopReason reason)
+{
+    transfer.stop = reason;
+    emit stopDownloading(transfer.process);
+}
+
+// The end comes through the process's own finished(); one that does not come within
+// stopWaitMs of the first request is forced.
 void MainWindow::cancelled(QProcess* process)
 {
     TRACE("cancelled() => download cancelled: Terminating process");
     if (!process)
         return;
     process->terminate();
-    if (process->waitForFinished(stopWaitMs))
+    if (!stopWait.isActive())
+        stopWait.start(stopWaitMs);
+}
+
+void MainWindow::stopWaitOver()
+{
+    if (!transfer.process || transfer.process->state() == QProcess::NotRunning)
         return;
     TRACE("Process does not terminate after 30s, closing process");
-    process->close();
+    transfer.process->kill();
+}
+
+// ------------------------------------------------------------------ completion
+
+// What is known of the transfer's end.
+TransferFacts MainWindow::transferFacts(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    TransferFacts facts;
+    facts.exitCode = exitCode;
+    facts.crashed = exitStatus == QProcess::CrashExit;
+    facts.startFailed = transfer.process && transfer.process->error() == QProcess::FailedToStart;
+    facts.stop = transfer.stop;
+    facts.quitting = exiting;
+    const QByteArray errors = transfer.process ? transfer.process->readAllStandardError() : QByteArray();
+    facts.said = rsyncComplaint(errors);
+    if (transfer.progress.folder)
+        facts.missing = missingFiles(errors);
+    facts.refusedBefore = refusedOptions.value(daemonModule(transfer.entry));
+    facts.server = transfer.entry.server;
+    facts.port = transfer.entry.port;
+    facts.saveFolder = transfer.savePath;
+    return facts;
+}
+
+void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    TRACE("Download finished with status " + QString::number(exitCode));
+    stopWait.stop();
+    const TransferFacts facts = transferFacts(exitCode, exitStatus);
+    const TransferEnd end = classifyTransferEnd(facts);
+    if (end.crashed)
+        warning(tr("Rsync process crashed"));
+    switch (end.kind) {
+    case TransferEnd::Left:
+        TRACE("Quitting => the queue stays as it is stored");
+        return;
+    case TransferEnd::RunAgainWithoutOption:
+        runAgainWithoutRefusedOption(facts.said);
+        return;
+    case TransferEnd::AskLogin:
+    case TransferEnd::Failed:
+        endTransfer(askRetry(end, facts.said));
+        return;
+    case TransferEnd::Done:
+        rememberReplacedLogin();
+        break;
+    case TransferEnd::Stopped:
+    case TransferEnd::Broken:
+        break;
+    }
+    notifyEnd(end);
+    endTransfer(false);
+}
+
+// The retry question, after a new login when the daemon refused the one given; true to
+// run the entry again.
+bool MainWindow::askRetry(const TransferEnd& end, const RsyncComplaint& said)
+{
+    const QPersistentModelIndex row = transfer.row;
+    QueueEntry entry = transfer.entry;
+    QString password = transfer.password;
+    if (end.kind == TransferEnd::AskLogin) {
+        chooseLogin(entry, &entry.user, &password, complaintLine(said));
+        entry.loginKnown = true;
+        transfer.entry = entry;
+        transfer.password = password;
+    }
+    if (!end.missingFiles.isEmpty())
+        TRACE("downloadFinished() => " + QString(end.missingFiles).replace('\n', QStringLiteral(" | ")));
+    const QString why = end.missingFiles.isEmpty() ? withComplaint(end.reason, said)
+                                                   : end.reason + '\n' + end.missingFiles;
+    const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
+                                             //: Follows the explanation of why rsync failed
+                                             why + tr("\nDo you want to retry?"),
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    notifyEnd(end);
+    return answer == QMessageBox::Yes && row.isValid();
+}
+
+// A login given after its stored password was refused takes that password's place once it works.
+void MainWindow::rememberReplacedLogin()
+{
+    const QueueEntry& entry = transfer.entry;
+    if (entry.user.isEmpty() || !refusedPasswords.contains(keychainKey(entry.user, entry.server, entry.service)))
+        return;
+    Connexion login;
+    login.server = entry.server;
+    login.service = entry.service;
+    login.user = entry.user;
+    login.password = transfer.password;
+    rememberCredentials(&login);
+}
+
+void MainWindow::notifyEnd(const TransferEnd& end)
+{
+    //: Completes “Download ” in the notification of a finished transfer
+    QString outcome = tr("finished");
+    if (end.notice == TransferEnd::StoppedByUser)
+        //: Completes “Download ” in the notification of a transfer the user stopped
+        outcome = tr("stopped by user");
+    else if (end.notice == TransferEnd::FailedNotice)
+        //: Completes “Download ” in the notification of a transfer that failed
+        outcome = tr("failed");
+    trayIcon->showMessage(QCoreApplication::applicationName(),
+                          //: Notification, completed by “finished”, “failed” or “stopped by user”; the path of the
+                          //: file follows on the next line
+                          tr("Download ") + outcome + '\n' + transfer.entry.path, QSystemTrayIcon::Information,
+                          10000);
+}
+
+// The transfer is over: its row leaves the queue unless it runs again (with the login
+// chosen after a refusal), and the next entry starts after the pause.
+void MainWindow::endTransfer(bool runAgain)
+{
+    if (transfer.process) {
+        transfer.process->disconnect();
+        transfer.process->close();
+        transfer.process->deleteLater();
+    }
+    ui->progressBar->hide();
+    trayIcon->setToolTip(QString());
+    Transfer ended = std::move(transfer);
+    transfer.clear();
+    if (runAgain) {
+        if (auto* item = dynamic_cast<QueueItem*>(ui->listDownload->item(ended.row.row())))
+            item->setEntry(ended.entry);
+        // The login chosen for it goes with it.
+        transfer.entry = ended.entry;
+        transfer.password = ended.password;
+    } else {
+        removeQueueRow(ended.row);
+    }
+    if (ui->listDownload->count() > 0)
+        nextTransferPause.start(nextTransferPauseMs);
+    autosaveQueue();
+}
+
+// A daemon that refuses a preserving option Brevoli asks for on its own account refuses
+// every transfer: the transfer runs again at once without it, and so do the later ones.
+void MainWindow::runAgainWithoutRefusedOption(const RsyncComplaint& said)
+{
+    refusedOptions[daemonModule(transfer.entry)] << said.refusedOption;
+    TRACE("download() => the server refuses --" + said.refusedOption + " (" + said.rsyncWords
+          + "): running the transfer again without it");
+    transfer.process->disconnect(this);
+    transfer.process->deleteLater();
+    transfer.process = nullptr;
+    startDownloading();
 }

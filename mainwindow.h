@@ -9,45 +9,67 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
-#include "tools.h"
 #include "ui_about.h"
 #include "ui_configuration.h"
 
-struct QueueEntry;
+#include "tools.h"
+
 class QAbstractItemView;
 class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
-struct RsyncComplaint;
-struct QueueEntry;
+
+// A warning box with the program's name as title and an OK button.
+void warning(QString message);
+// Writes the whole text of every message box to the trace, on one line, when it is shown.
+void traceMessageBoxes();
+// No dialog's closing ends the program; only quitting, or closing the window itself, does.
+void keepRunningWhenDialogsClose();
 
 namespace Ui {
 class MainWindow;
 }
 
-// One use of an rsync daemon: where, which module and path, and the process working on it.
+// The daemon and module being browsed, with the login that lists it.
 struct Connexion {
     int bandwidthLimit = 0;
     int bandwidthLimitUnit = 0;
     QString server;
     QString service;
-    QString path;
-    QString savePath;
     QString user;
     QString password;
-    QProcess* process = nullptr;
     int ipversion = 4;
     uint port = 873;
-    bool quit = false;
+};
 
+// The running transfer, as one value.
+struct Transfer {
+    QueueEntry entry;
+    QString savePath;
+    QString password;
+    QPointer<QProcess> process;
+    // Its row in the queue; invalid once the row has left it.
+    QPersistentModelIndex row;
+    StopReason stop = StopReason::None;
+    // What rsync told of it so far, and how long it has run.
+    TransferProgress progress;
+    QElapsedTimer clock;
+    // Output after its last line end or carriage return, completed by the next read.
+    QByteArray pendingOutput;
+
+    // Back to no transfer at all; the process, if any, is its owner's to release.
     void clear();
 };
 
@@ -68,7 +90,7 @@ public:
     ~MainWindow() override;
 
     uint validateServer(QString server);
-    bool testServerPresence(QString service, bool askPassword);
+    bool testServerPresence(QString service);
     bool listServices();
     void populateList(QString server, uint port);
     bool getUserPassword(Connexion* connexion, bool afterRefusal = true, const QString& refusalWords = QString());
@@ -79,6 +101,11 @@ public:
     void populateTree();
     void startDownloading();
     void download();
+    // Starts the next waiting entry when no transfer runs or is about to: every change that
+    // may let one start asks here.
+    void startNextIfIdle();
+    void addToQueue(const QueueEntry& entry);
+    QVector<QueueEntry> queuedEntries() const;
     void saveDownloadList();
     void loadDownloadList();
     void deleteDownloadList();
@@ -86,10 +113,15 @@ public:
     void saveSettings();
     void initSystemTrayIcon();
     void init();
+    // True when the child failed; a box then says why. `said`: what rsync and the daemon
+    // said, shown after the exit code's text.
+    bool testRsyncReturn(QProcess* myProcess, const RsyncComplaint& said = RsyncComplaint());
 
     Ui::MainWindow* ui;
     Connexion connexion;
-    Connexion downloading;
+    Transfer transfer;
+    // The browsed module's save folder: listings compare their rows with it.
+    QString saveFolder;
     QSettings settings;
     About about;
     QDialog Configuration;
@@ -99,7 +131,6 @@ public:
     QSystemTrayIcon* trayIcon = nullptr;
     QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
     bool rescan = false;
-    bool stopDlAsked = false;
     bool treeviewClicked = false;
     bool initialization = true;
     bool exiting = false;
@@ -111,14 +142,13 @@ public:
 
     // Authentication failures of directory listings, shared by all of them.
     uint looping = 0;
-    // What rsync told of the running transfer, and how long it has run.
-    TransferProgress transferProgress;
-    QElapsedTimer transferClock;
+    // How long a stop request waits for rsync, and the pause between two transfers.
+    int stopWaitMs = 30000;
+    // How long a killed transfer may take to end.
+    static constexpr int stopKillGraceMs = 5000;
     // The progress is drawn with the latest state at most once per interval, however fast
     // rsync prints.
     static constexpr int progressRedrawMs = 40;
-    // How long a stop request waits for rsync, and the pause between two transfers.
-    int stopWaitMs = 30000;
     int nextTransferPauseMs = 2000;
     // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
@@ -160,29 +190,49 @@ private slots:
 
 private:
     QString aboutText() const;
+    void connectSignals();
+    void restoreLastServer();
     void setupKeyboard();
     void activateCurrentRow(QAbstractItemView* view);
     bool loadSavedFolder(const QString& server, const QString& service);
-    bool chooseSaveFolder(const QString& server, const QString& service);
+    QString storedSaveFolder(const QString& server, const QString& service);
+    QString chooseSaveFolder(const QString& server, const QString& service);
     QString itemPath(QTreeWidgetItem* item) const;
     void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
     bool isQueued(const QueueEntry& wanted) const;
-    QStringList storedQueueEntries();
+    QVector<QueueEntry> storedQueue();
+    QueueEntry clickedEntry(const QString& path, const Connexion& source) const;
+    QueueEntry rowEntry(int row) const;
+    bool isTransferRow(int row) const;
+    void removeQueueRow(const QPersistentModelIndex& row);
+    bool prepareNext(const QPersistentModelIndex& row);
+    void startTransferOf(const QPersistentModelIndex& row);
+    void stopTransfer(StopReason reason);
+    void stopWaitOver();
+    void endTransfer(bool runAgain);
+    bool askRetry(const TransferEnd& end, const RsyncComplaint& said);
+    void notifyEnd(const TransferEnd& end);
+    void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
+                     const std::optional<QString>& refusalWords);
+    void rememberReplacedLogin();
+    TransferFacts transferFacts(int exitCode, QProcess::ExitStatus exitStatus);
+    void loginFor(QueueEntry* entry, QString* password);
     void autosaveQueue();
     void rememberCredentials(Connexion* connexion);
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
-    void startNextTransfer();
+    QProcess* startListing(const Connexion& connexion, const QString& path);
+    void addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows);
+    void loginRefused(Connexion* connexion, const std::function<bool()>& superseded, const RsyncComplaint& said);
+    bool listingEndedWell(QProcess* process, const RsyncComplaint& said);
     bool headStarted() const;
     void transferFailedToStart(QProcess::ProcessError error);
-    bool runAgainWithoutRefusedOption(const RsyncComplaint& said);
+    void runAgainWithoutRefusedOption(const RsyncComplaint& said);
     void showProgress();
-    QString transferFailureText(int exitCode, bool startFailed, const RsyncComplaint& said, const QByteArray& errors);
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
     QStringList storedUsers(const QString& server, const QString& service);
-    void prepareTransfer(const QueueEntry& entry);
     QIcon programIcon() const;
     bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
     // The module list's menu and keys (modulemenu.cpp).
@@ -197,15 +247,17 @@ private:
     void keepLayoutStill();
     bool invalidServerReported = false;
     // A stored queue whose restore was refused: kept in the store after this run's entries.
-    QStringList unrestoredQueue;
+    QVector<QueueEntry> unrestoredQueue;
     // Preserving options that a daemon's module refuses, by server, port and module: its
     // transfers run without them.
     QHash<QString, QStringList> refusedOptions;
     // The pause before the head of the queue starts, run from the event loop.
     QTimer nextTransferPause;
-    // Transfer output after its last line end or carriage return, completed by the next read.
-    QByteArray pendingOutput;
+    // Kills a stopped transfer that has not ended within stopWaitMs.
+    QTimer stopWait;
     QTimer progressRedraw;
+    // An entry is being made ready to start (its login, its save folder are asked for).
+    bool startingNext = false;
     // While a listing is read: its rows, which join the tree together at its end, and the
     // local folders they are compared with, each read once.
     struct ListingBatch;

@@ -63,6 +63,17 @@ QString getPassword(const QString& name, bool* found)
     return job.textData();
 }
 
+QString storedPassword(const QString& user, const QString& server, const QString& module)
+{
+    for (const QString& key : keychainKeys(user, server, module)) {
+        bool found = false;
+        const QString password = getPassword(key, &found);
+        if (found)
+            return password;
+    }
+    return QString();
+}
+
 void deletePassword(const QString& name)
 {
     QKeychain::DeletePasswordJob job(appName);

@@ -22,4 +22,7 @@ QString getPassword(const QString& name, bool* found = nullptr);
 // Removes the entry, if there is one.
 void deletePassword(const QString& name);
 
+// The password stored for a user of a module, under any of its keys; empty when none is.
+QString storedPassword(const QString& user, const QString& server, const QString& module);
+
 #endif // PASSWORD_H

@@ -3,21 +3,17 @@
 
 #include "tools.h"
 
-#include "mainwindow.h"
-
 #include <QCoreApplication>
 #include <QDate>
-#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QMessageBox>
 #include <QMessageLogger>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QPointer>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -62,13 +58,6 @@ void info(QString debugHeader, QString message)
 {
     // The "default" category, with no file, line or function: the header carries those.
     QMessageLogger(nullptr, 0, nullptr).info("%s %s", debugHeader.toUtf8().constData(), message.toUtf8().constData());
-}
-
-void warning(QString message)
-{
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message, QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
 }
 
 // What rsync and the daemon say is shown as it came, but on one line and not longer than this.
@@ -155,69 +144,6 @@ QString withComplaint(const QString& text, const RsyncComplaint& complaint)
 {
     const QString words = complaintLine(complaint);
     return words.isEmpty() ? text : text + '\n' + words;
-}
-
-namespace {
-class MessageBoxTrace : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                QString text = box->text();
-                if (!box->informativeText().isEmpty())
-                    text += '\n' + box->informativeText();
-                // One trace line: the box's line breaks become blanks.
-                text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' ').replace('\r', ' ');
-                TRACE("Message box => " + text);
-            }
-        return false;
-    }
-};
-} // namespace
-
-// One filter of the kind on the application, however often asked for.
-template <class Filter>
-static void installApplicationFilter()
-{
-    static QPointer<Filter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new Filter(qApp);
-    qApp->installEventFilter(filter);
-}
-
-void traceMessageBoxes()
-{
-    installApplicationFilter<MessageBoxTrace>();
-}
-
-namespace {
-// With the window hidden in the tray, a dialog is the program's last window: the toolkit
-// would end the program as soon as it closes, whatever was answered.
-class DialogsKeepRunning : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QDialog*>(watched))
-                dialog->setAttribute(Qt::WA_QuitOnClose, false);
-        return false;
-    }
-};
-} // namespace
-
-void keepRunningWhenDialogsClose()
-{
-    installApplicationFilter<DialogsKeepRunning>();
 }
 
 static bool isNumberInBase(const QString& text, int base, uint maximum)
@@ -415,44 +341,6 @@ QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString
 {
     const QString cause = rsyncFailureCause(said, server, port, saveFolder);
     return cause.isEmpty() ? rsyncErrorString(exitCode) : cause;
-}
-
-static void showRsyncError(MainWindow* w, const QString& text, const RsyncComplaint& said)
-{
-    QMessageBox::warning(w, QCoreApplication::applicationName(),
-                         withComplaint(QCoreApplication::translate("QTranslator", "Rsync error:\n") + text, said),
-                         QMessageBox::Ok, QMessageBox::Ok);
-}
-
-bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& said)
-{
-    TRACE("testRsyncReturn()");
-    TRACE("Exit status: " + QString::number(myProcess->exitStatus()));
-    TRACE("Exit code: " + QString::number(myProcess->exitCode()));
-    // A process that never ran, or that its caller gave up on, has no exit code to trust.
-    QProcess::ProcessError unfinished = QProcess::UnknownError;
-    if (myProcess->error() == QProcess::FailedToStart)
-        unfinished = QProcess::FailedToStart;
-    else if (myProcess->state() != QProcess::NotRunning)
-        unfinished = QProcess::Timedout;
-    if (unfinished != QProcess::UnknownError) {
-        TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(w, unfinished == QProcess::Timedout ? silentServerText()
-                                                            : w->downloadProcessErrorString.value(unfinished), said);
-        return true;
-    }
-    if (myProcess->exitStatus() == QProcess::NormalExit || w->stopDlAsked) {
-        if (myProcess->exitCode() == 0) {
-            w->stopDlAsked = false;
-            return false;
-        }
-        TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(w, rsyncFailureText(myProcess->exitCode(), said, w->connexion.server, w->connexion.port), said);
-        return true;
-    }
-    TRACE("rsync error " + myProcess->errorString());
-    showRsyncError(w, w->downloadProcessErrorString.value(myProcess->error()), said);
-    return true;
 }
 
 bool loadTranslation(QTranslator& translator, const QString& localeName, const QString& baseDir)
@@ -825,9 +713,174 @@ bool parseQueueEntry(const QString& text, QueueEntry* entry)
     return true;
 }
 
+QString queueEntryText(const QueueEntry& entry)
+{
+    if (entry.port == 873)
+        return queueEntryText(entry.path, entry.server, entry.service);
+    // An IPv6 address is bracketed, so that its port stands apart.
+    const QString host = entry.server.contains(':') ? '[' + entry.server + ']' : entry.server;
+    return queueEntryText(entry.path, host + ':' + QString::number(entry.port), entry.service);
+}
+
 bool operator==(const QueueEntry& one, const QueueEntry& other)
 {
-    return one.path == other.path && one.server == other.server && one.service == other.service;
+    return one.path == other.path && one.server == other.server && one.port == other.port
+        && one.service == other.service;
+}
+
+int nextQueueEntry(const QVector<QueueEntry>& entries)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].state == EntryState::Waiting)
+            return i;
+    return -1;
+}
+
+static const QString queueArray = QStringLiteral("Queue");
+static const QString oldQueueGroup = QStringLiteral("Downloads");
+
+static QString stateName(EntryState state)
+{
+    return state == EntryState::Paused ? QStringLiteral("paused")
+        : state == EntryState::Failed  ? QStringLiteral("failed")
+                                       : QStringLiteral("waiting");
+}
+
+static EntryState stateFromName(const QString& name)
+{
+    return name == QLatin1String("paused") ? EntryState::Paused
+        : name == QLatin1String("failed")  ? EntryState::Failed
+                                           : EntryState::Waiting;
+}
+
+void removeStoredQueue(QSettings& settings)
+{
+    settings.remove(queueArray);
+    settings.remove(oldQueueGroup);
+}
+
+void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
+{
+    removeStoredQueue(settings);
+    settings.beginWriteArray(queueArray, entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        const QueueEntry& entry = entries[i];
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("path"), entry.path);
+        settings.setValue(QStringLiteral("server"), entry.server);
+        settings.setValue(QStringLiteral("port"), entry.port);
+        settings.setValue(QStringLiteral("module"), entry.service);
+        settings.setValue(QStringLiteral("ipversion"), entry.ipversion);
+        settings.setValue(QStringLiteral("user"), entry.user);
+        settings.setValue(QStringLiteral("loginKnown"), entry.loginKnown);
+        settings.setValue(QStringLiteral("direction"), QStringLiteral("download"));
+        settings.setValue(QStringLiteral("state"), stateName(entry.state));
+    }
+    settings.endArray();
+}
+
+// Entries without a path, server or module, or of another direction, are left out.
+static QVector<QueueEntry> readQueueArray(QSettings& settings)
+{
+    QVector<QueueEntry> entries;
+    const int size = settings.beginReadArray(queueArray);
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        QueueEntry entry;
+        entry.path = settings.value(QStringLiteral("path")).toString();
+        entry.server = settings.value(QStringLiteral("server")).toString();
+        entry.service = settings.value(QStringLiteral("module")).toString();
+        const uint port = settings.value(QStringLiteral("port")).toUInt();
+        entry.port = port <= 65535 ? port : 0;
+        const int ipversion = settings.value(QStringLiteral("ipversion")).toInt();
+        entry.ipversion = ipversion == 4 || ipversion == 6 ? ipversion : 0;
+        entry.user = settings.value(QStringLiteral("user")).toString();
+        entry.loginKnown = settings.value(QStringLiteral("loginKnown"), false).toBool();
+        entry.state = stateFromName(settings.value(QStringLiteral("state")).toString());
+        const bool download = settings.value(QStringLiteral("direction")).toString() == QLatin1String("download");
+        if (download && !entry.path.isEmpty() && !entry.server.isEmpty() && !entry.service.isEmpty())
+            entries << entry;
+    }
+    settings.endArray();
+    return entries;
+}
+
+// Rows that cannot be read (cut short, missing) are left out; the others keep their order.
+static QVector<QueueEntry> readQueueTexts(QSettings& settings)
+{
+    QVector<QueueEntry> entries;
+    settings.beginGroup(oldQueueGroup);
+    const int rows = settings.value(QStringLiteral("rows")).toInt();
+    for (int i = 0; i < rows; ++i) {
+        QueueEntry entry;
+        if (parseQueueEntry(settings.value(QString::number(i)).toString(), &entry)) {
+            entry.port = 0;
+            entry.loginKnown = false;
+            entries << entry;
+        }
+    }
+    settings.endGroup();
+    return entries;
+}
+
+QVector<QueueEntry> readQueue(QSettings& settings)
+{
+    return settings.childGroups().contains(queueArray) ? readQueueArray(settings) : readQueueTexts(settings);
+}
+
+bool hasStoredQueue(QSettings& settings)
+{
+    return !readQueue(settings).isEmpty();
+}
+
+QString startFailureText()
+{
+    return QCoreApplication::translate("QTranslator", "rsync could not be started: it is missing or cannot be run.");
+}
+
+// An end that asks the user: why it failed, and whether the login was refused.
+static TransferEnd failedEnd(const TransferFacts& facts, TransferEnd end)
+{
+    end.kind = facts.said.loginRefused ? TransferEnd::AskLogin : TransferEnd::Failed;
+    end.reason = facts.startFailed
+        ? startFailureText()
+        : rsyncFailureText(facts.exitCode, facts.said, facts.server, facts.port, facts.saveFolder);
+    // rsync's partial-transfer codes: some files refused or vanished.
+    if (!facts.startFailed && (facts.exitCode == 23 || facts.exitCode == 24))
+        end.missingFiles = missingFilesText(facts.missing);
+    return end;
+}
+
+TransferEnd classifyTransferEnd(const TransferFacts& facts)
+{
+    TransferEnd end;
+    // Quitting decides about the queue: nothing is done with the end.
+    if (facts.stop == StopReason::Quit) {
+        end.kind = TransferEnd::Left;
+        return end;
+    }
+    const bool stopped = facts.stop == StopReason::User;
+    const QString& option = facts.said.refusedOption;
+    if (facts.exitCode != 0 && !stopped && !option.isEmpty() && !facts.refusedBefore.contains(option)) {
+        end.kind = TransferEnd::RunAgainWithoutOption;
+        return end;
+    }
+    const bool failed = facts.exitCode != 0 || facts.startFailed;
+    end.crashed = facts.crashed;
+    // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it.
+    if (stopped || facts.exitCode == 20)
+        end.notice = TransferEnd::StoppedByUser;
+    else if (failed || facts.crashed)
+        end.notice = TransferEnd::FailedNotice;
+    if (stopped)
+        end.kind = TransferEnd::Stopped;
+    else if (failed && facts.exitCode == 20 && facts.quitting)
+        end.kind = TransferEnd::Left;
+    else if (failed)
+        return failedEnd(facts, end);
+    else
+        end.kind = facts.crashed ? TransferEnd::Broken : TransferEnd::Done;
+    return end;
 }
 
 QString progressBarText(const QString& fileName, const QString& speed)

@@ -11,11 +11,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <string>
 #include <string_view>
 
-class MainWindow;
 class QProcess;
 class QProcessEnvironment;
 
@@ -26,7 +26,6 @@ QString traceHeader(const char* file, const char* function, int line);
 #define TRACE(message) info(traceHeader(__FILE__, __PRETTY_FUNCTION__, __LINE__), (message))
 
 void info(QString debugHeader, QString message);
-void warning(QString message);
 
 // Explanations of rsync's exit codes; a code without an entry has no text.
 extern QMap<int, QString> rsyncErrorStrings;
@@ -55,11 +54,6 @@ QString complaintLine(const RsyncComplaint& complaint);
 // A box's text with those words on a line of their own after it.
 QString withComplaint(const QString& text, const RsyncComplaint& complaint);
 
-// Writes the whole text of every message box to the trace, on one line, when it is shown.
-void traceMessageBoxes();
-// No dialog's closing ends the program; only quitting, or closing the window itself, does.
-void keepRunningWhenDialogsClose();
-
 int whatIpVersion(QString server);
 // The version of the first address the system resolver (hosts file, mDNS, DNS) gives; 0 for none.
 int systemResolverIpVersion(const QString& server);
@@ -78,8 +72,6 @@ QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uin
 // That cause, else the exit code's text: what a box says first, before rsync's own words.
 QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
                          const QString& saveFolder = QString());
-// `said`: what rsync and the daemon said, shown after the exit code's text.
-bool testRsyncReturn(MainWindow* w, QProcess* myProcess, const RsyncComplaint& said = RsyncComplaint());
 
 // Looks up Brevoli_<locale>.qm (and its shorter forms) in baseDir/<locale>/LC_MESSAGES/.
 class QTranslator;
@@ -164,15 +156,83 @@ QString byteSize(const QString& sizeField);
 QString lastPathComponent(QString path);
 
 // --- queue entries -------------------------------------------------------------
+enum class TransferDirection { Download };
+enum class EntryState { Waiting, Paused, Failed };
+// One item to transfer, with the daemon and login it is fetched with at every attempt.
 struct QueueEntry {
     QString path;
     QString server;
     QString service;
+    uint port = 873;
+    int ipversion = 0; // 0: unknown, rsync resolves the name as it can
+    QString user;      // the login that listed it; empty for an anonymous one
+    // False for entries restored from their text alone: the login is then chosen at their start.
+    bool loginKnown = true;
+    TransferDirection direction = TransferDirection::Download;
+    EntryState state = EntryState::Waiting;
 };
 QString queueEntryText(const QString& path, const QString& server, const QString& service);
+// The row's text: "path => server/module", with ":port" after the server when it is not 873.
+QString queueEntryText(const QueueEntry& entry);
 // Parsed from the right: module after the last "/", server after the last " => ".
 bool parseQueueEntry(const QString& text, QueueEntry* entry);
+// The same item of the same module of the same daemon.
 bool operator==(const QueueEntry& one, const QueueEntry& other);
+// The entry to start next, as an index into `entries`; -1 when none waits.
+int nextQueueEntry(const QVector<QueueEntry>& entries);
+
+// The queue in the settings: an array "Queue" of values. Queues stored before as texts
+// ("Downloads") are read too, their entries with port 0 (not stored) and loginKnown false.
+class QSettings;
+void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries);
+QVector<QueueEntry> readQueue(QSettings& settings);
+void removeStoredQueue(QSettings& settings);
+bool hasStoredQueue(QSettings& settings);
+
+// --- the end of a transfer -------------------------------------------------------
+// The files rsync reported as not sent (refused, vanished, unreadable), from its standard
+// error; attribute complaints do not count. The first few lines are kept as rsync wrote them.
+struct MissingFiles {
+    int count = 0;
+    QStringList firstLines;
+};
+MissingFiles missingFiles(const QByteArray& errors, int keptLines = 5);
+// "N files of the folder did not arrive:" and the kept lines; empty when none is missing.
+QString missingFilesText(const MissingFiles& missing);
+enum class StopReason { None, User, Quit };
+struct TransferFacts {
+    int exitCode = 0;
+    bool crashed = false;
+    bool startFailed = false;
+    StopReason stop = StopReason::None;
+    // A quit is being asked for: an interruption (rsync's code 20) then waits for its answer.
+    bool quitting = false;
+    RsyncComplaint said;
+    // Options already left out for this module: refused again, they are no reason to run again.
+    QStringList refusedBefore;
+    // Where it went, for the words of a failure.
+    QString server;
+    uint port = 873;
+    QString saveFolder;
+    // A folder's files that rsync reported as not sent.
+    MissingFiles missing;
+};
+struct TransferEnd {
+    enum Kind { Done, Stopped, RunAgainWithoutOption, AskLogin, Failed, Broken, Left };
+    enum Notice { Finished, StoppedByUser, FailedNotice };
+    Kind kind = Done;
+    Notice notice = Finished;
+    // rsync crashed (or was killed): said in a box of its own.
+    bool crashed = false;
+    // Why it failed, for Failed and AskLogin (translated).
+    QString reason;
+    // A folder that arrived in part: how many of its files did not and which, said in place
+    // of rsync's words.
+    QString missingFiles;
+};
+TransferEnd classifyTransferEnd(const TransferFacts& facts);
+// What the user reads when rsync could not be started.
+QString startFailureText();
 
 // --- transfer progress ---------------------------------------------------------
 QString progressBarText(const QString& fileName, const QString& speed);
@@ -249,14 +309,5 @@ QString trayToolTipText(const QString& path, const TransferProgress& progress, c
 // "m:ss", or "h:mm:ss" from an hour on.
 QString durationText(qint64 seconds);
 
-// The files rsync reported as not sent (refused, vanished, unreadable), from its standard
-// error; attribute complaints do not count. The first few lines are kept as rsync wrote them.
-struct MissingFiles {
-    int count = 0;
-    QStringList firstLines;
-};
-MissingFiles missingFiles(const QByteArray& errors, int keptLines = 5);
-// "N files of the folder did not arrive:" and the kept lines; empty when none is missing.
-QString missingFilesText(const MissingFiles& missing);
 
 #endif // TOOLS_H

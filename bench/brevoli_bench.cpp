@@ -550,7 +550,7 @@ public:
         if (!startDataDaemon())
             return;
         clearSaveFolder();
-        window.downloading.savePath = saveFolder();
+        window.transfer.savePath = saveFolder();
         const QString path = module + '/';
         const QStringList arguments = listingArguments(4, data.port(), QStringLiteral("anonymous@") + host, path);
         std::vector<double> growth, peaks, rsyncRss, shown;
@@ -617,18 +617,30 @@ public:
         QDir().mkpath(saveFolder());
     }
 
+    void queueRow(const QString& path, const QString& module, uint port)
+    {
+        QueueEntry entry;
+        entry.path = path;
+        entry.server = host;
+        entry.port = port;
+        entry.service = module;
+        entry.ipversion = 4;
+        window.addToQueue(entry);
+    }
+
     // Queues one entry and lets the window transfer it, until its completion is handled.
     void brevoliTransfer(const QString& path)
     {
-        window.downloading.server = host;
-        window.downloading.port = data.port();
-        window.downloading.service = QStringLiteral("files");
-        window.downloading.path = path;
-        window.downloading.savePath = saveFolder();
-        window.downloading.ipversion = 4;
-        window.ui->listDownload->addItem(queueEntryText(path, host, QStringLiteral("files")));
+        window.transfer.entry.server = host;
+        window.transfer.entry.port = data.port();
+        window.transfer.entry.service = QStringLiteral("files");
+        window.transfer.entry.path = path;
+        window.transfer.savePath = saveFolder();
+        window.transfer.entry.ipversion = 4;
+        queueRow(path, QStringLiteral("files"), data.port());
+        window.transfer.row = window.ui->listDownload->model()->index(window.ui->listDownload->count() - 1, 0);
         window.download();
-        while (window.downloading.process)
+        while (window.transfer.process)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
@@ -871,17 +883,18 @@ public:
         window.nextTransferPauseMs = defaultPauseMs;
         clearQuitRequest();
         for (const QString& name : QStringList{QStringLiteral("slow.bin")} + small)
-            window.ui->listDownload->addItem(queueEntryText(name, host, module));
-        window.downloading.server = host;
-        window.downloading.port = daemon.port();
-        window.downloading.service = module;
-        window.downloading.path = QStringLiteral("slow.bin");
-        window.downloading.savePath = saveFolder();
-        window.downloading.ipversion = 4;
+            queueRow(name, module, daemon.port());
+        window.transfer.entry.server = host;
+        window.transfer.entry.port = daemon.port();
+        window.transfer.entry.service = module;
+        window.transfer.entry.path = QStringLiteral("slow.bin");
+        window.transfer.savePath = saveFolder();
+        window.transfer.entry.ipversion = 4;
+        window.transfer.row = window.ui->listDownload->model()->index(0, 0);
         const double start = nowMs();
         LoopGaps gaps;
         window.startDownloading();
-        while (window.ui->listDownload->count() > 0 || window.downloading.process)
+        while (window.ui->listDownload->count() > 0 || window.transfer.process)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         *total = nowMs() - start;
         const double gap = gaps.largestMs();
@@ -967,14 +980,14 @@ public:
 
     void stopTransfer()
     {
-        QProcess* process = window.downloading.process;
+        QProcess* process = window.transfer.process;
         if (!process)
             return;
         process->disconnect();
         process->kill();
         process->waitForFinished(5000);
         delete process;
-        window.downloading.clear();
+        window.transfer.clear();
     }
 
     void queue()
@@ -989,15 +1002,15 @@ public:
         window.connexion.bandwidthLimit = 1;
         window.connexion.bandwidthLimitUnit = 0;
         clearSaveFolder();
-        window.downloading.server = host;
-        window.downloading.port = data.port();
-        window.downloading.service = QStringLiteral("files");
-        window.downloading.path = QStringLiteral("one.bin");
-        window.downloading.savePath = saveFolder();
-        window.downloading.ipversion = 4;
+        window.transfer.entry.server = host;
+        window.transfer.entry.port = data.port();
+        window.transfer.entry.service = QStringLiteral("files");
+        window.transfer.entry.path = QStringLiteral("one.bin");
+        window.transfer.savePath = saveFolder();
+        window.transfer.entry.ipversion = 4;
         window.download();
         window.connexion.bandwidthLimit = 0;
-        check(window.downloading.process && window.downloading.process->waitForStarted(5000),
+        check(window.transfer.process && window.transfer.process->waitForStarted(5000),
               QStringLiteral("the running transfer starts"));
 
         double previous = 0;
@@ -1007,9 +1020,8 @@ public:
             window.ui->listDownload->clear();
             window.ui->treeWidget->clear();
             for (int i = 0; i < size; ++i)
-                window.ui->listDownload->addItem(
-                    queueEntryText(QStringLiteral("queued-%1.dat").arg(i, 6, 10, QChar('0')), host,
-                                   QStringLiteral("files")));
+                queueRow(QStringLiteral("queued-%1.dat").arg(i, 6, 10, QChar('0')), QStringLiteral("files"),
+                         data.port());
             window.saveDownloadList();
             const int clicks = std::max(runs, 7);
             std::vector<QTreeWidgetItem*> items;

@@ -356,7 +356,7 @@ private slots:
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
         QVERIFY(chooseModule(*w, "pub"));
-        QCOMPARE(w->downloading.savePath, save.path());
+        QCOMPARE(w->saveFolder, save.path());
 
         QVERIFY(isGreen(rowNamed(*w, "readme.txt")));
         QVERIFY(isGreen(rowNamed(*w, ".hidden")));
@@ -625,8 +625,8 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
         QCOMPARE(w->looping, 0u);
         // Nor does the motd make a module the daemon does not have present.
-        QVERIFY(!w->testServerPresence("nosuch", false));
-        QVERIFY(w->testServerPresence("open", false));
+        QVERIFY(!w->testServerPresence("nosuch"));
+        QVERIFY(w->testServerPresence("open"));
     }
 
     void refusedLogins_data()
@@ -876,7 +876,7 @@ private slots:
         QCOMPARE(answerer.seen().size(), 1);
         QVERIFY(answerer.seen().first().contains("Since the save path is linked to service, you need to select a "
                                                  "service before you can select a folder"));
-        QVERIFY(w.downloading.savePath.isEmpty());
+        QVERIFY(w.saveFolder.isEmpty());
     }
 
     void saveFolderPerServerAndModule()
@@ -896,13 +896,13 @@ private slots:
             };
             answerer.chooseFolder(first.path());
             QVERIFY(choose(localhost(), "pub"));
-            QCOMPARE(w.downloading.savePath, first.path());
+            QCOMPARE(w.saveFolder, first.path());
             answerer.chooseFolder(second.path());
             QVERIFY(choose("localhost", "pub"));
-            QCOMPARE(w.downloading.savePath, second.path());
+            QCOMPARE(w.saveFolder, second.path());
             answerer.cancel();
             QVERIFY(!choose(localhost(), "pub"));
-            QCOMPARE(w.downloading.savePath, second.path());
+            QCOMPARE(w.saveFolder, second.path());
         }
         clearQuitRequest();
         QCOMPARE(seenContaining(answerer, "Choose folder where to save file"), 3);
@@ -913,13 +913,13 @@ private slots:
 
         // A later run takes the folder back when the module is chosen (port 0: nothing is listed).
         WindowPtr w = showModule(localhost(), 0, "pub");
-        QCOMPARE(w->downloading.savePath, first.path());
+        QCOMPARE(w->saveFolder, first.path());
         w->connexion.server = "localhost";
         w->preparePopulateTree();
-        QCOMPARE(w->downloading.savePath, second.path());
+        QCOMPARE(w->saveFolder, second.path());
         w->connexion.service = "elsewhere";
         w->preparePopulateTree();
-        QCOMPARE(w->downloading.savePath, second.path());
+        QCOMPARE(w->saveFolder, second.path());
     }
 };
 

@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QVERIFY(treeOf(save.path()).isEmpty());
         QVERIFY(queueTexts(w).isEmpty());
-        QVERIFY(!w.downloading.process);
+        QVERIFY(!w.transfer.process);
     }
 
     // --- configurations of public daemons ---------------------------------------------
@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(trace.lines().filter(QStringLiteral("the server refuses --")).size(), dropped.isEmpty() ? 0 : 1);
         // The presence test is let in, though the daemon may refuse its dry run.
         if (!dropped.isEmpty())
-            QVERIFY(w.testServerPresence(mirror, false));
+            QVERIFY(w.testServerPresence(mirror));
         if (setup == Setup::Hidden) {
             // Remembered, and found again when the server is chosen again.
             w.populateList(localhost(), daemon.port());

@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QtTest>
 
@@ -119,8 +120,8 @@ private slots:
         TraceCapture trace;
 
         QVERIFY(clickRow(w, row));
-        QCOMPARE(queueTexts(w), QStringList{queueEntry("a/b/big.iso")});
-        QVERIFY(w.downloading.process);
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("a/b/big.iso", "pub", remote.daemon.port())});
+        QVERIFY(w.transfer.process);
         QVERIFY(!w.ui->progressBar->isHidden());
         QCOMPARE(w.ui->progressBar->value(), 0);
         QVERIFY(trace.contains(remote.commandLine(QString(), "pub/a/b/big.iso")));
@@ -132,10 +133,12 @@ private slots:
         QVERIFY(w.ui->progressBar->isHidden());
         QVERIFY(!percents.isEmpty());
         QCOMPARE(percents.last().at(0).toInt(), 100);
-        const QString speed = QString::fromStdString(w.transferProgress.speed);
-        QVERIFY(!speed.isEmpty());
-        const QString barText = QStringLiteral("big.iso   %p%\t ") + speed;
-        QCOMPARE(w.ui->progressBar->format(), barText);
+        // The name, then the last speed rsync reported.
+        const QString barText = w.ui->progressBar->format();
+        const QString namePart = QStringLiteral("big.iso   %p%\t ");
+        QVERIFY2(barText.startsWith(namePart) && barText.endsWith(QStringLiteral("B/s"))
+                     && barText.size() > namePart.size() + 3,
+                 qPrintable(barText));
         QCOMPARE(texts.last().at(0).toString(), barText);
         QCOMPARE(w.ui->progressBar->value(), 100);
         // The daemon's greeting is no file of the transfer.
@@ -149,10 +152,11 @@ private slots:
         QCOMPARE(w.ui->progressBar->format(), progressBarText(QString(), QString()));
         QVERIFY(waitIdle(w));
         QVERIFY(!texts.isEmpty());
-        // Its own speed only, if any, beside its name.
+        // Its own speed only, if any, beside its name: never the last one of big.iso.
         const QString first = texts.first().at(0).toString();
-        QVERIFY2(first == progressBarText("second.txt", QString())
-                     || first == progressBarText("second.txt", QString::fromStdString(w.transferProgress.speed)),
+        const QString secondName = progressBarText("second.txt", QString());
+        QVERIFY2(first.startsWith(secondName)
+                     && (first == secondName || first.mid(secondName.size()) != barText.mid(namePart.size())),
                  qPrintable(first));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(remote.answerer.seen().isEmpty());
@@ -242,7 +246,7 @@ private slots:
         QCOMPARE(got.last(), pieces);
         QVERIFY2(std::is_sorted(got.begin(), got.end()), qPrintable(QString::number(got.size())));
         QVERIFY2(got.size() <= elapsed.elapsed() / MainWindow::progressRedrawMs + 2, qPrintable(QString::number(got.size())));
-        QVERIFY(decodeEscapedName(w->transferProgress.currentName).startsWith(QStringLiteral("b.iso")));
+        QVERIFY(w->ui->progressBar->format().startsWith(QStringLiteral("b.iso")));
         // One read when output first arrives, one per interval after it, one at the end.
         const int reads = trace.lines().filter(QStringLiteral("readRsyncOutput()")).size();
         QVERIFY2(reads <= elapsed.elapsed() / TransferProcess::readIntervalMs + 2, qPrintable(QString::number(reads)));
@@ -293,10 +297,11 @@ private slots:
         QVERIFY(trace.contains(remote.commandLine("--bwlimit=2M ", "pub/big.bin")));
         for (const QString& name : small)
             QVERIFY(clickRow(w, treeRow(w, name)));
-        const QStringList queued{queueEntry("big.bin"), queueEntry("one.txt"), queueEntry("two.txt"),
-                                 queueEntry("three.txt")};
+        const uint port = remote.daemon.port();
+        const QStringList queued{queueEntry("big.bin", "pub", port), queueEntry("one.txt", "pub", port),
+                                 queueEntry("two.txt", "pub", port), queueEntry("three.txt", "pub", port)};
         QCOMPARE(queueTexts(w), queued);
-        QCOMPARE(w.downloading.path, QStringLiteral("big.bin"));
+        QCOMPARE(w.transfer.entry.path, QStringLiteral("big.bin"));
         QVERIFY(!w.ui->progressBar->isHidden());
         QVERIFY(waitIdle(w));
 
@@ -323,7 +328,7 @@ private slots:
         w.ui->treeWidget->setCurrentItem(folder);
 
         QVERIFY(call(&w, "on_actionDownload_triggered"));
-        QCOMPARE(queueTexts(w), QStringList{queueEntry("a")});
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("a", "pub", remote.daemon.port())});
         QVERIFY(waitIdle(w));
 
         QCOMPARE(fileContents(remote.target("a/b/c.txt")), remote.source("a/b/c.txt"));
@@ -358,9 +363,9 @@ private slots:
         Window& w = *remote.window;
 
         QVERIFY(clickRow(w, treeRow(w, path)));
-        QCOMPARE(queueTexts(w), QStringList{queueEntry(path)});
+        QCOMPARE(queueTexts(w), QStringList{queueEntry(path, "pub", remote.daemon.port())});
         w.saveDownloadList();
-        QCOMPARE(storedQueue(), QStringList{queueEntry(path)});
+        QCOMPARE(storedQueue(), QStringList{queueEntry(path, "pub", remote.daemon.port())});
         QVERIFY(waitIdle(w));
         const QString name = path.section('/', -1);
         QCOMPARE(treeOf(remote.save.path()), QStringList{name});
@@ -383,7 +388,7 @@ private slots:
         QCOMPARE(folder->child(0)->text(0), QStringLiteral("photo.png"));
         QCOMPARE(trace.lines().filter("::pub/images/").size(), 1);
         QCOMPARE(w.ui->listDownload->count(), 0);
-        QVERIFY(!w.downloading.process);
+        QVERIFY(!w.transfer.process);
         QVERIFY(remote.answerer.seen().isEmpty());
     }
 
@@ -398,7 +403,7 @@ private slots:
         QVERIFY(clickRow(w, addRow(w, "b.iso", "10")));
         QCOMPARE(answerer.seen(), QStringList{"Choose folder where to save file"});
         QCOMPARE(w.ui->listDownload->count(), 0);
-        QVERIFY(!w.downloading.process);
+        QVERIFY(!w.transfer.process);
         QVERIFY(!w.treeviewClicked);
         QVERIFY(!QSettings().contains("Folder/127.0.0.1/pub"));
     }
@@ -413,7 +418,7 @@ private slots:
 
         QVERIFY(call(w.get(), "on_actionDownload_triggered"));
         QCOMPARE(w->ui->listDownload->count(), 0);
-        QVERIFY(!w->downloading.process);
+        QVERIFY(!w->transfer.process);
         QVERIFY(!w->treeviewClicked);
         QVERIFY(answerer.seen().isEmpty());
     }
@@ -461,7 +466,7 @@ private slots:
         QVERIFY(clickRow(w, row));
         QCOMPARE(remote.answerer.seen(), QStringList{question});
         QCOMPARE(w.ui->listDownload->count(), queued ? 1 : 0);
-        QCOMPARE(bool(w.downloading.process), queued);
+        QCOMPARE(bool(w.transfer.process), queued);
         QVERIFY(waitIdle(w));
         if (after == "absent")
             QVERIFY(!QFileInfo::exists(remote.target("ten.bin")));
@@ -503,32 +508,44 @@ private slots:
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(w->ui->listDownload->count(), 0);
-        QVERIFY(!w->downloading.process);
+        QVERIFY(!w->transfer.process);
         QVERIFY(!w->treeviewClicked);
     }
 
-    // Only the very entry (path, server and module) is already queued.
+    // Only the very entry (path, server, port and module) is already queued.
     void alreadyQueued_data()
     {
         QTest::addColumn<QString>("queued");
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("server");
+        QTest::addColumn<uint>("port");
         QTest::addColumn<QString>("module");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same entry") << "a/b.iso" << "a/b.iso" << localhost() << "pub" << true;
-        QTest::newRow("prefix of a queued name") << "a/b.iso.part" << "a/b.iso" << localhost() << "pub" << false;
-        QTest::newRow("other case") << "a/b.iso.part" << "A/B.ISO.PART" << localhost() << "pub" << false;
-        QTest::newRow("longer than the queued name") << "a/b.iso" << "a/b.iso.part" << localhost() << "pub" << false;
-        QTest::newRow("same path in another module") << "a/b.iso" << "a/b.iso" << localhost() << "pub2" << false;
-        QTest::newRow("same path on another server") << "a/b.iso" << "a/b.iso" << "127.0.0.2" << "pub" << false;
+        QTest::addColumn<QString>("text"); // the clicked entry's row when it is queued
+        QTest::newRow("same entry") << "a/b.iso" << "a/b.iso" << localhost() << 873u << "pub" << true << QString();
+        QTest::newRow("prefix of a queued name") << "a/b.iso.part" << "a/b.iso" << localhost() << 873u << "pub" << false
+                                                 << "a/b.iso => 127.0.0.1/pub";
+        QTest::newRow("other case") << "a/b.iso.part" << "A/B.ISO.PART" << localhost() << 873u << "pub" << false
+                                    << "A/B.ISO.PART => 127.0.0.1/pub";
+        QTest::newRow("longer than the queued name") << "a/b.iso" << "a/b.iso.part" << localhost() << 873u << "pub"
+                                                     << false << "a/b.iso.part => 127.0.0.1/pub";
+        QTest::newRow("same path in another module") << "a/b.iso" << "a/b.iso" << localhost() << 873u << "pub2" << false
+                                                     << "a/b.iso => 127.0.0.1/pub2";
+        QTest::newRow("same path on another server") << "a/b.iso" << "a/b.iso" << "127.0.0.2" << 873u << "pub" << false
+                                                     << "a/b.iso => 127.0.0.2/pub";
+        // Two daemons on one host serve modules of the same name.
+        QTest::newRow("same path on another port") << "a/b.iso" << "a/b.iso" << localhost() << 8873u << "pub" << false
+                                                   << "a/b.iso => 127.0.0.1:8873/pub";
     }
     void alreadyQueued()
     {
         QFETCH(QString, queued);
         QFETCH(QString, clicked);
         QFETCH(QString, server);
+        QFETCH(uint, port);
         QFETCH(QString, module);
         QFETCH(bool, refused);
+        QFETCH(QString, text);
         QTemporaryDir save, bin;
         // A transfer that runs until it is killed, so that nothing leaves the queue.
         PathOverride path(firstOnPath(fakeRsync(bin, "while :; do sleep 0.1; done")));
@@ -550,6 +567,7 @@ private slots:
             answerer.clickButton(QMessageBox::Ok);
         storeSaveFolder(server, module, save.path());
         w->connexion.server = server;
+        w->connexion.port = port;
         w->connexion.service = module;
 
         QVERIFY(clickRow(*w, rowOf(clicked)));
@@ -558,9 +576,9 @@ private slots:
             QCOMPARE(queueTexts(*w), QStringList{queueEntry(queued)});
         } else {
             QVERIFY(answerer.seen().isEmpty());
-            QCOMPARE(queueTexts(*w), (QStringList{queueEntry(queued), queueEntryText(clicked, server, module)}));
+            QCOMPARE(queueTexts(*w), (QStringList{queueEntry(queued), text}));
         }
-        QCOMPARE(w->downloading.path, queued);
+        QCOMPARE(w->transfer.entry.path, queued);
     }
 
     // --- stopping -----------------------------------------------------------------
@@ -575,44 +593,74 @@ private slots:
         w.connexion.bandwidthLimitUnit = 1;
         QVERIFY(clickRow(w, treeRow(w, "big.bin")));
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
-        QVERIFY(waitUntil([&] { return !w.transferProgress.currentName.empty(); }));
+        QVERIFY(waitUntil([&] { return !w.transfer.progress.currentName.empty(); }));
         remote.answerer.clickButton(QMessageBox::Yes);
 
         QVERIFY(clickQueueRow(w, 0));
-        // The completion ran inside the stop request: no retry question, the next entry runs.
+        // The stop ends through rsync's own end: no retry question, the next entry runs.
+        const QStringList next{queueEntry("second.txt", "pub", remote.daemon.port())};
+        QVERIFY(waitUntil([&] { return queueTexts(w) == next; }));
         QCOMPARE(remote.answerer.seen(), QStringList{messageBox(stopQuestion)});
-        QCOMPARE(queueTexts(w), QStringList{queueEntry("second.txt")});
-        QCOMPARE(w.downloading.path, QStringLiteral("second.txt"));
         // It starts once the pause between two transfers has passed.
-        QVERIFY(waitUntil([&] { return w.downloading.process; }));
-        QVERIFY(!w.stopDlAsked);
+        QVERIFY(waitUntil([&] { return w.transfer.process && w.transfer.entry.path == QStringLiteral("second.txt"); }));
+        QVERIFY(w.transfer.stop == StopReason::None);
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(fileContents(remote.target("big.bin")) != remote.source("big.bin"));
         QCOMPARE(remote.answerer.seen().size(), 1);
     }
 
+    // A stop waits for rsync's end without holding the window: it answers throughout, and
+    // the end is handled once, whether rsync ends late or is killed after the bound.
+    void stopKillsTransferIgnoringTermination_data()
+    {
+        QTest::addColumn<QByteArray>("onStop"); // the script's answer to the stop signal
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("ignores the stop") << QByteArray("trap '' TERM") << true;
+        QTest::newRow("ends two seconds later") << QByteArray("trap 'sleep 2; exit 20' TERM") << false;
+    }
     void stopKillsTransferIgnoringTermination()
     {
+        QFETCH(QByteArray, onStop);
+        QFETCH(bool, killed);
         QTemporaryDir save, bin;
-        PathOverride path(firstOnPath(fakeRsync(bin, "trap '' TERM\necho 'receiving file list'\necho ready\nwhile :; do sleep 0.1; done")));
+        PathOverride path(firstOnPath(
+            fakeRsync(bin, onStop + "\necho 'receiving file list'\necho ready\nwhile :; do sleep 0.1; done")));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        w->stopWaitMs = 300;
+        w->stopWaitMs = 3000;
         TraceCapture trace;
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         // Only once the script reports can it be sure to ignore the request.
-        QVERIFY(waitUntil([&] { return w->transferProgress.currentName == "ready"; }));
+        QVERIFY(waitUntil([&] { return w->ui->progressBar->format().startsWith(QStringLiteral("ready")); }));
         answerer.clickButton(QMessageBox::Yes);
-        answerer.clickButton(QMessageBox::Ok);
+        if (killed)
+            answerer.clickButton(QMessageBox::Ok);
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, this, [&] {
+            longestGap = qMax(longestGap, sinceTick.restart());
+        });
+        ticks.start(0);
+        sinceTick.start();
 
         QVERIFY(clickQueueRow(*w, 0));
-        QVERIFY(trace.contains("Process does not terminate after 30s, closing process"));
-        QCOMPARE(answerer.seen(),
-                 (QStringList{messageBox(stopQuestion), messageBox("Rsync process crashed")}));
+        // The question is answered and rsync still runs: nothing waited for it.
+        QVERIFY(w->transfer.process && w->transfer.process->state() == QProcess::Running);
+        QVERIFY(waitUntil([&] { return !w->transfer.process; }, 10000));
+        ticks.stop();
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QCOMPARE(trace.contains("Process does not terminate after 30s, closing process"), killed);
+        QCOMPARE(trace.lines().filter(QStringLiteral("Download finished with status")).size(), 1);
+        QStringList boxes{messageBox(stopQuestion)};
+        if (killed)
+            boxes << messageBox("Rsync process crashed");
+        QCOMPARE(answerer.seen(), boxes);
         QCOMPARE(w->ui->listDownload->count(), 0);
-        QVERIFY(!w->downloading.process);
+        QVERIFY(!w->transfer.process);
         QVERIFY(w->ui->progressBar->isHidden());
+        QVERIFY(answerer.unexpected().isEmpty());
     }
 
     void queueClicksWithoutRunningTransfer()
@@ -620,7 +668,7 @@ private slots:
         QTemporaryDir save;
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        w->ui->listDownload->addItems({queueEntry("one"), queueEntry("two"), queueEntry("three")});
+        addQueueRows(*w, {queueEntry("one"), queueEntry("two"), queueEntry("three")});
         answerer.clickButton(QMessageBox::Yes);
         answerer.clickButton(QMessageBox::Yes);
 
@@ -631,7 +679,7 @@ private slots:
         QVERIFY(clickQueueRow(*w, 0));
         QCOMPARE(queueTexts(*w), QStringList{queueEntry("two")});
         QCOMPARE(storedQueue(), queueTexts(*w));
-        QVERIFY(!w->downloading.process);
+        QVERIFY(!w->transfer.process);
         QCOMPARE(answerer.seen(),
                  (QStringList{messageBox("Do you want to delete this file from download queue ?"),
                               messageBox(stopQuestion)}));
@@ -718,20 +766,20 @@ private slots:
             answerer.clickButton(QMessageBox::No);
 
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
-        QProcess* process = w->downloading.process;
+        QProcess* process = w->transfer.process;
         QVERIFY(process);
         // The end is handled in the same step that marks the process as ended.
-        QVERIFY(waitUntil([&] { return !w->downloading.process || process->state() == QProcess::NotRunning; }));
+        QVERIFY(waitUntil([&] { return !w->transfer.process || process->state() == QProcess::NotRunning; }));
         if (exiting) {
             // Quitting decides about the queue: everything stays as it was.
             QVERIFY(answerer.seen().isEmpty());
             QCOMPARE(queueTexts(*w), QStringList{queueEntry("b.iso")});
-            QCOMPARE(w->downloading.process, process);
+            QCOMPARE(w->transfer.process.data(), process);
             QVERIFY(!w->ui->progressBar->isHidden());
         } else {
             QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorStrings.value(20))});
             QCOMPARE(w->ui->listDownload->count(), 0);
-            QVERIFY(!w->downloading.process);
+            QVERIFY(!w->transfer.process);
         }
     }
 
@@ -775,7 +823,7 @@ private slots:
         Window& w = *remote.window;
         QVERIFY(clickRow(w, treeRow(w, "readme.txt")));
         const QString orphan = queueEntry("x.txt", "other");
-        w.ui->listDownload->addItem(orphan);
+        addQueueRows(w, {orphan});
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
         remote.answerer.cancel();
         remote.answerer.clickButton(QMessageBox::Ok);
@@ -808,22 +856,24 @@ private slots:
         {
             DialogAnswerer answerer;
             Window w;
-            w.ui->listDownload->addItems(entries);
+            addQueueRows(w, entries);
             w.saveDownloadList();
             while (w.ui->listDownload->count() > after)
                 delete w.ui->listDownload->takeItem(w.ui->listDownload->count() - 1);
             w.saveDownloadList();
         }
         QSettings settings;
-        settings.beginGroup("Downloads");
-        QStringList expectedKeys{"rows"};
-        for (int i = 0; i < after; ++i)
-            expectedKeys << QString::number(i);
-        QStringList keys = settings.allKeys();
-        keys.sort();
-        expectedKeys.sort();
-        QCOMPARE(keys, expectedKeys);
-        QCOMPARE(settings.value("rows").toInt(), after);
+        QVERIFY(!settings.childGroups().contains("Downloads"));
+        settings.beginGroup("Queue");
+        QStringList expectedGroups;
+        for (int i = 1; i <= after; ++i)
+            expectedGroups << QString::number(i);
+        QStringList groups = settings.childGroups();
+        groups.sort();
+        expectedGroups.sort();
+        QCOMPARE(groups, expectedGroups);
+        QCOMPARE(settings.childKeys(), QStringList{"size"});
+        QCOMPARE(settings.value("size").toInt(), after);
         settings.endGroup();
         QCOMPARE(storedQueue(), entries.mid(0, after));
         if (after == 0) {
@@ -850,10 +900,13 @@ private slots:
         QCOMPARE(QSettings().value("Folder/127.0.0.1/pub").toString(), remote.save.path());
         QCOMPARE(answerer.seen().size(), 2);
         QCOMPARE(answerer.seen().at(1), QStringLiteral("Choose folder where to save file"));
-        QCOMPARE(queueTexts(w), entries);
-        QCOMPARE(w.downloading.path, QStringLiteral("readme.txt"));
-        QCOMPARE(w.downloading.port, uint(remote.daemon.port()));
-        QVERIFY(w.downloading.process);
+        // Stored as texts alone, the entries take the port their server was listed on.
+        const uint port = remote.daemon.port();
+        QCOMPARE(queueTexts(w), (QStringList{queueEntry("readme.txt", "pub", port), queueEntry("a/b/c.txt", "pub", port),
+                                             queueEntry("second.txt", "pub", port)}));
+        QCOMPARE(w.transfer.entry.path, QStringLiteral("readme.txt"));
+        QCOMPARE(w.transfer.entry.port, uint(remote.daemon.port()));
+        QVERIFY(w.transfer.process);
         QVERIFY(!QFileInfo::exists(remote.target("c.txt")));
         QVERIFY(!QFileInfo::exists(remote.target("second.txt")));
         QVERIFY(waitIdle(w));
@@ -889,6 +942,58 @@ private slots:
         QCOMPARE(fileContents(save.filePath("secret.txt")), QByteArray("for members\n"));
         QVERIFY2(daemon.logText().contains("priv/secret.txt from dave@"), qPrintable(daemon.logText()));
         QVERIFY(!daemon.logText().contains("auth failed"));
+    }
+
+    // Two daemons on one host, each with a module pub: a queue holding an entry of each
+    // fetches each from its own daemon, at the first attempt and at a retry, however the
+    // server's port is stored. The rows name the ports.
+    void entriesOfTwoDaemonsOnOneHost()
+    {
+        RsyncDaemon first, second;
+        first.addModule("pub");
+        second.addModule("pub");
+        first.writeFile("pub", "one.txt", "from the first daemon\n");
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        QTemporaryDir save;
+        // The server is stored with the first daemon's port, as its last listing left it.
+        storeSettings(daemonSettings(first.port(), save.path(), {"pub"}));
+        QSettings settings;
+        settings.beginWriteArray("Queue", 2);
+        const QList<QPair<QString, quint16>> queued{{"two.txt", second.port()}, {"one.txt", first.port()}};
+        for (int i = 0; i < queued.size(); ++i) {
+            settings.setArrayIndex(i);
+            settings.setValue("path", queued[i].first);
+            settings.setValue("server", localhost());
+            settings.setValue("port", queued[i].second);
+            settings.setValue("module", "pub");
+            settings.setValue("ipversion", 4);
+            settings.setValue("loginKnown", true);
+            settings.setValue("direction", "download");
+            settings.setValue("state", "waiting");
+        }
+        settings.endArray();
+        settings.sync();
+        // The second daemon's file is not there yet when first asked for: it is asked for again.
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::Yes);
+        answerer.queue([&](QWidget* dialog) {
+            second.writeFile("pub", "two.txt", "from the second daemon\n");
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+        Window w;
+
+        QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt", "pub", second.port()),
+                                             queueEntry("one.txt", "pub", first.port())}));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(save.filePath("one.txt")), QByteArray("from the first daemon\n"));
+        QCOMPARE(fileContents(save.filePath("two.txt")), QByteArray("from the second daemon\n"));
+        QCOMPARE(requestsInLog(second, "pub/two.txt"), 2);
+        QCOMPARE(requestsInLog(first, "pub/one.txt"), 1);
+        QVERIFY(!first.logText().contains("two.txt"));
+        QVERIFY(!second.logText().contains("one.txt"));
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.unexpected().isEmpty());
     }
 
     // A restored entry whose stored password the server no longer takes: the login question
@@ -944,7 +1049,7 @@ private slots:
         answerer.clickButton(QMessageBox::Yes);
         Window w;
 
-        QCOMPARE(w.downloading.port, 873u);
+        QCOMPARE(w.transfer.entry.port, 873u);
         QVERIFY(waitIdle(w));
         const QString expected = QStringList{"-4", "--port", "873", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
                                      .join('\n')
@@ -974,7 +1079,7 @@ private slots:
         Window w;
 
         QCOMPARE(w.ui->listDownload->count(), 0);
-        QVERIFY(!w.downloading.process);
+        QVERIFY(!w.transfer.process);
         QVERIFY(w.ui->progressBar->isHidden());
         QVERIFY(answerer.unexpected().isEmpty());
         QCOMPARE(answerer.pending(), 0);
@@ -994,9 +1099,11 @@ private slots:
         DialogAnswerer answerer;
         Window w;
         const QStringList entries{queueEntry("one"), queueEntry("two")};
-        w.ui->listDownload->addItems(entries);
+        addQueueRows(w, entries);
         w.saveDownloadList();
+        QVERIFY(w.settings.childGroups().contains("Queue"));
         w.deleteDownloadList();
+        QVERIFY(!w.settings.childGroups().contains("Queue"));
         QVERIFY(!w.settings.childGroups().contains("Downloads"));
         QCOMPARE(queueTexts(w), entries);
     }

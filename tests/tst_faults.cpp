@@ -136,7 +136,7 @@ QVariantMap observable(MainWindow& w)
             {QStringLiteral("history"), w.ui->khistorycombobox->historyItems()},
             {QStringLiteral("server"), w.ui->khistorycombobox->currentText()},
             {QStringLiteral("queue"), queueTexts(w)},
-            {QStringLiteral("transfer"), bool(w.downloading.process)}};
+            {QStringLiteral("transfer"), bool(w.transfer.process)}};
 }
 
 // The first run of the crash test, in a process of its own: browse pub, click the given
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(waitUntil(
             [&] {
                 return fileContents(save.filePath(files[0])) == fileContents(source(files[0]))
-                    && storedSetting(QStringLiteral("Downloads/rows")).toInt() == 3
+                    && storedSetting(QStringLiteral("Queue/size")).toInt() == 3
                     && bytesIn(save.path()) > (512 << 10);
             },
             30000));
@@ -294,7 +294,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Yes);
         Window w;
-        QCOMPARE(queueTexts(w), (QStringList{queueEntry(files[1]), queueEntry(files[2]), queueEntry(files[3])}));
+        QCOMPARE(queueTexts(w), onPort({queueEntry(files[1]), queueEntry(files[2]), queueEntry(files[3])}, daemon.port()));
         QVERIFY(waitIdle(w));
 
         QCOMPARE(answerer.seen(), QStringList{interruptedQuestion()});
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 2);
         QCOMPARE(requestsInLog(daemon, "pub/third.txt"), 1);
         QCOMPARE(requestsInLog(daemon, "pub/fourth.txt"), 1);
-        QCOMPARE(storedSetting(QStringLiteral("Downloads/rows")).toInt(), 0);
+        QCOMPARE(storedSetting(QStringLiteral("Queue/size")).toInt(), 0);
         QStringList expected = files;
         expected.sort();
         QCOMPARE(QDir(save.path()).entryList(QDir::Files, QDir::Name), expected);
@@ -338,7 +338,7 @@ private slots:
         w.connexion.service = QStringLiteral("pub");
         w.preparePopulateTree();
         QCOMPARE(answerer.seen().size(), 2);
-        QVERIFY(answerer.seen().at(1).startsWith(messageBox("The processus does'nt respond: ").chopped(1)));
+        QCOMPARE(answerer.seen().at(1), messageBox("The server does not answer."));
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QVERIFY(!w.rescan);
         QVERIFY(!QApplication::overrideCursor());

@@ -25,6 +25,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QStringListModel>
 #include <QtTest>
 
 #include <memory>
@@ -103,7 +104,7 @@ private slots:
         QCOMPARE(window.config.autosaveCheckbox->checkState(), Qt::Checked);
         QCOMPARE(window.connexion.bandwidthLimit, 0);
         QCOMPARE(window.connexion.bandwidthLimitUnit, 0);
-        QCOMPARE(window.downloading.savePath, QString());
+        QCOMPARE(window.saveFolder, QString());
         QCOMPARE(window.bwUnitChar, (QList<QChar>{'K', 'M', 'G', 'T', 'P'}));
         QStringList units;
         for (int i = 0; i < window.config.UnitCombobox->count(); ++i)
@@ -289,18 +290,19 @@ private slots:
         }
         if (!restored) {
             QCOMPARE(window.ui->listDownload->count(), 0);
-            QVERIFY(!window.downloading.process);
+            QVERIFY(!window.transfer.process);
             QVERIFY(window.ui->progressBar->isHidden());
             // Kept for the next start even when this run stores a queue of its own.
             window.saveDownloadList();
-            QCOMPARE(QSettings().value("Downloads/rows").toInt(), kept ? 3 : 0);
+            QCOMPARE(storedQueue(), kept ? onPort(queuedEntries, daemon.port()) : QStringList());
             return;
         }
-        QCOMPARE(queueTexts(window), queuedEntries);
+        // Stored as texts alone, the entries take the port their server was listed on.
+        QCOMPARE(queueTexts(window), onPort(queuedEntries, daemon.port()));
         // The first entry is under way at once, the others wait.
-        QVERIFY(window.downloading.process);
-        QCOMPARE(window.downloading.path, QString("readme.txt"));
-        QCOMPARE(window.downloading.savePath, saveFolder.path());
+        QVERIFY(window.transfer.process);
+        QCOMPARE(window.transfer.entry.path, QString("readme.txt"));
+        QCOMPARE(window.transfer.savePath, saveFolder.path());
         QVERIFY(!window.ui->progressBar->isHidden());
 
         window.nextTransferPauseMs = 0;
@@ -452,7 +454,7 @@ private slots:
         QCOMPARE(window.config.autosaveCheckbox->checkState(), autosave);
         QCOMPARE(window.connexion.bandwidthLimit, limit);
         QCOMPARE(window.connexion.bandwidthLimitUnit, unit);
-        QCOMPARE(window.downloading.savePath, savePath);
+        QCOMPARE(window.saveFolder, savePath);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -463,44 +465,58 @@ private slots:
         const Connexion record;
         QCOMPARE(record.bandwidthLimit, 0);
         QCOMPARE(record.bandwidthLimitUnit, 0);
-        for (const QString& text : {record.server, record.service, record.path, record.savePath, record.user,
-                                    record.password})
+        for (const QString& text : {record.server, record.service, record.user, record.password})
             QVERIFY(text.isEmpty());
-        QCOMPARE(record.process, nullptr);
         QCOMPARE(record.ipversion, 4);
         QCOMPARE(record.port, 873u);
-        QVERIFY(!record.quit);
+        const Transfer transfer;
+        QVERIFY(!transfer.process);
+        QVERIFY(transfer.stop == StopReason::None);
+        QVERIFY(!transfer.row.isValid());
+        QCOMPARE(transfer.entry.port, 873u);
     }
 
-    void connexionClear()
+    // A reset transfer keeps nothing of the one before, and leaves its process alone.
+    void transferClear()
     {
         QObject owner;
         QPointer<QProcess> process = new QProcess(&owner);
-        Connexion record;
-        record.bandwidthLimit = 500;
-        record.bandwidthLimitUnit = 2;
-        record.server = "files.example";
-        record.service = "pub";
-        record.path = "a/b.txt";
+        QStringListModel rows({"a"});
+        Transfer record;
+        record.entry.server = "files.example";
+        record.entry.service = "pub";
+        record.entry.path = "a/b.txt";
+        record.entry.user = "carol";
+        record.entry.ipversion = 6;
+        record.entry.port = 8873;
         record.savePath = "/tmp";
-        record.user = "carol";
         record.password = "secret";
-        record.process = process;
-        record.ipversion = 6;
-        record.port = 8873;
-        record.quit = true;
+        record.process = process.data();
+        record.row = rows.index(0, 0);
+        record.stop = StopReason::User;
+        record.progress.currentName = "b.txt";
+        record.progress.speed = "1.00MB/s";
+        record.progress.fileListStarted = true;
+        record.progress.filesDone = 3;
+        record.progress.filesKnown = 9;
+        record.clock.start();
+        record.pendingOutput = "b.t";
         TraceCapture capture;
         record.clear();
         QVERIFY(capture.contains(QStringLiteral(" - clear() => clear object 'downloading'")));
-        for (const QString& text : {record.server, record.service, record.path, record.savePath, record.user,
-                                    record.password})
+        for (const QString& text : {record.entry.server, record.entry.service, record.entry.path, record.entry.user,
+                                    record.savePath, record.password})
             QVERIFY(text.isNull());
-        QCOMPARE(record.port, 0u);
-        QCOMPARE(record.process, nullptr);
-        QVERIFY(!record.quit);
-        QCOMPARE(record.bandwidthLimit, 500);
-        QCOMPARE(record.bandwidthLimitUnit, 2);
-        QCOMPARE(record.ipversion, 6);
+        QVERIFY(record.pendingOutput.isNull());
+        QVERIFY(record.progress.currentName.empty() && record.progress.speed.empty());
+        QCOMPARE(record.progress.filesDone + record.progress.filesKnown, qint64(0));
+        QVERIFY(!record.clock.isValid());
+        QCOMPARE(record.entry.port, 873u);
+        QCOMPARE(record.entry.ipversion, 0);
+        QVERIFY(!record.process);
+        QVERIFY(!record.row.isValid());
+        QVERIFY(record.stop == StopReason::None);
+        QVERIFY(!record.progress.fileListStarted);
         QVERIFY(process);
         QCOMPARE(process->parent(), &owner);
     }
@@ -599,7 +615,7 @@ private slots:
                 window.populateList("127.0.0.1", daemon.port());
                 QCOMPARE(window.ui->listWidget->count(), 2);
             } else if (operation == "presence") {
-                QVERIFY(window.testServerPresence("ghost", false));
+                QVERIFY(window.testServerPresence("ghost"));
             } else if (operation == "dig") {
                 QCOMPARE(window.validateServer("files.example"), 0u);
             } else if (operation == "folder") {
@@ -609,15 +625,16 @@ private slots:
                 window.scanDir(&browsing, nullptr, "pub/");
                 QVERIFY(window.ui->treeWidget->topLevelItemCount() > 0);
             } else {
-                window.downloading.server = "127.0.0.1";
-                window.downloading.port = daemon.port();
-                window.downloading.service = "pub";
-                window.downloading.path = "readme.txt";
-                window.downloading.savePath = saveFolder.path();
-                window.ui->listDownload->addItem("readme.txt => 127.0.0.1/pub");
+                window.transfer.entry.server = "127.0.0.1";
+                window.transfer.entry.port = daemon.port();
+                window.transfer.entry.service = "pub";
+                window.transfer.entry.path = "readme.txt";
+                window.transfer.savePath = saveFolder.path();
+                addQueueRows(window, {"readme.txt => 127.0.0.1/pub"}, daemon.port());
+                window.transfer.row = window.ui->listDownload->model()->index(0, 0);
                 window.startDownloading();
-                QVERIFY(window.downloading.process);
-                QVERIFY(waitUntil([&] { return !window.downloading.process; }, 30000));
+                QVERIFY(window.transfer.process);
+                QVERIFY(waitUntil([&] { return !window.transfer.process; }, 30000));
                 QVERIFY(QFileInfo::exists(saveFolder.filePath("readme.txt")));
             }
         }

@@ -444,7 +444,7 @@ private slots:
         }
 
         QVERIFY(clickRow(w, row, folder));
-        QCOMPARE(queueTexts(w), QStringList{queueEntry(path, module)});
+        QCOMPARE(queueTexts(w), QStringList{queueEntry(path, module, remote.daemon.port())});
         QVERIFY(waitIdle(w));
         const QString name = path.section('/', -1);
         QStringList arrived{name};

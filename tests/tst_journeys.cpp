@@ -286,7 +286,7 @@ private slots:
         QVERIFY(clickModule(w, "pub"));
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
         QVERIFY(clickRow(w, "one.txt"));
         // A folder shows its arrow before it is listed.
         QCOMPARE(rowNamed(w, "docs")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(noWindowLeftOpen());
         QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(QString::number(daemon.port())));
         QCOMPARE(storedSetting("Folder/127.0.0.1/pub"), QVariant(saveFolder.path()));
-        QCOMPARE(storedSetting("Downloads/rows"), QVariant("0"));
+        QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
     }
 
     void membersOnlyModuleFetchesOnFirstTry()
@@ -471,7 +471,7 @@ private slots:
         QVERIFY(clickModule(w, "pub"));
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }, 30000));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
 
@@ -827,13 +827,13 @@ private slots:
         look.start();
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.downloading.process != nullptr; }));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
         QVERIFY(clickRow(w, "gone.txt"));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY(QFile::remove(gone));
         answerer->clickButton(QMessageBox::No);  // the vanished file's retry question
         QVERIFY(waitUntil([&] { return QFileInfo::exists(saveFolder.filePath("small.txt")); }, 60000));
-        QVERIFY(waitUntil([&] { return !w.downloading.process; }));
+        QVERIFY(waitUntil([&] { return !w.transfer.process; }));
         look.stop();
 
         QVERIFY(answerer->seen().size() == 3 && answerer->seen().last().contains("retry"));

@@ -201,7 +201,7 @@ private slots:
         QVERIFY(waitUntil([&] { return currentName(window) == "readme.txt"; }));
         QVERIFY(pressKeys("KP_Enter"));
         QVERIFY(waitUntil([&] { return queueTexts(window).size() == 2; }));
-        QCOMPARE(queueTexts(window), QStringList({queueEntry("big.iso"), queueEntry("readme.txt")}));
+        QCOMPARE(queueTexts(window), onPort({queueEntry("big.iso"), queueEntry("readme.txt")}, daemon.port()));
 
         // The progress bar tells a screen reader how far the transfer is.
         QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window.ui->progressBar);
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(waitUntil([&] { return window.ui->listDownload->currentRow() == 1; }));
         answerer.queue([](QWidget*) { xinput::key("y"); });
         QVERIFY(pressKeys("Delete"));
-        QVERIFY(waitUntil([&] { return queueTexts(window) == QStringList{queueEntry("big.iso")}; }));
+        QVERIFY(waitUntil([&] { return queueTexts(window) == QStringList{queueEntry("big.iso", "pub", daemon.port())}; }));
         QVERIFY(waitUntil([&] { return window.ui->listDownload->currentRow() == 0; }));
         answerer.queue([](QWidget*) { xinput::key("y"); });
         QVERIFY(pressKeys("Return"));

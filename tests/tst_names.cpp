@@ -94,11 +94,11 @@ private slots:
                  QStringList{messageBox(QStringLiteral("File is partially downloaded. Do you want to resume download "
                                                        "? if no, the file will be deleted from destination directory"))});
         // Clicked last, the entry is still queued: stored as it is, shown on one line.
-        const QString lineFeedEntry = queueEntry(lineFeedName, module);
+        const QString lineFeedEntry = queueEntry(lineFeedName, module, daemon.port());
         QCOMPARE(queueTexts(w).last(), lineFeedEntry);
         QCOMPARE(storedQueue(), queueTexts(w));
-        const QString lastKey = QStringLiteral("Downloads/") + QString::number(queueTexts(w).size() - 1);
-        QCOMPARE(storedSetting(lastKey).toString(), lineFeedEntry);
+        const QString lastKey = QStringLiteral("Queue/") + QString::number(queueTexts(w).size()) + "/path";
+        QCOMPARE(storedSetting(lastKey).toString(), lineFeedName);
         QCOMPARE(shownText(w.ui->listDownload, lineFeedEntry), visibleText(lineFeedEntry));
         QVERIFY(waitIdle(w));
         // rsync's progress output names the file with its escapes: the bar shows the name.

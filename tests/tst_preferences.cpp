@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 #include "testsupport.h"
+#include "windowdriver.h"
 #include "ui_mainwindow.h"
 
 #include <QContextMenuEvent>
@@ -107,11 +108,12 @@ private slots:
         QVERIFY(!window.config.autosaveCheckbox->isChecked());
 
         // The queue now counts auto-save as off: deleting an entry stores no queue.
-        window.ui->listDownload->addItems({"a.txt => 127.0.0.1/pub", "b.txt => 127.0.0.1/pub"});
+        windowdriver::addQueueRows(window, {"a.txt => 127.0.0.1/pub", "b.txt => 127.0.0.1/pub"});
         answerer.clickButton(QMessageBox::Yes);
         QVERIFY(call(&window, "on_listDownload_itemClicked", Q_ARG(QListWidgetItem*, window.ui->listDownload->item(1))));
         QCOMPARE(window.ui->listDownload->count(), 1);
         QVERIFY(!QSettings().contains("Downloads/rows"));
+        QVERIFY(!QSettings().contains("Queue/size"));
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -164,13 +166,13 @@ private slots:
         window.config.buttonBox->button(QDialogButtonBox::Ok)->click();
 
         TraceCapture trace;
-        window.downloading.server = "127.0.0.1";
-        window.downloading.port = daemon.port();
-        window.downloading.service = "pub";
-        window.downloading.path = "small.txt";
-        window.downloading.savePath = saveFolder.path();
+        window.transfer.entry.server = "127.0.0.1";
+        window.transfer.entry.port = daemon.port();
+        window.transfer.entry.service = "pub";
+        window.transfer.entry.path = "small.txt";
+        window.transfer.savePath = saveFolder.path();
         window.download();
-        QVERIFY(waitUntil([&] { return !window.downloading.process; }));
+        QVERIFY(waitUntil([&] { return !window.transfer.process; }));
 
         QStringList commands;
         for (const QString& line : trace.lines())

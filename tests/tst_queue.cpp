@@ -1,9 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Queue entry texts, progress output and the transfer command line.
+// Queue entry texts and values, what starts next, the queue in the settings, progress output,
+// the transfer command line and the end of a transfer.
 #include "tools.h"
 
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -150,6 +154,276 @@ private slots:
         request.path = path;
         request.savePath = savePath;
         QCOMPARE(transferArguments(request), arguments);
+    }
+
+    // --- the row of an entry --------------------------------------------------------
+
+    void entryTextShowsDaemon_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<uint>("port");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rsync's own port: the text of old") << "192.0.2.10" << 873u << "a/b.iso => 192.0.2.10/pub";
+        QTest::newRow("another port") << "192.0.2.10" << 8873u << "a/b.iso => 192.0.2.10:8873/pub";
+        QTest::newRow("name and port") << "mirror.example.org" << 10873u << "a/b.iso => mirror.example.org:10873/pub";
+        QTest::newRow("ipv6 address and port") << "2001:db8::1" << 8873u << "a/b.iso => [2001:db8::1]:8873/pub";
+        QTest::newRow("ipv6 address on rsync's port") << "2001:db8::1" << 873u << "a/b.iso => 2001:db8::1/pub";
+    }
+    void entryTextShowsDaemon()
+    {
+        QFETCH(QString, server);
+        QFETCH(uint, port);
+        QFETCH(QString, text);
+        QCOMPARE(queueEntryText(entry("a/b.iso", server, port, "pub")), text);
+    }
+
+    // Two daemons on one host, with modules of the same name, hold different entries.
+    void sameEntry_data()
+    {
+        QTest::addColumn<QString>("otherPath");
+        QTest::addColumn<QString>("otherServer");
+        QTest::addColumn<uint>("otherPort");
+        QTest::addColumn<QString>("otherModule");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same everything") << "a" << "192.0.2.10" << 873u << "pub" << true;
+        QTest::newRow("other port") << "a" << "192.0.2.10" << 8873u << "pub" << false;
+        QTest::newRow("other server") << "a" << "192.0.2.11" << 873u << "pub" << false;
+        QTest::newRow("other module") << "a" << "192.0.2.10" << 873u << "pub2" << false;
+        QTest::newRow("other path") << "A" << "192.0.2.10" << 873u << "pub" << false;
+    }
+    void sameEntry()
+    {
+        QFETCH(QString, otherPath);
+        QFETCH(QString, otherServer);
+        QFETCH(uint, otherPort);
+        QFETCH(QString, otherModule);
+        QFETCH(bool, same);
+        const QueueEntry one = entry("a", "192.0.2.10", 873, "pub");
+        QueueEntry other = entry(otherPath, otherServer, otherPort, otherModule);
+        // The login and the address's version are how it is fetched, not what.
+        other.user = QStringLiteral("carol");
+        other.ipversion = 6;
+        QCOMPARE(one == other, same);
+    }
+
+    // --- what starts next -------------------------------------------------------------
+
+    void nextEntry_data()
+    {
+        QTest::addColumn<QList<int>>("states"); // EntryState of each entry, in queue order
+        QTest::addColumn<int>("next");
+        const int waiting = int(EntryState::Waiting);
+        const int paused = int(EntryState::Paused);
+        const int failed = int(EntryState::Failed);
+        QTest::newRow("empty queue") << QList<int>{} << -1;
+        QTest::newRow("the head") << QList<int>{waiting, waiting} << 0;
+        QTest::newRow("paused head skipped") << QList<int>{paused, waiting, waiting} << 1;
+        QTest::newRow("failed skipped") << QList<int>{failed, paused, waiting} << 2;
+        QTest::newRow("none waits") << QList<int>{paused, failed} << -1;
+        QTest::newRow("waiting after a paused one only") << QList<int>{paused, paused, paused, waiting} << 3;
+    }
+    void nextEntry()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(int, next);
+        QVector<QueueEntry> entries;
+        for (int state : states) {
+            QueueEntry queued = entry(QString::number(entries.size()), "192.0.2.10", 873, "pub");
+            queued.state = EntryState(state);
+            entries << queued;
+        }
+        QCOMPARE(nextQueueEntry(entries), next);
+    }
+
+    // --- the end of a transfer ----------------------------------------------------------
+
+    void transferEnd_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("crashed");
+        QTest::addColumn<bool>("startFailed");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<bool>("quitting");
+        QTest::addColumn<QString>("output"); // what rsync printed on its standard error
+        QTest::addColumn<QStringList>("refusedBefore");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("notice");
+        QTest::addColumn<bool>("crashBox");
+        QTest::addColumn<QString>("reason");
+        const int none = int(StopReason::None);
+        const int user = int(StopReason::User);
+        const int quit = int(StopReason::Quit);
+        const QString noOption = QStringLiteral("rsync: The server is configured to refuse --xattrs (-X)\n"
+                                                "rsync error: requested action not supported (code 4) at "
+                                                "clientserver.c(1) [Receiver=3.2.7]\n");
+        const QString authFailed = QStringLiteral("@ERROR: auth failed on module priv\n");
+        const QStringList nothing;
+        QTest::newRow("done") << 0 << false << false << none << false << QString() << nothing << int(TransferEnd::Done)
+                              << int(TransferEnd::Finished) << false << QString();
+        QTest::newRow("stopped by the user") << 20 << false << false << user << false << QString() << nothing
+                                             << int(TransferEnd::Stopped) << int(TransferEnd::StoppedByUser) << false
+                                             << QString();
+        QTest::newRow("stopped, then killed") << 0 << true << false << user << false << QString() << nothing
+                                              << int(TransferEnd::Stopped) << int(TransferEnd::StoppedByUser) << true
+                                              << QString();
+        QTest::newRow("stopped for a quit") << 20 << false << false << quit << true << QString() << nothing
+                                            << int(TransferEnd::Left) << int(TransferEnd::Finished) << false
+                                            << QString();
+        QTest::newRow("interrupted while a quit is asked") << 20 << false << false << none << true << QString()
+                                                           << nothing << int(TransferEnd::Left)
+                                                           << int(TransferEnd::StoppedByUser) << false << QString();
+        QTest::newRow("interrupted from outside") << 20 << false << false << none << false << QString() << nothing
+                                                  << int(TransferEnd::Failed) << int(TransferEnd::StoppedByUser)
+                                                  << false << rsyncErrorString(20);
+        QTest::newRow("failed") << 10 << false << false << none << false << QString() << nothing
+                                << int(TransferEnd::Failed) << int(TransferEnd::FailedNotice) << false
+                                << rsyncErrorString(10);
+        QTest::newRow("rsync missing") << 0 << false << true << none << false << QString() << nothing
+                                       << int(TransferEnd::Failed) << int(TransferEnd::FailedNotice) << false
+                                       << startFailureText();
+        QTest::newRow("crashed on its own") << 0 << true << false << none << false << QString() << nothing
+                                            << int(TransferEnd::Broken) << int(TransferEnd::FailedNotice) << true
+                                            << QString();
+        QTest::newRow("login refused") << 5 << false << false << none << false << authFailed << nothing
+                                       << int(TransferEnd::AskLogin) << int(TransferEnd::FailedNotice) << false
+                                       << rsyncErrorString(5);
+        QTest::newRow("option refused") << 4 << false << false << none << false << noOption << nothing
+                                        << int(TransferEnd::RunAgainWithoutOption) << int(TransferEnd::Finished)
+                                        << false << QString();
+        QTest::newRow("option refused again") << 4 << false << false << none << false << noOption
+                                              << QStringList{"xattrs"} << int(TransferEnd::Failed)
+                                              << int(TransferEnd::FailedNotice) << false << rsyncErrorString(4);
+        QTest::newRow("option refused after a stop") << 4 << false << false << user << false << noOption << nothing
+                                                     << int(TransferEnd::Stopped) << int(TransferEnd::StoppedByUser)
+                                                     << false << QString();
+    }
+    void transferEnd()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, crashed);
+        QFETCH(bool, startFailed);
+        QFETCH(int, stop);
+        QFETCH(bool, quitting);
+        QFETCH(QString, output);
+        QFETCH(QStringList, refusedBefore);
+        QFETCH(int, kind);
+        QFETCH(int, notice);
+        QFETCH(bool, crashBox);
+        QFETCH(QString, reason);
+        TransferFacts facts;
+        facts.exitCode = exitCode;
+        facts.crashed = crashed;
+        facts.startFailed = startFailed;
+        facts.stop = StopReason(stop);
+        facts.quitting = quitting;
+        facts.said = rsyncComplaint(output.toUtf8());
+        facts.refusedBefore = refusedBefore;
+        const TransferEnd end = classifyTransferEnd(facts);
+        QCOMPARE(int(end.kind), kind);
+        if (end.kind != TransferEnd::Left && end.kind != TransferEnd::RunAgainWithoutOption) {
+            QCOMPARE(int(end.notice), notice);
+            QCOMPARE(end.crashed, crashBox);
+        }
+        QCOMPARE(end.reason, reason);
+    }
+
+    // --- the queue in the settings --------------------------------------------------------
+
+    void storedQueueRoundTrip()
+    {
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath("store.conf"), QSettings::IniFormat);
+        QueueEntry first = entry("a/b.iso", "192.0.2.10", 8873, "pub");
+        first.user = QStringLiteral("carol");
+        first.ipversion = 4;
+        QueueEntry second = entry(" lead/trail ", "2001:db8::1", 873, "my module");
+        second.ipversion = 6;
+        second.state = EntryState::Paused;
+        QueueEntry third = entry("x => y/z", "mirror.example.org", 10873, "pub");
+        third.state = EntryState::Failed;
+        third.loginKnown = false;
+        // An older store of texts goes once the values are written.
+        settings.setValue("Downloads/rows", 1);
+        settings.setValue("Downloads/0", "old.txt => 192.0.2.10/pub");
+        writeQueue(settings, {first, second, third});
+        settings.sync();
+        QVERIFY(!settings.childGroups().contains("Downloads"));
+
+        QSettings reread(folder.filePath("store.conf"), QSettings::IniFormat);
+        const QVector<QueueEntry> entries = readQueue(reread);
+        QCOMPARE(entries.size(), 3);
+        const QVector<QueueEntry> written{first, second, third};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(entries[i] == written[i]);
+            QCOMPARE(entries[i].user, written[i].user);
+            QCOMPARE(entries[i].ipversion, written[i].ipversion);
+            QCOMPARE(entries[i].loginKnown, written[i].loginKnown);
+            QVERIFY(entries[i].state == written[i].state);
+            QVERIFY(entries[i].direction == TransferDirection::Download);
+        }
+        QVERIFY(hasStoredQueue(reread));
+        removeStoredQueue(reread);
+        QVERIFY(readQueue(reread).isEmpty());
+        QVERIFY(!hasStoredQueue(reread));
+    }
+
+    // Queues stored before the values were are read from their texts, in order, without a
+    // port (it is looked up as the server's) and with the login left to choose.
+    void storedQueueOfTexts_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("texts") << QByteArray("[Downloads]\nrows=2\n0=a/b.iso => 192.0.2.10/pub\n"
+                                             "1=c.txt => mirror.example.org/pub2\n")
+                               << QStringList{"a/b.iso", "c.txt"};
+        QTest::newRow("unreadable rows left out")
+            << QByteArray("[Downloads]\nrows=4\n0=a/b.iso => 192.0.2.10/pub\n1=no separator\n3=d.txt => h/m\n")
+            << QStringList{"a/b.iso", "d.txt"};
+        QTest::newRow("count that is no number") << QByteArray("[Downloads]\nrows=abc\n0=a => h/m\n") << QStringList{};
+        QTest::newRow("negative count") << QByteArray("[Downloads]\nrows=-1\n0=a => h/m\n") << QStringList{};
+        QTest::newRow("values first")
+            << QByteArray("[Downloads]\nrows=1\n0=old => h/m\n[Queue]\nsize=1\n1\\path=new\n1\\server=h\n"
+                          "1\\port=873\n1\\module=m\n1\\direction=download\n")
+            << QStringList{"new"};
+        QTest::newRow("values without module or of another direction left out")
+            << QByteArray("[Queue]\nsize=3\n1\\path=a\n1\\server=h\n1\\direction=download\n2\\path=b\n2\\server=h\n"
+                          "2\\module=m\n2\\direction=upload\n3\\path=c\n3\\server=h\n3\\module=m\n"
+                          "3\\direction=download\n3\\port=99999\n")
+            << QStringList{"c"};
+    }
+    void storedQueueOfTexts()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(QStringList, paths);
+        QTemporaryDir folder;
+        QFile file(folder.filePath("store.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(store);
+        file.close();
+        QSettings settings(file.fileName(), QSettings::IniFormat);
+        const QVector<QueueEntry> entries = readQueue(settings);
+        QStringList got;
+        for (const QueueEntry& read : entries) {
+            got << read.path;
+            const bool fromText = !settings.childGroups().contains("Queue");
+            // A port out of range counts as not stored.
+            QCOMPARE(read.port, fromText || read.path == "c" ? 0u : 873u);
+            QCOMPARE(read.loginKnown, false);
+            QVERIFY(read.state == EntryState::Waiting);
+        }
+        QCOMPARE(got, paths);
+        QCOMPARE(hasStoredQueue(settings), !paths.isEmpty());
+    }
+
+private:
+    static QueueEntry entry(const QString& path, const QString& server, uint port, const QString& module)
+    {
+        QueueEntry made;
+        made.path = path;
+        made.server = server;
+        made.port = port;
+        made.service = module;
+        return made;
     }
 };
 

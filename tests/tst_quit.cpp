@@ -119,8 +119,7 @@ private slots:
             // A moment for rsync's child to end after its parent; left alone it would run for seconds.
             QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 2000), qPrintable(QString::number(pid)));
         if (transfer) {
-            QCOMPARE(storedSetting("Downloads/rows"), QVariant(1));
-            QCOMPARE(storedSetting("Downloads/0"), QVariant(queueEntryText("big.iso", "127.0.0.1", "pub")));
+            QCOMPARE(windowdriver::storedQueue(), QStringList{windowdriver::queueEntry("big.iso", "pub", setup.daemon.port())});
         }
         QVERIFY(answerer.seen().isEmpty());
         QVERIFY(!QSettings().contains("CloseCheckbox"));
@@ -187,7 +186,7 @@ private slots:
         window.show();
         window.config.autosaveCheckbox->setChecked(autosave);
         const QStringList queue{"a/one.iso => 127.0.0.1/pub", "two.txt => 127.0.0.1/pub"};
-        window.ui->listDownload->addItems(queue);
+        windowdriver::addQueueRows(window, queue);
         int offered = 0;
         QString asked;
         int defaultButton = 0;
@@ -210,15 +209,13 @@ private slots:
         QCOMPARE(defaultButton, int(QMessageBox::No));
         QVERIFY(layoutStoredFirst);
         // Declining leaves nothing of the quit behind.
-        QCOMPARE(window.downloading.quit, quits);
+        QCOMPARE(window.transfer.stop == StopReason::Quit, quits);
         QCOMPARE(window.exiting, quits);
         QVERIFY(window.isVisible());
         QCOMPARE(window.ui->listDownload->count(), queue.size());
-        QCOMPARE(storedSetting("Downloads/rows"), storedRows < 0 ? QVariant() : QVariant(storedRows));
-        if (storedRows > 0) {
-            QCOMPARE(storedSetting("Downloads/0"), QVariant(queue.at(0)));
-            QCOMPARE(storedSetting("Downloads/1"), QVariant(queue.at(1)));
-        }
+        QCOMPARE(storedSetting("Queue/size"), storedRows < 0 ? QVariant() : QVariant(QString::number(storedRows)));
+        if (storedRows > 0)
+            QCOMPARE(windowdriver::storedQueue(), queue);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -249,21 +246,20 @@ private slots:
         QVERIFY(setup.start(2 * 1024 * 1024));
         DialogAnswerer answerer;
         TraceCapture trace;
-        const QString entry = queueEntryText("big.iso", "127.0.0.1", "pub");
         {
             MainWindow window;
             window.show();
             QVERIFY(setup.queueSlowTransfer(window));
             QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
             answerer.clickButton(QMessageBox::Yes);
+            const QString entry = windowdriver::queueEntry("big.iso", "pub", setup.daemon.port());
 
             QVERIFY(endsEventLoop([&] { window.ui->actionExit->trigger(); }));
 
             QVERIFY(trace.contains("Download finished with status 20"));
             QCOMPARE(window.ui->listDownload->count(), 1);
             QCOMPARE(window.ui->listDownload->item(0)->text(), entry);
-            QCOMPARE(storedSetting("Downloads/rows"), QVariant(1));
-            QCOMPARE(storedSetting("Downloads/0"), QVariant(entry));
+            QCOMPARE(windowdriver::storedQueue(), QStringList{entry});
             QVERIFY(setup.copied() != setup.original());
         }
         clearQuitRequest();

@@ -229,28 +229,24 @@ private slots:
     {
         QTest::addColumn<QString>("module");
         QTest::addColumn<int>("version");
-        QTest::addColumn<bool>("askPassword");
         QTest::addColumn<bool>("present");
-        QTest::newRow("listed") << "pub" << 4 << false << true;
-        QTest::newRow("listed, no version") << "pub" << 0 << false << true;
-        QTest::newRow("password refused") << "priv" << 4 << false << true;
-        QTest::newRow("password refused, ask") << "priv" << 4 << true << true;
-        QTest::newRow("unlisted") << "ghost" << 4 << false << true;
-        QTest::newRow("unknown") << "nothere" << 4 << false << false;
-        QTest::newRow("unknown, ask") << "nothere" << 4 << true << false;
+        QTest::newRow("listed") << "pub" << 4 << true;
+        QTest::newRow("listed, no version") << "pub" << 0 << true;
+        QTest::newRow("password refused") << "priv" << 4 << true;
+        QTest::newRow("unlisted") << "ghost" << 4 << true;
+        QTest::newRow("unknown") << "nothere" << 4 << false;
     }
     void presence()
     {
         QFETCH(QString, module);
         QFETCH(int, version);
-        QFETCH(bool, askPassword);
         QFETCH(bool, present);
         DialogAnswerer answerer;
         MainWindow window;
         window.connexion.server = server;
         window.connexion.port = m_daemon->port();
         window.connexion.ipversion = version;
-        QCOMPARE(window.testServerPresence(module, askPassword), present);
+        QCOMPARE(window.testServerPresence(module), present);
         QVERIFY(answerer.seen().isEmpty());
     }
 
@@ -265,7 +261,7 @@ private slots:
             QProcess probe;
             probe.start(QStringLiteral("/bin/true"), QStringList());
             QVERIFY(!probe.waitForStarted());
-            present = window.testServerPresence(QStringLiteral("pub"), false);
+            present = window.testServerPresence(QStringLiteral("pub"));
         }
         QVERIFY(!present);
     }
@@ -278,7 +274,7 @@ private slots:
         MainWindow window;
         window.connexion.server = server;
         window.connexion.port = silent.serverPort();
-        QVERIFY(!window.testServerPresence(QStringLiteral("pub"), false));
+        QVERIFY(!window.testServerPresence(QStringLiteral("pub")));
     }
 
     // ------------------------------------------------------------------ module listing
@@ -506,11 +502,10 @@ private slots:
         QTest::newRow("exit code without text") << sh << QStringList{"-c", "exit 7"} << RunToEnd << false << true
                                                 << rsyncErrorBox(QString());
         QTest::newRow("crash") << sh << QStringList{"-c", "kill -SEGV $$"} << RunToEnd << false << true
-                               << rsyncErrorBox("The process crashed some time after starting successfully.");
+                               << rsyncErrorBox("rsync stopped unexpectedly.");
         QTest::newRow("never started")
             << m_dir.filePath("no-such-rsync") << QStringList() << NeverStarted << false << true
-            << rsyncErrorBox("The process failed to start. Either the invoked program is missing, or you may have "
-                             "insufficient permissions or resources to invoke the program.");
+            << rsyncErrorBox("rsync could not be started: it is missing or cannot be run.");
         QTest::newRow("still running")
             << QStringLiteral("/bin/sleep") << QStringList{"30"} << LeftRunning << false << true
             << rsyncErrorBox("The server did not answer within 10 s.");
@@ -535,12 +530,13 @@ private slots:
             QVERIFY(process.waitForStarted());
         if (end == RunToEnd)
             QVERIFY(process.waitForFinished());
-        window.stopDlAsked = stopAsked;
-        QCOMPARE(::testRsyncReturn(&window, &process), failed);
+        // A listing's end says nothing about a transfer the user asked to stop.
+        const StopReason stop = stopAsked ? StopReason::User : StopReason::None;
+        window.transfer.stop = stop;
+        QCOMPARE(window.testRsyncReturn(&process), failed);
         QCOMPARE(answerer.seen(), box.isNull() ? QStringList() : QStringList{box});
         QVERIFY(answerer.unexpected().isEmpty());
-        if (!failed)
-            QVERIFY(!window.stopDlAsked);
+        QVERIFY(window.transfer.stop == stop);
         process.kill();
         process.waitForFinished();
     }

@@ -123,7 +123,7 @@ private slots:
     {
         logRecords.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-        Connexion record;
+        Transfer record;
         record.clear();
         qInstallMessageHandler(previous);
         QCOMPARE(logRecords.size(), 1);
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(record0.category, QString("default"));
         QVERIFY(!record0.hasContext);
         QVERIFY2(QRegularExpression(QStringLiteral(
-                     "^mainwindow\\.cpp->void Connexion::clear\\(\\): \\d+ - clear\\(\\) => clear object 'downloading'$"))
+                     "^downloadfile\\.cpp->void Transfer::clear\\(\\): \\d+ - clear\\(\\) => clear object 'downloading'$"))
                      .match(record0.message)
                      .hasMatch(),
                  qPrintable(record0.message));

@@ -214,6 +214,38 @@ private slots:
         QVERIFY(missing.firstLines.size() <= 5);
         QTEST(missingFilesText(missing), "text");
     }
+
+    // Only rsync's partial-transfer codes say which files did not arrive, in place of its
+    // first words.
+    void missingInTheEnd_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("startFailed");
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("partial transfer") << 23 << false << 2 << true;
+        QTest::newRow("vanished files") << 24 << false << 1 << true;
+        QTest::newRow("nothing missing") << 23 << false << 0 << false;
+        QTest::newRow("another failure") << 12 << false << 2 << false;
+        QTest::newRow("rsync missing") << 23 << true << 2 << false;
+    }
+    void missingInTheEnd()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, startFailed);
+        QFETCH(int, missing);
+        QFETCH(bool, told);
+        TransferFacts facts;
+        facts.exitCode = exitCode;
+        facts.startFailed = startFailed;
+        facts.missing.count = missing;
+        for (int i = 0; i < missing; ++i)
+            facts.missing.firstLines << QStringLiteral("file has vanished: \"f%1\" (in pub)").arg(i);
+        const TransferEnd end = classifyTransferEnd(facts);
+        QCOMPARE(int(end.kind), int(TransferEnd::Failed));
+        QCOMPARE(end.missingFiles, told ? missingFilesText(facts.missing) : QString());
+        QVERIFY(!told || end.missingFiles.startsWith(QString::number(missing)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TransferProgressTest)

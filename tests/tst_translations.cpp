@@ -287,13 +287,12 @@ private slots:
                                  "Socket ist ein Fehler aufgetreten.");
         QTest::newRow("fr, rsync missing")
             << "fr" << missing
-            << QString::fromUtf8("Erreur rsync\u00a0:\nLe processus n'a pas pu démarrer. Soit le programme appelé est "
-                                 "absent, soit vous n'avez pas les droits ou les ressources nécessaires pour le lancer.");
+            << QString::fromUtf8("Erreur rsync\u00a0:\nrsync n'a pas pu être lancé\u00a0: il est absent ou ne peut pas "
+                                 "être exécuté.");
         QTest::newRow("de, rsync missing")
             << "de" << missing
-            << QString::fromUtf8("rsync-Fehler:\nDer Prozess konnte nicht gestartet werden. Entweder fehlt das "
-                                 "aufgerufene Programm, oder Ihnen fehlen die Berechtigungen oder Ressourcen, um es "
-                                 "aufzurufen.");
+            << QString::fromUtf8("rsync-Fehler:\nrsync konnte nicht gestartet werden: Es fehlt oder kann nicht "
+                                 "ausgeführt werden.");
         // The daemon's words stay as they came, after a label in the language.
         const QStringList busy{QStringLiteral("sh"), QStringLiteral("-c"),
                                QStringLiteral("echo '@ERROR: max connections (1) reached -- try again later' >&2; exit 5")};
@@ -319,7 +318,7 @@ private slots:
         process.start(command.first(), command.mid(1));
         process.waitForFinished();
         answerer.clickButton(QMessageBox::Ok);
-        QVERIFY(testRsyncReturn(&window, &process, rsyncComplaint(process.readAllStandardError())));
+        QVERIFY(window.testRsyncReturn(&process, rsyncComplaint(process.readAllStandardError())));
         QCOMPARE(answerer.seen(), QStringList{QStringLiteral("Brevoli\n") + expected + '\n'});
         QVERIFY(answerer.unexpected().isEmpty());
     }

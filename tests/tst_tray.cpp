@@ -253,10 +253,10 @@ private slots:
             QVERIFY(waitUntil([&] { return setup.copied() == setup.original(); }, 30000));
             // The next entry is under way: bytes of it beside the whole first file.
             QVERIFY(waitUntil([&] {
-                return window.ui->listDownload->count() == 1 && window.downloading.process
+                return window.ui->listDownload->count() == 1 && window.transfer.process
                     && windowdriver::bytesIn(setup.saveFolder.path()) > 1024 * 1024;
             }, 30000));
-            stopped = rsyncProcesses(window.downloading.process);
+            stopped = rsyncProcesses(window.transfer.process);
 
             QVERIFY(quitAnswering(QMessageBox::Yes));
         }

@@ -216,8 +216,8 @@ private slots:
         DialogAnswerer& answerer = remote.answerer;
         for (const QString& file : files)
             QVERIFY(clickRow(w, rowNamed(w, file)));
-        const auto nextRuns = [&] { return w.downloading.path == "b.bin" && w.downloading.process; };
-        const auto fetched = [&] { return !queueTexts(w).contains(queueEntry("b.bin")); };
+        const auto nextRuns = [&] { return w.transfer.entry.path == "b.bin" && w.transfer.process; };
+        const auto fetched = [&] { return !queueTexts(w).contains(queueEntry("b.bin", "pub", remote.daemon.port())); };
         answerer.queue([&](QWidget* dialog) {
             QVERIFY(waitUntil(answeredWhen == "fetched" ? std::function<bool()>(fetched) : nextRuns));
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
@@ -431,18 +431,18 @@ private slots:
         QVERIFY(clickRow(w, rowNamed(w, "two.txt")));
         if (removeHead)
             QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
-        QVERIFY(waitUntil([&] { return !w.downloading.process; }));
-        QCOMPARE(queueTexts(w).first(), queueEntry("two.txt"));
+        QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        QCOMPARE(queueTexts(w).first(), queueEntry("two.txt", "pub", daemon.port()));
 
         if (removeHead) {
             answerer.clickButton(QMessageBox::Yes);
             QVERIFY(clickQueueRow(w, 0));
             QCOMPARE(answerer.seen(), QStringList{messageBox(stopQuestion)});
-            QCOMPARE(queueTexts(w), QStringList{queueEntry("three.txt")});
+            QCOMPARE(queueTexts(w), QStringList{queueEntry("three.txt", "pub", daemon.port())});
         } else {
             QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
-            QVERIFY(!w.downloading.process);
-            QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt"), queueEntry("three.txt")}));
+            QVERIFY(!w.transfer.process);
+            QCOMPARE(queueTexts(w), onPort({queueEntry("two.txt"), queueEntry("three.txt")}, daemon.port()));
             QVERIFY(answerer.seen().isEmpty());
         }
         QVERIFY(waitIdle(w));

@@ -180,30 +180,6 @@
         <translation>PB</translation>
     </message>
     <message>
-        <source>The process failed to start. Either the invoked program is missing, or you may have insufficient permissions or resources to invoke the program.</source>
-        <translation>Der Prozess konnte nicht gestartet werden. Entweder fehlt das aufgerufene Programm, oder Ihnen fehlen die Berechtigungen oder Ressourcen, um es aufzurufen.</translation>
-    </message>
-    <message>
-        <source>The process crashed some time after starting successfully.</source>
-        <translation>Der Prozess ist einige Zeit nach dem erfolgreichen Start abgestürzt.</translation>
-    </message>
-    <message>
-        <source>The last waitFor...() function timed out. The state of QProcess is unchanged, and you can try calling waitFor...() again.</source>
-        <translation>Die letzte waitFor...()-Funktion hat das Zeitlimit überschritten. Der Zustand von QProcess ist unverändert, und Sie können waitFor...() erneut aufrufen.</translation>
-    </message>
-    <message>
-        <source>An error occurred when attempting to read from the process. For example, the process may not be running.</source>
-        <translation>Beim Lesen aus dem Prozess ist ein Fehler aufgetreten. Zum Beispiel läuft der Prozess möglicherweise nicht.</translation>
-    </message>
-    <message>
-        <source>An error occurred when attempting to write to the process. For example, the process may not be running, or it may have closed its input channel.</source>
-        <translation>Beim Schreiben in den Prozess ist ein Fehler aufgetreten. Zum Beispiel läuft der Prozess möglicherweise nicht, oder er hat seinen Eingabekanal geschlossen.</translation>
-    </message>
-    <message>
-        <source>An unknown error occurred. This is the default return value of error().</source>
-        <translation>Ein unbekannter Fehler ist aufgetreten. Dies ist der Standardrückgabewert von error().</translation>
-    </message>
-    <message>
         <source>Path</source>
         <translation>Pfad</translation>
     </message>
@@ -278,11 +254,6 @@
         <translation>Die Authentifizierung ist fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>The processus does&apos;nt respond: </source>
-        <extracomment>Followed by the system&apos;s description of the fault</extracomment>
-        <translation>Der Prozess antwortet nicht: </translation>
-    </message>
-    <message>
         <source>Dir</source>
         <extracomment>Type column of a folder</extracomment>
         <translation>Ordner</translation>
@@ -339,6 +310,7 @@
     <message>
         <source>
 Do you want to retry?</source>
+        <extracomment>Follows the explanation of why rsync failed</extracomment>
         <translation>
 Möchten Sie es erneut versuchen?</translation>
     </message>
@@ -523,6 +495,26 @@ Möchten Sie es erneut versuchen?</translation>
         <translation>fehlgeschlagen</translation>
     </message>
     <message>
+        <source>The server does not answer.</source>
+        <translation>Der Server antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>rsync stopped unexpectedly.</source>
+        <translation>rsync wurde unerwartet beendet.</translation>
+    </message>
+    <message>
+        <source>Brevoli could not read what rsync printed.</source>
+        <translation>Brevoli konnte die Ausgabe von rsync nicht lesen.</translation>
+    </message>
+    <message>
+        <source>Brevoli could not write to rsync.</source>
+        <translation>Brevoli konnte nicht an rsync schreiben.</translation>
+    </message>
+    <message>
+        <source>rsync failed for an unknown reason.</source>
+        <translation>rsync ist aus unbekanntem Grund fehlgeschlagen.</translation>
+    </message>
+    <message>
         <source>Filter result</source>
         <translation>Filterergebnis</translation>
     </message>
@@ -619,7 +611,7 @@ Nein: weiter herunterladen.</translation>
     <message>
         <source>%1%</source>
         <extracomment>How far the transfer of one file is</extracomment>
-        <translation>%1 %</translation>
+        <translation>%1&#xa0;%</translation>
     </message>
     <message>
         <source>%1 of %2 files</source>
@@ -733,6 +725,10 @@ Nein: weiter herunterladen.</translation>
     <message>
         <source>rsync said: %1</source>
         <translation>rsync meldet: %1</translation>
+    </message>
+    <message>
+        <source>rsync could not be started: it is missing or cannot be run.</source>
+        <translation>rsync konnte nicht gestartet werden: Es fehlt oder kann nicht ausgeführt werden.</translation>
     </message>
     <message>
         <source>Error starting client-server protocol.</source>

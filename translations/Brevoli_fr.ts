@@ -180,30 +180,6 @@
         <translation>Po</translation>
     </message>
     <message>
-        <source>The process failed to start. Either the invoked program is missing, or you may have insufficient permissions or resources to invoke the program.</source>
-        <translation>Le processus n&apos;a pas pu démarrer. Soit le programme appelé est absent, soit vous n&apos;avez pas les droits ou les ressources nécessaires pour le lancer.</translation>
-    </message>
-    <message>
-        <source>The process crashed some time after starting successfully.</source>
-        <translation>Le processus s&apos;est arrêté brutalement quelque temps après avoir démarré correctement.</translation>
-    </message>
-    <message>
-        <source>The last waitFor...() function timed out. The state of QProcess is unchanged, and you can try calling waitFor...() again.</source>
-        <translation>Le délai de la dernière fonction waitFor...() a expiré. L&apos;état de QProcess est inchangé et vous pouvez rappeler waitFor...().</translation>
-    </message>
-    <message>
-        <source>An error occurred when attempting to read from the process. For example, the process may not be running.</source>
-        <translation>Une erreur s&apos;est produite lors de la lecture depuis le processus. Par exemple, le processus n&apos;est peut-être pas en cours d&apos;exécution.</translation>
-    </message>
-    <message>
-        <source>An error occurred when attempting to write to the process. For example, the process may not be running, or it may have closed its input channel.</source>
-        <translation>Une erreur s&apos;est produite lors de l&apos;écriture vers le processus. Par exemple, le processus n&apos;est peut-être pas en cours d&apos;exécution, ou il a fermé son canal d&apos;entrée.</translation>
-    </message>
-    <message>
-        <source>An unknown error occurred. This is the default return value of error().</source>
-        <translation>Une erreur inconnue s&apos;est produite. C&apos;est la valeur de retour par défaut de error().</translation>
-    </message>
-    <message>
         <source>Path</source>
         <translation>Chemin</translation>
     </message>
@@ -278,11 +254,6 @@
         <translation>L&apos;authentification a échoué.</translation>
     </message>
     <message>
-        <source>The processus does&apos;nt respond: </source>
-        <extracomment>Followed by the system&apos;s description of the fault</extracomment>
-        <translation>Le processus ne répond pas&#xa0;: </translation>
-    </message>
-    <message>
         <source>Dir</source>
         <extracomment>Type column of a folder</extracomment>
         <translation>Dossier</translation>
@@ -339,6 +310,7 @@
     <message>
         <source>
 Do you want to retry?</source>
+        <extracomment>Follows the explanation of why rsync failed</extracomment>
         <translation>
 Voulez-vous réessayer&#x202f;?</translation>
     </message>
@@ -523,6 +495,26 @@ Voulez-vous réessayer&#x202f;?</translation>
         <translation>échoué</translation>
     </message>
     <message>
+        <source>The server does not answer.</source>
+        <translation>Le serveur ne répond pas.</translation>
+    </message>
+    <message>
+        <source>rsync stopped unexpectedly.</source>
+        <translation>rsync s&apos;est arrêté de façon inattendue.</translation>
+    </message>
+    <message>
+        <source>Brevoli could not read what rsync printed.</source>
+        <translation>Brevoli n&apos;a pas pu lire ce que rsync a écrit.</translation>
+    </message>
+    <message>
+        <source>Brevoli could not write to rsync.</source>
+        <translation>Brevoli n&apos;a pas pu écrire à rsync.</translation>
+    </message>
+    <message>
+        <source>rsync failed for an unknown reason.</source>
+        <translation>rsync a échoué pour une raison inconnue.</translation>
+    </message>
+    <message>
         <source>Filter result</source>
         <translation>Résultat du filtre</translation>
     </message>
@@ -619,7 +611,7 @@ Non&#xa0;: continuer le téléchargement.</translation>
     <message>
         <source>%1%</source>
         <extracomment>How far the transfer of one file is</extracomment>
-        <translation>%1 %</translation>
+        <translation>%1&#xa0;%</translation>
     </message>
     <message>
         <source>%1 of %2 files</source>
@@ -641,12 +633,12 @@ Non&#xa0;: continuer le téléchargement.</translation>
     <message>
         <source>1 file of the folder did not arrive:</source>
         <extracomment>Followed by rsync&apos;s own line about that file</extracomment>
-        <translation>1 fichier du dossier n&apos;est pas arrivé :</translation>
+        <translation>1 fichier du dossier n&apos;est pas arrivé&#xa0;:</translation>
     </message>
     <message>
         <source>%1 files of the folder did not arrive:</source>
         <extracomment>Followed by rsync&apos;s own lines about the first few of those files</extracomment>
-        <translation>%1 fichiers du dossier ne sont pas arrivés :</translation>
+        <translation>%1 fichiers du dossier ne sont pas arrivés&#xa0;:</translation>
     </message>
     <message>
         <source>and %1 more</source>
@@ -733,6 +725,10 @@ Non&#xa0;: continuer le téléchargement.</translation>
     <message>
         <source>rsync said: %1</source>
         <translation>rsync a répondu&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>rsync could not be started: it is missing or cannot be run.</source>
+        <translation>rsync n&apos;a pas pu être lancé&#xa0;: il est absent ou ne peut pas être exécuté.</translation>
     </message>
     <message>
         <source>Error starting client-server protocol.</source>

@@ -90,14 +90,14 @@ struct TransferSetup {
         const QList<QTreeWidgetItem*> rows = window.ui->treeWidget->findItems("big.iso", Qt::MatchExactly);
         if (rows.size() != 1 || !windowdriver::clickRow(window, rows.first()))
             return false;
-        transfer = window.downloading.process;
+        transfer = window.transfer.process;
         return transfer && window.ui->listDownload->count() == 1;
     }
 
     // The transfer queued is still the window's, and running.
     bool stillRunning(const MainWindow& window) const
     {
-        return transfer && window.downloading.process == transfer && transfer->state() != QProcess::NotRunning;
+        return transfer && window.transfer.process == transfer && transfer->state() != QProcess::NotRunning;
     }
 
     // Some bytes of the file have reached the save folder (rsync's temporary file included).

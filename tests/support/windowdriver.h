@@ -28,7 +28,7 @@ public:
     Window() { nextTransferPauseMs = 50; }
     ~Window() override
     {
-        if (QProcess* process = downloading.process) {
+        if (QProcess* process = transfer.process) {
             process->disconnect();
             process->kill();
             process->waitForFinished(5000);
@@ -54,10 +54,23 @@ inline QVariantMap daemonSettings(quint16 port, const QString& saveFolder, const
     return values;
 }
 
-// A queue row as the user reads it.
-inline QString queueEntry(const QString& path, const QString& module = QStringLiteral("pub"))
+// A queue row as the user reads it: the daemon's port is shown unless it is rsync's own.
+inline QString queueEntry(const QString& path, const QString& module = QStringLiteral("pub"), uint port = 873)
 {
-    return path + QStringLiteral(" => ") + localhost() + '/' + module;
+    const QString daemon = port == 873 ? localhost() : localhost() + ':' + QString::number(port);
+    return path + QStringLiteral(" => ") + daemon + '/' + module;
+}
+
+// The rows of these texts' entries when their server was listed on the given port.
+inline QStringList onPort(const QStringList& texts, uint port)
+{
+    QStringList rows;
+    for (const QString& text : texts) {
+        QueueEntry entry;
+        parseQueueEntry(text, &entry);
+        rows << queueEntry(entry.path, entry.service, port);
+    }
+    return rows;
 }
 
 // Writes a queue into the settings store as a run leaves it, in place of any other.
@@ -71,15 +84,41 @@ inline void storeQueue(const QStringList& entries, const QVariant& rows)
     settings.sync();
 }
 
-// The queue as the settings store holds it.
+// The queue as the settings store holds it, each entry as its row shows it: the values of
+// this version, else the texts of an earlier one, kept as they were.
 inline QStringList storedQueue()
 {
     QSettings settings;
     QStringList entries;
-    settings.beginGroup(QStringLiteral("Downloads"));
-    for (int i = 0; i < settings.value(QStringLiteral("rows")).toInt(); ++i)
-        entries << settings.value(QString::number(i)).toString();
+    if (!settings.childGroups().contains(QStringLiteral("Queue"))) {
+        settings.beginGroup(QStringLiteral("Downloads"));
+        for (int i = 0; i < settings.value(QStringLiteral("rows")).toInt(); ++i)
+            entries << settings.value(QString::number(i)).toString();
+        return entries;
+    }
+    const int size = settings.beginReadArray(QStringLiteral("Queue"));
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        QueueEntry entry;
+        entry.path = settings.value(QStringLiteral("path")).toString();
+        entry.server = settings.value(QStringLiteral("server")).toString();
+        entry.port = settings.value(QStringLiteral("port")).toUInt();
+        entry.service = settings.value(QStringLiteral("module")).toString();
+        entries << queueEntryText(entry);
+    }
+    settings.endArray();
     return entries;
+}
+
+// Queue rows for the entries of these texts, on the given port, as if queued earlier.
+inline void addQueueRows(MainWindow& w, const QStringList& texts, uint port = 873)
+{
+    for (const QString& text : texts) {
+        QueueEntry entry;
+        parseQueueEntry(text, &entry);
+        entry.port = port;
+        w.addToQueue(entry);
+    }
 }
 
 inline QStringList queueTexts(const MainWindow& w)
@@ -180,7 +219,7 @@ inline bool startWithClosedFolder(testsupport::RsyncDaemon& daemon)
 
 inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
 {
-    return testsupport::waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.downloading.process; },
+    return testsupport::waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.transfer.process; },
                                   timeoutMs);
 }
 

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef QUEUEITEM_H
+#define QUEUEITEM_H
+
+#include "tools.h"
+
+#include <QListWidgetItem>
+
+// One row of the download queue: it holds its entry's value, and its text is drawn from it.
+class QueueItem : public QListWidgetItem
+{
+public:
+    enum { Type = QListWidgetItem::UserType + 1 };
+
+    explicit QueueItem(const QueueEntry& entry);
+
+    const QueueEntry& entry() const { return value; }
+    void setEntry(const QueueEntry& entry);
+    QVariant data(int role) const override;
+
+private:
+    QueueEntry value;
+};
+
+#endif // QUEUEITEM_H
