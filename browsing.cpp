@@ -647,7 +647,7 @@ void MainWindow::populateTree()
 QString MainWindow::chooseSaveFolder(const QString& server, const QString& service)
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose folder where to save file"), QDir::homePath(),
+        this, tr("Choose folder where to save file"), chooserStartFolder(storedSaveFolder(server, service)),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!folder.isEmpty() && !service.isEmpty() && !server.isEmpty()) {
         settings.setValue(QStringLiteral("Folder/") + server + '/' + service, folder);

@@ -173,7 +173,7 @@ void MainWindow::downloadFinished(int exitCode, QProcess::ExitStatus exitStatus)
         return;
     case TransferEnd::AskLogin:
     case TransferEnd::Failed:
-        endTransfer(askRetry(end, facts.said));
+        endTransfer(askRetry(end, facts.said), withComplaint(end.reason, facts.said));
         return;
     case TransferEnd::Done:
         rememberReplacedLogin();
@@ -243,8 +243,9 @@ void MainWindow::notifyEnd(const TransferEnd& end)
 }
 
 // The transfer is over: its row leaves the queue unless it runs again (with the login
-// chosen after a refusal), and the next entry starts after the pause.
-void MainWindow::endTransfer(bool runAgain)
+// chosen after a refusal) or failed (then it stays, marked, until the user says what to do
+// with it), and the next entry starts after the pause.
+void MainWindow::endTransfer(bool runAgain, const QString& failure)
 {
     if (transfer.process) {
         transfer.process->disconnect();
@@ -261,6 +262,8 @@ void MainWindow::endTransfer(bool runAgain)
         // The login chosen for it goes with it.
         transfer.entry = ended.entry;
         transfer.password = ended.password;
+    } else if (!failure.isEmpty()) {
+        markFailed(ended.row, ended.entry, failure);
     } else {
         removeQueueRow(ended.row);
     }

@@ -210,7 +210,14 @@ private:
     void startTransferOf(const QPersistentModelIndex& row);
     void stopTransfer(StopReason reason);
     void stopWaitOver();
-    void endTransfer(bool runAgain);
+    void endTransfer(bool runAgain, const QString& failure = QString());
+    void markFailed(const QPersistentModelIndex& row, QueueEntry entry, const QString& failure);
+    void askAboutFailedEntry(const QPersistentModelIndex& row);
+    // The save folder of a module, checked before anything of it is queued or started: an
+    // unusable one is said, and another may be chosen. False when an unusable one stays.
+    bool confirmSaveFolder(const QString& server, const QString& service);
+    // The waiting entries of that entry's module, once its save folder stayed unusable.
+    void failSaveFolderEntries(const QueueEntry& ofModule);
     bool askRetry(const TransferEnd& end, const RsyncComplaint& said);
     void notifyEnd(const TransferEnd& end);
     void chooseLogin(const QueueEntry& entry, QString* user, QString* password,

@@ -118,6 +118,10 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
         // Where the row comes from, with the login that listed it: the questions below let the
         // user choose another module.
         const Connexion source = connexion;
+        if (!confirmSaveFolder(source.server, source.service)) {
+            treeviewClicked = false;
+            return;
+        }
         if (!loadSavedFolder(connexion.server, connexion.service) && !on_DefaultSaveFolder_triggered()) {
             std::puts("no directory selectioned, ignoring download request");
             treeviewClicked = false;
@@ -160,7 +164,9 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
     // transfer that came after.
     const QPersistentModelIndex entry = ui->listDownload->model()->index(ui->listDownload->row(item), 0);
     const QPointer<QProcess> running = transfer.process;
-    if (isTransferRow(entry.row())) {
+    if (rowEntry(entry.row()).state == EntryState::Failed) {
+        askAboutFailedEntry(entry);
+    } else if (isTransferRow(entry.row())) {
         const auto answer = QMessageBox::question(
             this, title, tr("Do you want to stop downloading and delete this file from download queue ?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -241,6 +247,10 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
     QueueEntry entry = rowEntry(row.row());
     QString password;
     loginFor(&entry, &password);
+    if (row.isValid() && !confirmSaveFolder(entry.server, entry.service)) {
+        failSaveFolderEntries(entry);
+        return false;
+    }
     QString folder = storedSaveFolder(entry.server, entry.service);
     if (row.isValid() && folder.isEmpty())
         folder = chooseSaveFolder(entry.server, entry.service);

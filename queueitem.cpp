@@ -3,6 +3,8 @@
 
 #include "queueitem.h"
 
+#include <QCoreApplication>
+
 QueueItem::QueueItem(const QueueEntry& entry)
     : QListWidgetItem(nullptr, Type)
     , value(entry)
@@ -18,7 +20,13 @@ void QueueItem::setEntry(const QueueEntry& entry)
 
 QVariant QueueItem::data(int role) const
 {
+    const bool failed = value.state == EntryState::Failed;
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && failed)
+        //: A queue row whose last attempt failed; %1 is the row's usual text
+        return QCoreApplication::translate("QueueItem", "Failed: %1").arg(queueEntryText(value));
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return queueEntryText(value);
+    if (role == Qt::ToolTipRole && failed)
+        return value.failure;
     return QListWidgetItem::data(role);
 }

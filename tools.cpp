@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -332,8 +334,13 @@ QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uin
     static const QRegularExpression localWrite(
         QStringLiteral("\\A\\[[Rr]eceiver\\] (mkdir \"|mkstemp \"|ERROR: cannot stat destination \")"));
     if (!saveFolder.isEmpty() && localWrite.match(words).hasMatch())
-        return QCoreApplication::translate("QTranslator", "Brevoli cannot write into the save folder %1.").arg(saveFolder);
+        return unwritableSaveFolderText(saveFolder);
     return QString();
+}
+
+QString unwritableSaveFolderText(const QString& saveFolder)
+{
+    return QCoreApplication::translate("QTranslator", "Brevoli cannot write into the save folder %1.").arg(saveFolder);
 }
 
 QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
@@ -775,6 +782,7 @@ void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
         settings.setValue(QStringLiteral("loginKnown"), entry.loginKnown);
         settings.setValue(QStringLiteral("direction"), QStringLiteral("download"));
         settings.setValue(QStringLiteral("state"), stateName(entry.state));
+        settings.setValue(QStringLiteral("failure"), entry.failure);
     }
     settings.endArray();
 }
@@ -797,6 +805,8 @@ static QVector<QueueEntry> readQueueArray(QSettings& settings)
         entry.user = settings.value(QStringLiteral("user")).toString();
         entry.loginKnown = settings.value(QStringLiteral("loginKnown"), false).toBool();
         entry.state = stateFromName(settings.value(QStringLiteral("state")).toString());
+        if (entry.state == EntryState::Failed)
+            entry.failure = settings.value(QStringLiteral("failure")).toString();
         const bool download = settings.value(QStringLiteral("direction")).toString() == QLatin1String("download");
         if (download && !entry.path.isEmpty() && !entry.server.isEmpty() && !entry.service.isEmpty())
             entries << entry;
@@ -838,13 +848,30 @@ QString startFailureText()
     return QCoreApplication::translate("QTranslator", "rsync could not be started: it is missing or cannot be run.");
 }
 
+bool serverEndedTransfer(int exitCode, const RsyncComplaint& said)
+{
+    if (exitCode != 12 && exitCode != 20)
+        return false;
+    // "[sender]" or "[sender=3.x]": the daemon's side reported its own end.
+    static const QRegularExpression sender(QStringLiteral("\\[sender[]=]"));
+    return said.rsyncWords.contains(sender) || said.rsyncWords.startsWith(QLatin1String("connection unexpectedly closed"));
+}
+
+QString serverEndedText()
+{
+    return QCoreApplication::translate("QTranslator", "The server ended the transfer or the connection to it was lost.");
+}
+
 // An end that asks the user: why it failed, and whether the login was refused.
 static TransferEnd failedEnd(const TransferFacts& facts, TransferEnd end)
 {
     end.kind = facts.said.loginRefused ? TransferEnd::AskLogin : TransferEnd::Failed;
-    end.reason = facts.startFailed
-        ? startFailureText()
-        : rsyncFailureText(facts.exitCode, facts.said, facts.server, facts.port, facts.saveFolder);
+    if (facts.startFailed)
+        end.reason = startFailureText();
+    else if (serverEndedTransfer(facts.exitCode, facts.said))
+        end.reason = serverEndedText();
+    else
+        end.reason = rsyncFailureText(facts.exitCode, facts.said, facts.server, facts.port, facts.saveFolder);
     // rsync's partial-transfer codes: some files refused or vanished.
     if (!facts.startFailed && (facts.exitCode == 23 || facts.exitCode == 24))
         end.missingFiles = missingFilesText(facts.missing);
@@ -867,8 +894,9 @@ TransferEnd classifyTransferEnd(const TransferFacts& facts)
     }
     const bool failed = facts.exitCode != 0 || facts.startFailed;
     end.crashed = facts.crashed;
-    // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it.
-    if (stopped || facts.exitCode == 20)
+    // rsync's code 20: it received SIGINT or SIGUSR1, as a stop sends it, unless the
+    // signal reached the daemon's side.
+    if (stopped || (facts.exitCode == 20 && !serverEndedTransfer(facts.exitCode, facts.said)))
         end.notice = TransferEnd::StoppedByUser;
     else if (failed || facts.crashed)
         end.notice = TransferEnd::FailedNotice;
@@ -955,6 +983,22 @@ QStringList transferArguments(const TransferRequest& request)
         arguments << QStringLiteral("--no-") + option;
     arguments << daemonAddress(request.hostPart, request.service + '/' + request.path) << request.savePath + '/';
     return arguments;
+}
+
+bool saveFolderUsable(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
+QString chooserStartFolder(const QString& folder)
+{
+    if (!QDir::isAbsolutePath(folder))
+        return QDir::homePath();
+    QString start = QDir::cleanPath(folder);
+    while (!QFileInfo(start).isDir() && start != QLatin1String("/"))
+        start = QFileInfo(start).path();
+    return start;
 }
 
 // ------------------------------------------------- a transfer's progress

@@ -69,6 +69,7 @@ QString silentServerText();
 // given); empty when rsync's words tell nothing more than its exit code.
 QString rsyncFailureCause(const RsyncComplaint& said, const QString& server, uint port,
                           const QString& saveFolder = QString());
+QString unwritableSaveFolderText(const QString& saveFolder);
 // That cause, else the exit code's text: what a box says first, before rsync's own words.
 QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
                          const QString& saveFolder = QString());
@@ -170,6 +171,8 @@ struct QueueEntry {
     bool loginKnown = true;
     TransferDirection direction = TransferDirection::Download;
     EntryState state = EntryState::Waiting;
+    // Why its last attempt failed, for a failed entry (translated).
+    QString failure;
 };
 QString queueEntryText(const QString& path, const QString& server, const QString& service);
 // The row's text: "path => server/module", with ":port" after the server when it is not 873.
@@ -233,6 +236,16 @@ struct TransferEnd {
 TransferEnd classifyTransferEnd(const TransferFacts& facts);
 // What the user reads when rsync could not be started.
 QString startFailureText();
+// rsync's words show that the daemon's side ended the transfer: its complaint names the
+// sender (the daemon's process) or a connection closed under it.
+bool serverEndedTransfer(int exitCode, const RsyncComplaint& said);
+QString serverEndedText();
+
+// A save folder rsync can write into: it exists, is a folder, and may be written.
+bool saveFolderUsable(const QString& folder);
+// Where a folder chooser opens for a folder: the folder, else its nearest existing parent,
+// else the home folder.
+QString chooserStartFolder(const QString& folder);
 
 // --- transfer progress ---------------------------------------------------------
 QString progressBarText(const QString& fileName, const QString& speed);

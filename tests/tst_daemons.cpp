@@ -237,7 +237,7 @@ private slots:
                 w.addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("5 B "), QStringLiteral("5"),
                               QStringLiteral("text"), QStringLiteral("2026/01/01"), false, QString(), nullptr);
                 QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
-                QVERIFY(waitIdle(w));
+                QVERIFY(waitSettled(w));
                 w.ui->treeWidget->clear();
             }
         }
@@ -247,10 +247,14 @@ private slots:
         for (const QString& dialog : dialogs)
             if (dialog.startsWith(messageBox(QString())))
                 QVERIFY2(trace.contains(tracedBox(dialog)), qPrintable(tracedBox(dialog)));
-        // Nothing else changed: no row, no file, an empty queue and no transfer.
+        // Nothing else changed: no row, no file, no transfer, and a queue that is empty or
+        // keeps the failed transfer's entry, marked as such.
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QVERIFY(treeOf(save.path()).isEmpty());
-        QVERIFY(queueTexts(w).isEmpty());
+        const QVector<QueueEntry> queued = w.queuedEntries();
+        QCOMPARE(queued.size(), where == Where::Transfer ? 1 : 0);
+        for (const QueueEntry& entry : queued)
+            QVERIFY(entry.path == "readme.txt" && entry.state == EntryState::Failed);
         QVERIFY(!w.transfer.process);
     }
 

@@ -714,7 +714,7 @@ private slots:
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
-    void partialTransferRetriedThenDropped()
+    void partialTransferRetriedThenKeptAsFailed()
     {
         BrowsedRemote remote;
         QVERIFY(remote.open());
@@ -725,11 +725,13 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::No);
 
-        QVERIFY(waitIdle(w));
+        QVERIFY(waitSettled(w));
         const QString question = retryQuestion(
             rsyncErrorStrings.value(23)
             + "\nrsync said: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)");
         QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("nothere.txt", "pub", remote.daemon.port()))});
+        QCOMPARE(w.ui->listDownload->item(0)->toolTip(), question.section('\n', 1, 2));
         QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("nothere.txt")));
@@ -744,7 +746,7 @@ private slots:
         answerer.clickButton(QMessageBox::No);
 
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
-        QVERIFY(waitIdle(*w));
+        QVERIFY(waitSettled(*w));
         QCOMPARE(answerer.seen(), QStringList{retryQuestion(QString())});
     }
 
@@ -778,7 +780,7 @@ private slots:
             QVERIFY(!w->ui->progressBar->isHidden());
         } else {
             QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorStrings.value(20))});
-            QCOMPARE(w->ui->listDownload->count(), 0);
+            QCOMPARE(queueTexts(*w), QStringList{failedEntry(queueEntry("b.iso"))});
             QVERIFY(!w->transfer.process);
         }
     }
@@ -808,9 +810,10 @@ private slots:
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
         });
 
-        QVERIFY(waitIdle(w));
+        QVERIFY(waitSettled(w));
         QCOMPARE(remote.answerer.seen(),
                  QStringList{retryQuestion(w.downloadProcessErrorString.at(QProcess::FailedToStart))});
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("readme.txt", "pub", remote.daemon.port()))});
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("readme.txt")));
         QVERIFY(w.ui->progressBar->isHidden());
@@ -835,6 +838,76 @@ private slots:
         QCOMPARE(fileContents(remote.target("readme.txt")), remote.source("readme.txt"));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QSettings().contains("Folder/127.0.0.1/other"));
+    }
+
+    // A save folder that vanished is said once, before anything is queued (a click) or
+    // started (entries queued before), with a chooser that opens where the folder was.
+    void unusableSaveFolderIsSaidFirst_data()
+    {
+        QTest::addColumn<bool>("queuedBefore");
+        QTest::addColumn<bool>("chooseAnother");
+        QTest::newRow("clicked, another chosen") << false << true;
+        QTest::newRow("clicked, declined") << false << false;
+        QTest::newRow("queued, another chosen") << true << true;
+        QTest::newRow("queued, declined") << true << false;
+    }
+    void unusableSaveFolderIsSaidFirst()
+    {
+        QFETCH(bool, queuedBefore);
+        QFETCH(bool, chooseAnother);
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        const QString vanished = remote.save.filePath("vanished/deeper");
+        storeSaveFolder(localhost(), "pub", vanished);
+        QTemporaryDir other;
+        QString chooserStart;
+        remote.answerer.clickButton(chooseAnother ? QMessageBox::Yes : QMessageBox::No);
+        if (chooseAnother)
+            remote.answerer.chooseFolder(other.path(), &chooserStart);
+        const QStringList files{"readme.txt", "second.txt"};
+        if (queuedBefore) {
+            addQueueRows(w, {queueEntry(files[0]), queueEntry(files[1])}, remote.daemon.port());
+            w.startNextIfIdle();
+        } else {
+            QVERIFY(clickRow(w, treeRow(w, files[0])));
+        }
+
+        const QString question = messageBox(QStringLiteral("The save folder %1 is missing or cannot be written into.\n"
+                                                           "Yes chooses another save folder for 127.0.0.1/pub; No "
+                                                           "downloads nothing into it for now.")
+                                                .arg(vanished));
+        if (chooseAnother) {
+            QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.transfer.process; }));
+            QCOMPARE(remote.answerer.seen(), (QStringList{question, "Choose folder where to save file"}));
+            QCOMPARE(chooserStart, remote.save.path());
+            QCOMPARE(QSettings().value("Folder/127.0.0.1/pub").toString(), other.path());
+            for (const QString& file : files.mid(0, queuedBefore ? 2 : 1))
+                QCOMPARE(fileContents(other.filePath(file)), remote.source(file));
+        } else {
+            QCOMPARE(remote.answerer.seen(), QStringList{question});
+            QVERIFY(!w.transfer.process);
+            QCOMPARE(w.ui->listDownload->count(), queuedBefore ? 2 : 0);
+            for (const QueueEntry& entry : w.queuedEntries()) {
+                QVERIFY(entry.state == EntryState::Failed);
+                QCOMPARE(entry.failure, QStringLiteral("Brevoli cannot write into the save folder %1.").arg(vanished));
+            }
+        }
+        QVERIFY(!QFileInfo::exists(vanished));
+        QVERIFY(remote.answerer.unexpected().isEmpty());
+    }
+
+    // "Change save folder" opens the chooser in the module's save folder.
+    void saveFolderChooserOpensInCurrentFolder()
+    {
+        BrowsedRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        QString chooserStart;
+        remote.answerer.chooseFolder(remote.save.path(), &chooserStart);
+        w.ui->DefaultSaveFolder->trigger();
+        QCOMPARE(remote.answerer.seen(), QStringList{"Choose folder where to save file"});
+        QCOMPARE(chooserStart, remote.save.path());
     }
 
     // --- the queue across runs ----------------------------------------------------

@@ -215,9 +215,9 @@ private slots:
         QCOMPARE(codes.size(), 2);
         QVERIFY(codes.first() != 0);
         QVERIFY(!rsyncErrorString(codes.first()).isEmpty());
-        // The exit code's text, then rsync's words (how many bytes came before the cut).
+        // The server's side is blamed, then rsync's words (how many bytes came before the cut).
         QCOMPARE(answerer.seen().size(), 1);
-        QVERIFY2(answerer.seen().first().startsWith(messageBox(rsyncErrorString(codes.first())).chopped(1) + "\nrsync said: ")
+        QVERIFY2(answerer.seen().first().startsWith(messageBox(serverEndedText()).chopped(1) + "\nrsync said: ")
                      && answerer.seen().first().endsWith("\nDo you want to retry?\n"),
                  qPrintable(answerer.seen().first()));
         QCOMPARE(codes.last(), 0);
@@ -233,6 +233,82 @@ private slots:
             lastSent = reports.next().captured(1).toLongLong();
         QVERIFY(lastSent > 0);
         QVERIFY(lastSent < (200 << 20) - kept / 2);
+    }
+
+    // With two entries queued and the daemon stopped mid-transfer, each failure is asked
+    // about once and No keeps its entry, marked as failed, in the queue and its store; the
+    // queue goes on past it. Retried once the daemon is back, the entry completes.
+    void failedEntriesStayQueued()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule(QStringLiteral("pub"));
+        const QString source = daemon.writeSizedFile(QStringLiteral("pub"), QStringLiteral("large.bin"), 200 << 20);
+        daemon.writeFile(QStringLiteral("pub"), QStringLiteral("small.txt"), "small\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        QVariantMap values = daemonSettings(daemon.port(), save.path(), {QStringLiteral("pub")});
+        values.insert(QStringLiteral("Autosave"), int(Qt::Checked));
+        storeSettings(values);
+        DialogAnswerer answerer;
+        Window w;
+        QVERIFY(chooseModule(w, QStringLiteral("pub")));
+        w.connexion.bandwidthLimit = 20;
+        w.connexion.bandwidthLimitUnit = 1;
+        QVERIFY(clickRow(w, treeRow(w, QStringLiteral("large.bin"))));
+        QVERIFY(clickRow(w, treeRow(w, QStringLiteral("small.txt"))));
+        QVERIFY(waitUntil([&] { return bytesIn(save.path()) > (16 << 20); }, 30000));
+        answerer.clickButton(QMessageBox::No);
+        answerer.clickButton(QMessageBox::No);
+        daemon.stop();
+        const auto failed = [&](int row) { return w.queuedEntries().value(row).state == EntryState::Failed; };
+        QVERIFY(waitUntil([&] { return !w.transfer.process && failed(0) && failed(1); }, 60000));
+
+        const QStringList rows{queueEntry("large.bin", "pub", daemon.port()), queueEntry("small.txt", "pub", daemon.port())};
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY2(answerer.seen().at(0).startsWith(messageBox(serverEndedText()).chopped(1) + "\nrsync said: "),
+                 qPrintable(answerer.seen().at(0)));
+        QVERIFY2(answerer.seen().at(1).startsWith(
+                     messageBox(QString("Nothing listens on port %1 of 127.0.0.1.").arg(daemon.port())).chopped(1)),
+                 qPrintable(answerer.seen().at(1)));
+        QCOMPARE(queueTexts(w), (QStringList{failedEntry(rows[0]), failedEntry(rows[1])}));
+        QVERIFY(w.ui->listDownload->item(0)->toolTip().startsWith(serverEndedText() + "\nrsync said: "));
+        QCOMPARE(storedQueue(), rows);
+        QSettings settings;
+        QCOMPARE(settings.beginReadArray("Queue"), 2);
+        for (int i = 0; i < 2; ++i) {
+            settings.setArrayIndex(i);
+            QCOMPARE(settings.value("state").toString(), QStringLiteral("failed"));
+        }
+        settings.endArray();
+
+        // Back up, the first entry retried: it alone runs, the second stays failed.
+        QVERIFY(daemon.restart());
+        w.connexion.bandwidthLimit = 0;
+        answerer.clickButton(QMessageBox::Retry);
+        QVERIFY(clickQueueRow(w, 0));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 1 && !w.transfer.process; }, 60000));
+        QCOMPARE(fileDigest(save.filePath(QStringLiteral("large.bin"))), fileDigest(source));
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
+        QVERIFY(!QFileInfo::exists(save.filePath(QStringLiteral("small.txt"))));
+        QVERIFY(answerer.seen().last().contains("\nRetry puts it back in the queue, Remove takes it out"));
+
+        // The next run restores it as failed, and leaves it be.
+        {
+            answerer.clickButton(QMessageBox::Yes);
+            Window again;
+            QCOMPARE(answerer.seen().last(), interruptedQuestion());
+            QCOMPARE(queueTexts(again), QStringList{failedEntry(rows[1])});
+            QVERIFY(!again.transfer.process);
+        }
+        // A run's end asks the event loops to end; this test's window goes on.
+        clearQuitRequest();
+
+        // Remove takes the other one out, from the store too.
+        answerer.clickButtonText(QStringLiteral("Remove"));
+        QVERIFY(clickQueueRow(w, 0));
+        QCOMPARE(w.ui->listDownload->count(), 0);
+        QCOMPARE(storedQueue(), QStringList());
+        QVERIFY(answerer.unexpected().isEmpty());
     }
 
     // --- the program is killed -----------------------------------------------------
@@ -399,7 +475,8 @@ private slots:
             w.addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "), QStringLiteral("15"),
                           QStringLiteral("text"), QStringLiteral("2024/01/01"), false, QString(), nullptr);
             QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
-            QVERIFY(waitIdle(w));
+            QVERIFY(waitSettled(w));
+            QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("readme.txt", module, port))});
         } else {
             answerer.clickButton(QMessageBox::Ok);
             expected << rsyncErrorBox(cause + '\n' + words);

@@ -237,6 +237,14 @@ class JourneysTest : public QObject
         return getPassword(keychainKey(QStringLiteral("carol"), localhost(), QStringLiteral("priv")), found);
     }
 
+    // Turns the port field to another daemon of the same host and lists its module "pub".
+    static bool listPubOn(MainWindow& w, quint16 port)
+    {
+        return xinput::retype(w.ui->portEdit, QString::number(port)) && xinput::key("Return")
+            && waitUntil([&] { return w.connexion.port == port && !QApplication::overrideCursor(); })
+            && modulesShown(w, {"pub"}) && clickModule(w, "pub");
+    }
+
     std::unique_ptr<QTimer> menuPicker;
 
 private slots:
@@ -843,6 +851,56 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
+    // The daemon goes away with two entries queued: the box blames the server, No keeps each
+    // entry (marked failed) in the queue and its store, and the second is still tried. Back
+    // up, a click on the failed entry and Retry complete it.
+    void serverGoneKeepsFailedEntries()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString big = daemon.writeSizedFile("pub", "big.iso", 8 << 20);
+        daemon.writeFile("pub", "small.txt", "small\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 1000));
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "big.iso"));
+        QVERIFY(clickRow(w, "small.txt"));
+        QVERIFY(waitUntil([&] { return bytesIn(saveFolder.path()) > (1 << 20); }, 30000));
+        answerer->clickButton(QMessageBox::No);
+        answerer->clickButton(QMessageBox::No);
+        daemon.stop();
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && !w.transfer.process
+                                    && nextQueueEntry(w.queuedEntries()) < 0; }, 60000));
+
+        const QStringList rows{queueEntry("big.iso", "pub", daemon.port()), queueEntry("small.txt", "pub", daemon.port())};
+        QCOMPARE(queueTexts(w), (QStringList{failedEntry(rows[0]), failedEntry(rows[1])}));
+        const QStringList seen = answerer->seen();
+        QCOMPARE(seen.size(), 4);  // the settings, the save folder, then the two retry questions
+        QVERIFY2(seen.at(2).contains("\nThe server ended the transfer or the connection to it was lost.\nrsync said: "),
+                 qPrintable(seen.at(2)));
+        QVERIFY2(seen.at(3).contains(QString("\nNothing listens on port %1 of 127.0.0.1.\n").arg(daemon.port())),
+                 qPrintable(seen.at(3)));
+        QCOMPARE(storedQueue(), rows);
+        QCOMPARE(storedSetting("Queue/1/state").toString(), QString("failed"));
+        QCOMPARE(storedSetting("Queue/2/state").toString(), QString("failed"));
+
+        QVERIFY(daemon.restart());
+        answerer->clickButton(QMessageBox::Retry);
+        QListWidgetItem* failed = w.ui->listDownload->item(0);
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(failed)));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 1 && !w.transfer.process; }, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
+        QVERIFY(answerer->seen().last().contains("\nRetry puts it back in the queue, Remove takes it out of the queue"));
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
+        QCOMPARE(storedQueue(), QStringList{rows[1]});
+        QVERIFY(noWindowLeftOpen());
+    }
+
     // At the first start the demo's names, sizes and dates read whole, and the tool bar shows
     // all its actions; the size and columns left are those of the next start.
     void firstWindowShowsNames()
@@ -935,6 +993,67 @@ private slots:
         QVERIFY(xinput::key("Delete"));
         QTest::qWait(300);
         QVERIFY(moduleNames(w).contains("pub"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // Two daemons on two ports of one host, each with a module "pub" holding other files at
+    // the same paths: every entry is fetched from the daemon it was queued from, in the run
+    // that queued it and after a restart, whichever daemon was listed last.
+    void twoDaemonsOnOneHost()
+    {
+        RsyncDaemon first, second;
+        for (RsyncDaemon* daemon : {&first, &second})
+            daemon->addModule("pub", "Public mirror");
+        const QString big = first.writeSizedFile("pub", "big.iso", 400 * 1024);
+        const QString later = first.writeSizedFile("pub", "later.iso", 400 * 1024);
+        for (const char* name : {"same.txt", "again.txt"}) {
+            first.writeFile("pub", name, "from the first daemon\n");
+            second.writeFile("pub", name, "from the second daemon\n");
+        }
+        second.writeFile("pub", "other.txt", "only on the second daemon\n");
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(limitBandwidth(w, 50));
+        QVERIFY(typeServer(w, localhost(), first.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "big.iso"));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(clickRow(w, "same.txt"));
+        // Behind the running transfer, the port turned to the second daemon and a file of it queued.
+        QVERIFY(listPubOn(w, second.port()));
+        QVERIFY(clickRow(w, "other.txt"));
+        QVERIFY(waitUntil([&] { return queueTexts(w).contains(queueEntry("other.txt", "pub", second.port())); }));
+        QVERIFY(queueTexts(w).contains(queueEntry("same.txt", "pub", first.port())));
+        QVERIFY(waitIdle(w, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
+        QCOMPARE(fileContents(saveFolder.filePath("same.txt")), QByteArray("from the first daemon\n"));
+        QCOMPARE(fileContents(saveFolder.filePath("other.txt")), QByteArray("only on the second daemon\n"));
+
+        // Entries of the first daemon left in the queue while the second is the one listed last.
+        QVERIFY(listPubOn(w, first.port()));
+        QVERIFY(clickRow(w, "later.iso"));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(clickRow(w, "again.txt"));
+        QVERIFY(listPubOn(w, second.port()));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "other.txt") != nullptr; }));
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(exitFromToolbar(w));
+        QCOMPARE(storedSetting("connexion/server/127.0.0.1").toUInt(), uint(second.port()));
+
+        answerer->clickButton(QMessageBox::Yes);
+        MainWindow& again = start();
+        QVERIFY(answerer->seen().last().contains("interrupted"));
+        again.connexion.bandwidthLimit = 0;
+        QVERIFY(waitIdle(again, 60000));
+        QCOMPARE(fileDigest(saveFolder.filePath("later.iso")), fileDigest(later));
+        QCOMPARE(fileContents(saveFolder.filePath("again.txt")), QByteArray("from the first daemon\n"));
+        for (const char* name : {"big.iso", "later.iso", "same.txt", "again.txt"})
+            QVERIFY2(!second.logText().contains(name), name);
+        QVERIFY(!first.logText().contains("other.txt"));
         QVERIFY(noWindowLeftOpen());
     }
 };

@@ -293,6 +293,41 @@ private slots:
         QTest::newRow("option refused again") << 4 << false << false << none << false << noOption
                                               << QStringList{"xattrs"} << int(TransferEnd::Failed)
                                               << int(TransferEnd::FailedNotice) << false << rsyncErrorString(4);
+        // What rsync printed when the test daemon was ended (its connections sent SIGTERM) or
+        // killed mid-transfer, and when the user's stop ended the client.
+        const QString daemonEnded = QStringLiteral(
+            "\nrsync error: received SIGINT, SIGTERM, or SIGHUP (code 20) at io.c(586) [sender=3.5.0]\n");
+        const QString daemonKilled = QStringLiteral(
+            "rsync: connection unexpectedly closed (10258960 bytes received so far) [receiver]\n"
+            "rsync error: error in rsync protocol data stream (code 12) at io.c(285) [receiver=3.5.0]\n"
+            "rsync: connection unexpectedly closed (49 bytes received so far) [generator]\n"
+            "rsync error: error in rsync protocol data stream (code 12) at io.c(285) [generator=3.5.0]\n");
+        const QString clientStopped = QStringLiteral(
+            "rsync error: received SIGUSR1 (code 19) at main.c(1660) [receiver=3.5.0]\n"
+            "rsync error: received SIGINT, SIGTERM, or SIGHUP (code 20) at rsync.c(874) [generator=3.5.0]\n");
+        const QString missingSource = QStringLiteral(
+            "rsync: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)\n");
+        QTest::newRow("daemon ended mid-transfer") << 20 << false << false << none << false << daemonEnded << nothing
+                                                   << int(TransferEnd::Failed) << int(TransferEnd::FailedNotice)
+                                                   << false << serverEndedText();
+        QTest::newRow("daemon killed mid-transfer") << 12 << false << false << none << false << daemonKilled
+                                                    << nothing << int(TransferEnd::Failed)
+                                                    << int(TransferEnd::FailedNotice) << false << serverEndedText();
+        QTest::newRow("stopped by the user, rsync's words") << 20 << false << false << user << false << clientStopped
+                                                            << nothing << int(TransferEnd::Stopped)
+                                                            << int(TransferEnd::StoppedByUser) << false << QString();
+        QTest::newRow("client interrupted from outside") << 20 << false << false << none << false << clientStopped
+                                                         << nothing << int(TransferEnd::Failed)
+                                                         << int(TransferEnd::StoppedByUser) << false
+                                                         << rsyncErrorString(20);
+        QTest::newRow("the sender's complaint of a missing file") << 23 << false << false << none << false
+                                                                  << missingSource << nothing
+                                                                  << int(TransferEnd::Failed)
+                                                                  << int(TransferEnd::FailedNotice) << false
+                                                                  << rsyncErrorString(23);
+        QTest::newRow("daemon ended while a quit is asked") << 20 << false << false << none << true << daemonEnded
+                                                            << nothing << int(TransferEnd::Left)
+                                                            << int(TransferEnd::FailedNotice) << false << QString();
         QTest::newRow("option refused after a stop") << 4 << false << false << user << false << noOption << nothing
                                                      << int(TransferEnd::Stopped) << int(TransferEnd::StoppedByUser)
                                                      << false << QString();
@@ -327,6 +362,36 @@ private slots:
         QCOMPARE(end.reason, reason);
     }
 
+    // --- save folders -------------------------------------------------------------------
+
+    void saveFolders_data()
+    {
+        QTest::addColumn<QString>("folder");     // under a temporary folder holding "file" and "dir"
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("startFolder"); // under that folder; "~" for the home folder
+        QTest::newRow("a folder") << "dir" << true << "dir";
+        QTest::newRow("a vanished folder") << "dir/gone/deeper" << false << "dir";
+        QTest::newRow("a path under a file") << "file/sub" << false << "";
+        QTest::newRow("a file") << "file" << false << "";
+        QTest::newRow("none") << QString() << false << "~";
+    }
+    void saveFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, usable);
+        QFETCH(QString, startFolder);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir("dir"));
+        QFile file(root.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString path = folder.isNull() ? QString() : root.filePath(folder);
+        QCOMPARE(saveFolderUsable(path), usable);
+        const QString start = startFolder == "~" ? QDir::homePath()
+                                                 : QDir::cleanPath(root.path() + '/' + startFolder);
+        QCOMPARE(chooserStartFolder(path), start);
+    }
+
     // --- the queue in the settings --------------------------------------------------------
 
     void storedQueueRoundTrip()
@@ -341,6 +406,7 @@ private slots:
         second.state = EntryState::Paused;
         QueueEntry third = entry("x => y/z", "mirror.example.org", 10873, "pub");
         third.state = EntryState::Failed;
+        third.failure = QStringLiteral("The server ended the transfer.\nrsync said: connection unexpectedly closed");
         third.loginKnown = false;
         // An older store of texts goes once the values are written.
         settings.setValue("Downloads/rows", 1);
@@ -359,6 +425,7 @@ private slots:
             QCOMPARE(entries[i].ipversion, written[i].ipversion);
             QCOMPARE(entries[i].loginKnown, written[i].loginKnown);
             QVERIFY(entries[i].state == written[i].state);
+            QCOMPARE(entries[i].failure, written[i].failure);
             QVERIFY(entries[i].direction == TransferDirection::Download);
         }
         QVERIFY(hasStoredQueue(reread));

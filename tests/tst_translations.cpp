@@ -157,6 +157,10 @@ private slots:
             {"QTranslator", "Received SIGUSR1 or SIGINT. The rsync process was interrupted by a signal.",
              "SIGUSR1 ou SIGINT reçu. Le processus rsync a été interrompu par un signal.",
              "SIGUSR1 oder SIGINT empfangen. Der rsync-Prozess wurde durch ein Signal unterbrochen."},
+            {"QTranslator", "The server ended the transfer or the connection to it was lost.",
+             "Le serveur a mis fin au transfert ou la connexion avec lui a été perdue.",
+             "Der Server hat die Übertragung beendet, oder die Verbindung zu ihm ging verloren."},
+            {"QueueItem", "Failed: %1", "Échec\u00a0: %1", "Fehlgeschlagen: %1"},
         };
         for (const auto& sample : samples) {
             const QString source = QString::fromUtf8(sample.source);

@@ -329,7 +329,9 @@ private slots:
             }
             QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, name)));
         }
-        QVERIFY(windowdriver::waitIdle(window));
+        // A failed entry stays queued, marked as such, after No to the retry question.
+        QVERIFY(windowdriver::waitSettled(window));
+        QCOMPARE(window.ui->listDownload->count(), end == "failed" ? 1 : 0);
 
         QCOMPARE(trayMessage(), "Brevoli\n" + message);
         QVERIFY(answerer.unexpected().isEmpty());

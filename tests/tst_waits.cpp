@@ -380,7 +380,11 @@ private slots:
             interfereThen(QMessageBox::Yes);
             QVERIFY(clickRow(w, rowNamed(w, "partial.txt")));
         }
-        QVERIFY(waitIdle(w));
+        QVERIFY(waitSettled(w));
+        // No to the retry question keeps the entry, marked as failed; everything else left.
+        QCOMPARE(queueTexts(w), wait == "retry question"
+                     ? QStringList{failedEntry(queueEntry("gone.txt", "pub", daemon.port()))}
+                     : QStringList());
         QVERIFY(answerer.unexpected().isEmpty());
         QCOMPARE(answerer.pending(), 0);
         const bool askedAboutQueue = wait == "stop question" || wait == "delete question";

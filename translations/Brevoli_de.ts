@@ -599,6 +599,26 @@ Nein: weiter herunterladen.</translation>
         <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
     </message>
     <message>
+        <source>This download failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the download failed</extracomment>
+        <translation>Dieser Download ist fehlgeschlagen:
+%1
+Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der Warteschlange, Abbrechen lässt ihn, wie er ist.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>The save folder %1 is missing or cannot be written into.
+Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
+        <extracomment>%1 is the folder, %2 the server and module</extracomment>
+        <translation>Der Speicherordner %1 fehlt oder kann nicht beschrieben werden.
+Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein.</translation>
+    </message>
+    <message>
         <source>%1/s</source>
         <extracomment>Speed of a folder&apos;s transfer, after the amount per second (as in &quot;1.20 MB/s&quot;)</extracomment>
         <translation>%1/s</translation>
@@ -611,7 +631,7 @@ Nein: weiter herunterladen.</translation>
     <message>
         <source>%1%</source>
         <extracomment>How far the transfer of one file is</extracomment>
-        <translation>%1&#xa0;%</translation>
+        <translation>%1 %</translation>
     </message>
     <message>
         <source>%1 of %2 files</source>
@@ -749,6 +769,18 @@ Nein: weiter herunterladen.</translation>
     <message>
         <source>Brevoli cannot write into the save folder %1.</source>
         <translation>Brevoli kann nicht in den Speicherordner %1 schreiben.</translation>
+    </message>
+    <message>
+        <source>The server ended the transfer or the connection to it was lost.</source>
+        <translation>Der Server hat die Übertragung beendet, oder die Verbindung zu ihm ging verloren.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueItem</name>
+    <message>
+        <source>Failed: %1</source>
+        <extracomment>A queue row whose last attempt failed; %1 is the row&apos;s usual text</extracomment>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
 </context>
 <context>

@@ -599,6 +599,26 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
     </message>
     <message>
+        <source>This download failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the download failed</extracomment>
+        <translation>Ce téléchargement a échoué&#xa0;:
+%1
+Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le laisse tel quel.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>The save folder %1 is missing or cannot be written into.
+Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
+        <extracomment>%1 is the folder, %2 the server and module</extracomment>
+        <translation>Le dossier d&apos;enregistrement %1 n&apos;existe plus ou n&apos;est pas accessible en écriture.
+Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne télécharge rien dedans pour l&apos;instant.</translation>
+    </message>
+    <message>
         <source>%1/s</source>
         <extracomment>Speed of a folder&apos;s transfer, after the amount per second (as in &quot;1.20 MB/s&quot;)</extracomment>
         <translation>%1/s</translation>
@@ -611,7 +631,7 @@ Non&#xa0;: continuer le téléchargement.</translation>
     <message>
         <source>%1%</source>
         <extracomment>How far the transfer of one file is</extracomment>
-        <translation>%1&#xa0;%</translation>
+        <translation>%1 %</translation>
     </message>
     <message>
         <source>%1 of %2 files</source>
@@ -633,12 +653,12 @@ Non&#xa0;: continuer le téléchargement.</translation>
     <message>
         <source>1 file of the folder did not arrive:</source>
         <extracomment>Followed by rsync&apos;s own line about that file</extracomment>
-        <translation>1 fichier du dossier n&apos;est pas arrivé&#xa0;:</translation>
+        <translation>1 fichier du dossier n&apos;est pas arrivé :</translation>
     </message>
     <message>
         <source>%1 files of the folder did not arrive:</source>
         <extracomment>Followed by rsync&apos;s own lines about the first few of those files</extracomment>
-        <translation>%1 fichiers du dossier ne sont pas arrivés&#xa0;:</translation>
+        <translation>%1 fichiers du dossier ne sont pas arrivés :</translation>
     </message>
     <message>
         <source>and %1 more</source>
@@ -749,6 +769,18 @@ Non&#xa0;: continuer le téléchargement.</translation>
     <message>
         <source>Brevoli cannot write into the save folder %1.</source>
         <translation>Brevoli ne peut pas écrire dans le dossier d&apos;enregistrement %1.</translation>
+    </message>
+    <message>
+        <source>The server ended the transfer or the connection to it was lost.</source>
+        <translation>Le serveur a mis fin au transfert ou la connexion avec lui a été perdue.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueItem</name>
+    <message>
+        <source>Failed: %1</source>
+        <extracomment>A queue row whose last attempt failed; %1 is the row&apos;s usual text</extracomment>
+        <translation>Échec&#xa0;: %1</translation>
     </message>
 </context>
 <context>

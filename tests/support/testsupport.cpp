@@ -316,10 +316,12 @@ void DialogAnswerer::cancel()
     });
 }
 
-void DialogAnswerer::chooseFolder(const QString& path)
+void DialogAnswerer::chooseFolder(const QString& path, QString* opened)
 {
-    queue([path](QWidget* dialog) {
+    queue([path, opened](QWidget* dialog) {
         if (auto chooser = qobject_cast<QFileDialog*>(dialog)) {
+            if (opened)
+                *opened = chooser->directory().absolutePath();
             // A folder chooser returns the folder it shows when nothing is typed. (selectFile
             // would not fill the focused name field, and the parent folder came back.)
             chooser->setDirectory(path);

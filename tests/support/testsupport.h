@@ -142,7 +142,8 @@ public:
     void clickButtonText(const QString& text);
     void enterText(const QString& text);  // input dialog: text or item, then OK
     void cancel();                        // any dialog: reject
-    void chooseFolder(const QString& path);
+    // The chooser's folder as it opened goes to *opened, when given.
+    void chooseFolder(const QString& path, QString* opened = nullptr);
 
 private:
     void poll() override;

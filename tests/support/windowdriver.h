@@ -223,6 +223,19 @@ inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
                                   timeoutMs);
 }
 
+// Nothing runs and nothing waits to start: entries left in the queue failed and wait for the user.
+inline bool waitSettled(const MainWindow& w, int timeoutMs = 60000)
+{
+    return testsupport::waitUntil([&] { return !w.transfer.process && nextQueueEntry(w.queuedEntries()) < 0; },
+                                  timeoutMs);
+}
+
+// A queue row as it shows an entry whose last attempt failed.
+inline QString failedEntry(const QString& row)
+{
+    return QStringLiteral("Failed: ") + row;
+}
+
 // A message box as DialogAnswerer describes it, titled with the name nameApplication() gives.
 inline QString messageBox(const QString& text)
 {
