@@ -702,7 +702,9 @@ private slots:
         answerer->clickButton(QMessageBox::No);
         QVERIFY(queueFolderWhole(w, "photos"));
         QVERIFY(waitUntil([&] { return transfersStarted() == 1; }));
-        QVERIFY(waitIdle(w, 60000));
+        // No retry: the entry stays in the queue, marked as failed.
+        QVERIFY(waitUntil([&] { return answerer->seen().size() == 2 && !w.transfer.process; }, 60000));
+        QCOMPARE(w.ui->listDownload->count(), 1);
 
         for (const QString& path : readable)
             QCOMPARE(fileContents(saveFolder.filePath(path)), path.toUtf8() + " content\n");
