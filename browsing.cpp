@@ -120,8 +120,9 @@ bool MainWindow::testServerPresence(QString service)
         more = waitWhilePainting(process, 10000);
         forEachLine(readCompleteOutput(process), [&](std::string_view line) { readComplaintLine(line, &said); });
     }
-    // A module that asks for a login, or refuses an option of the test, let the client in.
-    bool result = said.loginRefused || said.optionRefused;
+    // A module that asks for a login, refuses an option of the test, or takes only uploads
+    // let the client in.
+    bool result = said.loginRefused || said.optionRefused || said.writeOnly;
     // Only a client that really ran and ended well tells that the module is there.
     const bool ended = process->state() == QProcess::NotRunning && process->error() != QProcess::FailedToStart;
     if (ended && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
@@ -491,6 +492,9 @@ bool MainWindow::listingEndedWell(QProcess* process, const RsyncComplaint& said)
     bool failed = true;
     if (process->state() != QProcess::NotRunning && !waitWhilePainting(process, 10000, Until::Ended))
         warning(tr("The server does not answer."));
+    else if (said.writeOnly)
+        warning(tr("This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. "
+                   "Drop files on the empty tree or use “Upload files…” to send into it."));
     else
         failed = testRsyncReturn(process, said);
     // The bound is on one login's attempts: a listing that worked ends them. Carried on, the

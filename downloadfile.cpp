@@ -23,6 +23,12 @@ void Transfer::clear()
     *this = Transfer();
 }
 
+// What a notification names: the item fetched, or the local file or folder sent.
+static QString transferredName(const QueueEntry& entry)
+{
+    return entry.direction == TransferDirection::Upload ? entry.localSource : entry.path;
+}
+
 void MainWindow::startDownloading()
 {
     // Nothing of the transfer before shows until this one names its own file.
@@ -30,8 +36,13 @@ void MainWindow::startDownloading()
     ui->progressBar->setValue(0);
     ui->progressBar->show();
     download();
+    const bool upload = transfer.entry.direction == TransferDirection::Upload;
     //: Notification; the path of the file follows on the next line
-    trayIcon->showMessage(QCoreApplication::applicationName(), tr("Starting downloading\n") + transfer.entry.path,
+    QString starting = tr("Starting downloading\n");
+    if (upload)
+        //: Notification; the local file or folder follows on the next line
+        starting = tr("Starting upload\n");
+    trayIcon->showMessage(QCoreApplication::applicationName(), starting + transferredName(transfer.entry),
                           QSystemTrayIcon::Information, 10000);
 }
 
@@ -62,6 +73,8 @@ void MainWindow::download()
     request.path = entry.path;
     request.savePath = transfer.savePath;
     request.refusedOptions = refusedOptions.value(daemonModule(entry));
+    request.direction = entry.direction;
+    request.localSource = entry.localSource;
     const QStringList arguments = transferArguments(request);
     TRACE(program + ' ' + arguments.join(' '));
     process->start(program, arguments, QIODevice::ReadWrite);
@@ -152,7 +165,9 @@ TransferFacts MainWindow::transferFacts(int exitCode, QProcess::ExitStatus exitS
     facts.refusedBefore = refusedOptions.value(daemonModule(transfer.entry));
     facts.server = transfer.entry.server;
     facts.port = transfer.entry.port;
-    facts.saveFolder = transfer.savePath;
+    // An upload writes nothing here: no save folder is blamed for its failure.
+    if (transfer.entry.direction == TransferDirection::Download)
+        facts.saveFolder = transfer.savePath;
     return facts;
 }
 
@@ -235,11 +250,15 @@ void MainWindow::notifyEnd(const TransferEnd& end)
     else if (end.notice == TransferEnd::FailedNotice)
         //: Completes “Download ” in the notification of a transfer that failed
         outcome = tr("failed");
-    trayIcon->showMessage(QCoreApplication::applicationName(),
-                          //: Notification, completed by “finished”, “failed” or “stopped by user”; the path of the
-                          //: file follows on the next line
-                          tr("Download ") + outcome + '\n' + transfer.entry.path, QSystemTrayIcon::Information,
-                          10000);
+    //: Notification, completed by “finished”, “failed” or “stopped by user”; the path of the
+    //: file follows on the next line
+    QString what = tr("Download ");
+    if (transfer.entry.direction == TransferDirection::Upload)
+        //: Notification, completed by “finished”, “failed” or “stopped by user”; the local file or
+        //: folder follows on the next line
+        what = tr("Upload ");
+    trayIcon->showMessage(QCoreApplication::applicationName(), what + outcome + '\n' + transferredName(transfer.entry),
+                          QSystemTrayIcon::Information, 10000);
 }
 
 // The transfer is over: its row leaves the queue unless it runs again (with the login
@@ -270,6 +289,8 @@ void MainWindow::endTransfer(bool runAgain, const QString& failure)
     if (ui->listDownload->count() > 0)
         nextTransferPause.start(nextTransferPauseMs);
     autosaveQueue();
+    // Listed from the event loop: the listing waits, and this end is not to be re-entered.
+    QTimer::singleShot(0, this, [this, entry = ended.entry] { refreshUploadTarget(entry); });
 }
 
 // A daemon that refuses a preserving option Brevoli asks for on its own account refuses

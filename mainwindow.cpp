@@ -77,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
     loadSettings();
     keepLayoutStill();
     setupModuleMenu();
+    setupUploads();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     initSystemTrayIcon();
     connectSignals();
@@ -180,7 +181,8 @@ void MainWindow::setupKeyboard()
 {
     useStandardKeys(ui->actionExit, QKeySequence::Quit);
     useStandardKeys(ui->action_Settings, QKeySequence::Preferences);
-    for (QAction* action : {ui->actionExit, ui->action_Settings, ui->actionDownload})
+    for (QAction* action : {ui->actionExit, ui->action_Settings, ui->actionDownload, ui->actionUploadFiles,
+                            ui->actionUploadFolder})
         showShortcutInToolTip(action);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ui->listWidget),
                                     static_cast<QAbstractItemView*>(ui->treeWidget),

@@ -185,6 +185,8 @@ private slots:
     void quitApp();
     void on_actionExit_triggered();
     void on_actionHiddenService_triggered();
+    void on_actionUploadFiles_triggered();
+    void on_actionUploadFolder_triggered();
     void on_khistorycombobox_currentTextChanged(const QString& server);
     void folderExpanded(QTreeWidgetItem* item);
 
@@ -249,6 +251,15 @@ private:
     void forgetSavedLogin(const QString& module);
     void removeHiddenModule(QListWidgetItem* row);
     bool moduleKey(const QKeyEvent* key);
+    // Uploads (uploads.cpp).
+    void setupUploads();
+    QString uploadFolderOf(QTreeWidgetItem* row) const;
+    bool moduleChosenForUpload();
+    QStringList listedNames(const QString& folder) const;
+    bool settleListedNames(QStringList* sources, const QString& folder);
+    QueueEntry uploadEntry(const QString& source, const QString& folder) const;
+    void uploadInto(QStringList sources, const QString& folder);
+    void refreshUploadTarget(const QueueEntry& entry);
     // The first window's size and columns (firstwindow.cpp).
     void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();

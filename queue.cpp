@@ -247,12 +247,14 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
     QueueEntry entry = rowEntry(row.row());
     QString password;
     loginFor(&entry, &password);
-    if (row.isValid() && !confirmSaveFolder(entry.server, entry.service)) {
+    // An upload reads its local source: it has no save folder.
+    const bool download = entry.direction == TransferDirection::Download;
+    if (download && row.isValid() && !confirmSaveFolder(entry.server, entry.service)) {
         failSaveFolderEntries(entry);
         return false;
     }
-    QString folder = storedSaveFolder(entry.server, entry.service);
-    if (row.isValid() && folder.isEmpty())
+    QString folder = download ? storedSaveFolder(entry.server, entry.service) : QString();
+    if (row.isValid() && download && folder.isEmpty())
         folder = chooseSaveFolder(entry.server, entry.service);
     if (row.isValid() && entry.ipversion == 0)
         entry.ipversion = int(storedIpVersion(entry.server));
@@ -260,7 +262,7 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
         entry.ipversion = int(validateServer(entry.server));
     if (!row.isValid())
         return false;
-    if (folder.isEmpty()) {
+    if (download && folder.isEmpty()) {
         const QString text = ui->listDownload->item(row.row())->text();
         std::fputs("Error no save path so removing download", stdout);
         std::fflush(stdout);
@@ -310,9 +312,13 @@ void MainWindow::loadDownloadList()
     const QVector<QueueEntry> entries = storedQueue();
     if (entries.isEmpty())
         return;
-    const QueueEntry& first = entries.first();
-    // Nothing starts without a save folder; the stored queue then waits for the next start.
-    if (storedSaveFolder(first.server, first.service).isEmpty()
+    // Nothing is fetched without a save folder; the stored queue then waits for the next
+    // start. Uploads need none.
+    const auto firstDownload = std::find_if(entries.begin(), entries.end(), [](const QueueEntry& entry) {
+        return entry.direction == TransferDirection::Download;
+    });
+    const QueueEntry& first = firstDownload != entries.end() ? *firstDownload : entries.first();
+    if (firstDownload != entries.end() && storedSaveFolder(first.server, first.service).isEmpty()
         && chooseSaveFolder(first.server, first.service).isEmpty()) {
         // Kept in the store behind whatever this run queues, for the next start.
         unrestoredQueue = entries;

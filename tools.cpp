@@ -113,6 +113,17 @@ void readComplaintLine(std::string_view line, RsyncComplaint* complaint)
             complaint->daemonWords = readableWords(line.substr(daemonMark.size()));
         return;
     }
+    // A module's refusal of a direction ("module is read only", "module is write only")
+    // comes without the "@".
+    static constexpr std::string_view moduleMark = "ERROR: ";
+    static constexpr std::string_view moduleRefusal = "module is ";
+    if (line.substr(0, moduleMark.size()) == moduleMark
+        && line.substr(moduleMark.size(), moduleRefusal.size()) == moduleRefusal) {
+        if (complaint->daemonWords.isEmpty())
+            complaint->daemonWords = readableWords(line.substr(moduleMark.size()));
+        complaint->writeOnly = complaint->writeOnly || line.substr(moduleMark.size(), 20) == "module is write only";
+        return;
+    }
     for (const std::string_view mark : rsyncMarks) {
         if (line.substr(0, mark.size()) != mark)
             continue;
@@ -720,19 +731,36 @@ bool parseQueueEntry(const QString& text, QueueEntry* entry)
     return true;
 }
 
-QString queueEntryText(const QueueEntry& entry)
+// The server as a row shows it, with its port when it is not 873.
+static QString serverText(const QueueEntry& entry)
 {
     if (entry.port == 873)
-        return queueEntryText(entry.path, entry.server, entry.service);
+        return entry.server;
     // An IPv6 address is bracketed, so that its port stands apart.
     const QString host = entry.server.contains(':') ? '[' + entry.server + ']' : entry.server;
-    return queueEntryText(entry.path, host + ':' + QString::number(entry.port), entry.service);
+    return host + ':' + QString::number(entry.port);
+}
+
+QString uploadTargetText(const QueueEntry& entry)
+{
+    QString target = entry.path;
+    if (!target.isEmpty() && !target.endsWith('/'))
+        target += '/';
+    return serverText(entry) + '/' + entry.service + '/' + target;
+}
+
+QString queueEntryText(const QueueEntry& entry)
+{
+    if (entry.direction == TransferDirection::Upload)
+        //: A queue row: %1 is the local file or folder, %2 the server, module and folder it goes to
+        return QCoreApplication::translate("MainWindow", "Upload %1 to %2").arg(entry.localSource, uploadTargetText(entry));
+    return queueEntryText(entry.path, serverText(entry), entry.service);
 }
 
 bool operator==(const QueueEntry& one, const QueueEntry& other)
 {
-    return one.path == other.path && one.server == other.server && one.port == other.port
-        && one.service == other.service;
+    return one.direction == other.direction && one.path == other.path && one.localSource == other.localSource
+        && one.server == other.server && one.port == other.port && one.service == other.service;
 }
 
 int nextQueueEntry(const QVector<QueueEntry>& entries)
@@ -780,14 +808,33 @@ void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
         settings.setValue(QStringLiteral("ipversion"), entry.ipversion);
         settings.setValue(QStringLiteral("user"), entry.user);
         settings.setValue(QStringLiteral("loginKnown"), entry.loginKnown);
-        settings.setValue(QStringLiteral("direction"), QStringLiteral("download"));
+        const bool upload = entry.direction == TransferDirection::Upload;
+        settings.setValue(QStringLiteral("direction"), upload ? QStringLiteral("upload") : QStringLiteral("download"));
+        if (upload)
+            settings.setValue(QStringLiteral("local"), entry.localSource);
         settings.setValue(QStringLiteral("state"), stateName(entry.state));
         settings.setValue(QStringLiteral("failure"), entry.failure);
     }
     settings.endArray();
 }
 
-// Entries without a path, server or module, or of another direction, are left out.
+// Whether a stored entry can be run: a download names its item, an upload its local
+// source (its target may be the module's root); both name a server and module.
+static bool readDirection(QSettings& settings, QueueEntry* entry)
+{
+    const QString direction = settings.value(QStringLiteral("direction")).toString();
+    if (direction == QLatin1String("upload")) {
+        entry->direction = TransferDirection::Upload;
+        entry->localSource = settings.value(QStringLiteral("local")).toString();
+        if (entry->localSource.isEmpty())
+            return false;
+    } else if (direction != QLatin1String("download") || entry->path.isEmpty()) {
+        return false;
+    }
+    return !entry->server.isEmpty() && !entry->service.isEmpty();
+}
+
+// Entries without a path (or local source), server or module, or of another direction, are left out.
 static QVector<QueueEntry> readQueueArray(QSettings& settings)
 {
     QVector<QueueEntry> entries;
@@ -807,8 +854,7 @@ static QVector<QueueEntry> readQueueArray(QSettings& settings)
         entry.state = stateFromName(settings.value(QStringLiteral("state")).toString());
         if (entry.state == EntryState::Failed)
             entry.failure = settings.value(QStringLiteral("failure")).toString();
-        const bool download = settings.value(QStringLiteral("direction")).toString() == QLatin1String("download");
-        if (download && !entry.path.isEmpty() && !entry.server.isEmpty() && !entry.service.isEmpty())
+        if (readDirection(settings, &entry))
             entries << entry;
     }
     settings.endArray();
@@ -981,8 +1027,26 @@ QStringList transferArguments(const TransferRequest& request)
     arguments << QStringLiteral("--port") << QString::number(request.port) << QStringLiteral("-aXP");
     for (const QString& option : request.refusedOptions)
         arguments << QStringLiteral("--no-") + option;
+    if (request.direction == TransferDirection::Upload) {
+        QString target = request.path;
+        if (!target.isEmpty() && !target.endsWith('/'))
+            target += '/';
+        arguments << QStringLiteral("--") << literalLocalName(request.localSource)
+                  << daemonAddress(request.hostPart, request.service + '/' + target);
+        return arguments;
+    }
     arguments << daemonAddress(request.hostPart, request.service + '/' + request.path) << request.savePath + '/';
     return arguments;
+}
+
+QString literalLocalName(const QString& name)
+{
+    // A relative name could start with "-" or hold a ":" that makes it a remote address;
+    // "./" in front makes it a path. A trailing "/" would send a folder's content alone.
+    QString literal = name.startsWith('/') ? name : QStringLiteral("./") + name;
+    while (literal.size() > 1 && literal.endsWith('/'))
+        literal.chop(1);
+    return literal;
 }
 
 bool saveFolderUsable(const QString& folder)
@@ -1082,9 +1146,11 @@ void applyUpdate(const ProgressPiece& update, TransferProgress* progress)
     progress->folder = progress->folder || update.known > 1;
 }
 
+// "receiving file list" when fetching, "sending file list" when uploading, either maybe incremental.
 bool announcesFileList(std::string_view piece)
 {
-    return piece == "receiving file list" || piece == "receiving incremental file list";
+    return piece == "receiving file list" || piece == "receiving incremental file list"
+        || piece == "sending file list" || piece == "sending incremental file list";
 }
 
 // One piece of the output, between two line ends or carriage returns.

@@ -44,6 +44,8 @@ struct RsyncComplaint {
     bool optionRefused = false;
     // The daemon's "@ERROR: auth failed on module ...": nothing else means a refused login.
     bool loginRefused = false;
+    // The daemon's "ERROR: module is write only": a drop box, there but never listed.
+    bool writeOnly = false;
 };
 // One line as printed, with or without its line end.
 void readComplaintLine(std::string_view line, RsyncComplaint* complaint);
@@ -157,11 +159,14 @@ QString byteSize(const QString& sizeField);
 QString lastPathComponent(QString path);
 
 // --- queue entries -------------------------------------------------------------
-enum class TransferDirection { Download };
+enum class TransferDirection { Download, Upload };
 enum class EntryState { Waiting, Paused, Failed };
 // One item to transfer, with the daemon and login it is fetched with at every attempt.
 struct QueueEntry {
+    // A download's item in the module; an upload's target folder in the module ("" for its root).
     QString path;
+    // An upload's local file or folder; empty for a download.
+    QString localSource;
     QString server;
     QString service;
     uint port = 873;
@@ -175,7 +180,8 @@ struct QueueEntry {
     QString failure;
 };
 QString queueEntryText(const QString& path, const QString& server, const QString& service);
-// The row's text: "path => server/module", with ":port" after the server when it is not 873.
+// The row's text: "path => server/module", with ":port" after the server when it is not 873;
+// an upload's says so: "Upload /local/source to server/module/target/".
 QString queueEntryText(const QueueEntry& entry);
 // Parsed from the right: module after the last "/", server after the last " => ".
 bool parseQueueEntry(const QString& text, QueueEntry* entry);
@@ -270,8 +276,16 @@ struct TransferRequest {
     QString savePath;
     // Preserving options the daemon refuses, each given as "--no-" + name.
     QStringList refusedOptions;
+    TransferDirection direction = TransferDirection::Download;
+    // An upload's local file or folder; it is sent into `path`, a folder of the module.
+    QString localSource;
 };
 QStringList transferArguments(const TransferRequest& request);
+// A local name as rsync's argument: never read as an option nor as a remote address, a
+// folder sent as itself (not its content).
+QString literalLocalName(const QString& name);
+// "server/module/target/", as the upload question and the queue row show an upload's target.
+QString uploadTargetText(const QueueEntry& entry);
 
 // --- a transfer's progress, of one file or of a whole folder ----------------------
 // One update of rsync's -P progress: "bytes percent% speed time", and on a file's last

@@ -8,10 +8,12 @@
 #   pub      public files: nested folders, texts, images, archives, a large file
 #   private  needs user "demo" with password "demo"
 #   hidden   not in the module list (list = no); add it by name
+#   incoming writable: drop files on the tree, or use "Upload files…"
+#   dropbox  write-only drop box, not listed: add it by name, upload into it, nothing can be read back
 set -e
 folder=$1
 mkdir -p "$folder/pub/docs/guides" "$folder/pub/images" "$folder/pub/music" "$folder/pub/isos" \
-         "$folder/private" "$folder/hidden"
+         "$folder/private" "$folder/hidden" "$folder/incoming/photos" "$folder/dropbox"
 printf 'Welcome to the Brevoli demo daemon\n' > "$folder/motd"
 printf 'Brevoli demo files.\nClick a file to download it, a folder to open it.\n' > "$folder/pub/README.txt"
 printf '# Getting started\n\nPick a module, then a file.\n' > "$folder/pub/docs/getting-started.md"
@@ -25,6 +27,7 @@ tar -czf "$folder/pub/docs.tar.gz" -C "$folder/pub" docs
 [ -f "$folder/pub/isos/large.iso" ] || head -c 50000000 /dev/urandom > "$folder/pub/isos/large.iso"
 printf 'Only for the demo user.\n' > "$folder/private/secret.txt"
 printf 'You found the hidden module.\n' > "$folder/hidden/treasure.txt"
+printf 'Uploads land here.\n' > "$folder/incoming/README.txt"
 printf 'demo:demo\n' > "$folder/secrets"
 chmod 600 "$folder/secrets"
 cat > "$folder/rsyncd.conf" <<CONF
@@ -51,6 +54,17 @@ pid file = $folder/rsyncd.pid
     path = $folder/hidden
     list = no
     read only = yes
+
+[incoming]
+    path = $folder/incoming
+    comment = Writable: upload files here
+    read only = no
+
+[dropbox]
+    path = $folder/dropbox
+    list = no
+    read only = no
+    write only = yes
 CONF
 port=28730
 while [ $port -lt 28830 ]; do

@@ -129,7 +129,8 @@ private slots:
         QCOMPARE(window.ui->ktreewidgetsearchline->caseSensitivity(), Qt::CaseInsensitive);
 
         QCOMPARE(objectNames(window.ui->toolBar->actions()),
-                 (QStringList{"DefaultSaveFolder", "actionHiddenService", "action_Settings", "actionAbout",
+                 (QStringList{"DefaultSaveFolder", "actionUploadFiles", "actionUploadFolder", "actionHiddenService",
+                              "action_Settings", "actionAbout",
                               "actionAbout_Qt", "actionExit"}));
         QVERIFY(window.ui->actionDownload->icon().isNull());
         // A theme without these icons leaves the actions without one, so the toolbar shows

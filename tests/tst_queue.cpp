@@ -156,6 +156,84 @@ private slots:
         QCOMPARE(transferArguments(request), arguments);
     }
 
+    // An upload sends a local name after "--", into a folder of the module, and never
+    // anything that removes files on the server.
+    void uploadCommandLine_data()
+    {
+        QTest::addColumn<QString>("bandwidthLimit");
+        QTest::addColumn<int>("ipversion");
+        QTest::addColumn<QString>("hostPart");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("file into a folder")
+            << QString() << 4 << "192.0.2.10" << "photos" << "/home/u/a.jpg" << QStringList()
+            << QStringList{"-4", "--port", "873", "-aXP", "--", "/home/u/a.jpg", "[192.0.2.10]::in/photos/"};
+        QTest::newRow("into the root, limit, user, refused option")
+            << "2M" << 6 << "carol@2001:db8::1" << "" << "/home/u/d" << QStringList{"xattrs"}
+            << QStringList{"--bwlimit=2M", "-6", "--port", "873", "-aXP", "--no-xattrs", "--", "/home/u/d",
+                           "[carol@2001:db8::1]::in/"};
+        QTest::newRow("folder sent as itself, not its content")
+            << QString() << 0 << "h" << "x/" << "/home/u/d/" << QStringList()
+            << QStringList{"--port", "873", "-aXP", "--", "/home/u/d", "[h]::in/x/"};
+        QTest::newRow("relative names read as paths")
+            << QString() << 0 << "h" << "" << "-rf" << QStringList()
+            << QStringList{"--port", "873", "-aXP", "--", "./-rf", "[h]::in/"};
+        QTest::newRow("a colon is no remote address")
+            << QString() << 0 << "h" << "" << "host:file" << QStringList()
+            << QStringList{"--port", "873", "-aXP", "--", "./host:file", "[h]::in/"};
+        QTest::newRow("target with a dash and pattern characters made literal")
+            << QString() << 0 << "h" << "-d/[x]*" << "/a" << QStringList()
+            << QStringList{"--port", "873", "-aXP", "--", "/a", "[h]::in/./-d/\\[x]\\*/"};
+    }
+    void uploadCommandLine()
+    {
+        QFETCH(QString, bandwidthLimit);
+        QFETCH(int, ipversion);
+        QFETCH(QString, hostPart);
+        QFETCH(QString, target);
+        QFETCH(QString, source);
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, arguments);
+        TransferRequest request;
+        request.direction = TransferDirection::Upload;
+        request.bandwidthLimit = bandwidthLimit;
+        request.ipversion = ipversion;
+        request.checkedIpversion = uint(ipversion);
+        request.port = 873;
+        request.hostPart = hostPart;
+        request.service = QStringLiteral("in");
+        request.path = target;
+        request.localSource = source;
+        request.refusedOptions = refused;
+        // A save folder has no part in an upload.
+        request.savePath = QStringLiteral("/never");
+        const QStringList built = transferArguments(request);
+        QCOMPARE(built, arguments);
+        for (const QString& argument : built)
+            QVERIFY2(!argument.startsWith("--del") && !argument.startsWith("--remove"), qPrintable(argument));
+    }
+
+    void uploadRowShowsDirectionSourceAndTarget_data()
+    {
+        QTest::addColumn<uint>("port");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("into a folder") << 873u << "photos" << "Upload /home/u/a.jpg to 192.0.2.10/in/photos/";
+        QTest::newRow("into the root, other port") << 8873u << "" << "Upload /home/u/a.jpg to 192.0.2.10:8873/in/";
+    }
+    void uploadRowShowsDirectionSourceAndTarget()
+    {
+        QFETCH(uint, port);
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        QueueEntry upload = entry(target, "192.0.2.10", port, "in");
+        upload.direction = TransferDirection::Upload;
+        upload.localSource = QStringLiteral("/home/u/a.jpg");
+        QCOMPARE(queueEntryText(upload), text);
+    }
+
     // --- the row of an entry --------------------------------------------------------
 
     void entryTextShowsDaemon_data()
@@ -204,6 +282,20 @@ private slots:
         other.user = QStringLiteral("carol");
         other.ipversion = 6;
         QCOMPARE(one == other, same);
+    }
+
+    // An upload into a folder is not the download of that folder, nor another source's upload.
+    void uploadIsOtherEntry()
+    {
+        QueueEntry download = entry("a", "192.0.2.10", 873, "pub");
+        QueueEntry upload = download;
+        upload.direction = TransferDirection::Upload;
+        upload.localSource = QStringLiteral("/home/u/x");
+        QueueEntry otherSource = upload;
+        otherSource.localSource = QStringLiteral("/home/u/y");
+        QVERIFY(!(download == upload));
+        QVERIFY(!(upload == otherSource));
+        QVERIFY(upload == QueueEntry(upload));
     }
 
     // --- what starts next -------------------------------------------------------------
@@ -432,6 +524,35 @@ private slots:
         removeStoredQueue(reread);
         QVERIFY(readQueue(reread).isEmpty());
         QVERIFY(!hasStoredQueue(reread));
+    }
+
+    // Uploads are stored with their local source beside downloads, in order; one without its
+    // source is left out. An upload into the module's root has no path.
+    void storedQueueWithUploads()
+    {
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath("store.conf"), QSettings::IniFormat);
+        QueueEntry upload = entry("", "192.0.2.10", 8873, "in");
+        upload.direction = TransferDirection::Upload;
+        upload.localSource = QStringLiteral("/home/u/new\nline -x");
+        upload.user = QStringLiteral("carol");
+        upload.state = EntryState::Paused;
+        const QueueEntry download = entry("a/b.iso", "192.0.2.10", 873, "pub");
+        QueueEntry sourceless = upload;
+        sourceless.localSource.clear();
+        writeQueue(settings, {upload, download, sourceless});
+        settings.sync();
+
+        QSettings reread(folder.filePath("store.conf"), QSettings::IniFormat);
+        const QVector<QueueEntry> entries = readQueue(reread);
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(entries[0] == upload);
+        QVERIFY(entries[0].direction == TransferDirection::Upload);
+        QCOMPARE(entries[0].localSource, upload.localSource);
+        QCOMPARE(entries[0].user, QStringLiteral("carol"));
+        QVERIFY(entries[0].state == EntryState::Paused);
+        QVERIFY(entries[1] == download);
+        QVERIFY(entries[1].direction == TransferDirection::Download);
     }
 
     // Queues stored before the values were are read from their texts, in order, without a

@@ -367,6 +367,13 @@ private slots:
         QTest::newRow("long line cut") << "@ERROR: " + QByteArray(500, 'x') + "\n"
                                        << "The server said: " + QString(199, 'x') + QChar(0x2026) << false << false
                                        << "";
+        QTest::newRow("read-only module refuses an upload")
+            << QByteArray("sending incremental file list\nERROR: module is read only\n"
+                          "rsync error: syntax or usage error (code 1) at main.c(1185) [Receiver=3.2.7]\n")
+            << "The server said: module is read only" << false << false << "";
+        QTest::newRow("write-only module refuses a listing")
+            << QByteArray("ERROR: module is write only\nrsync error: syntax or usage error (code 1) at main.c(951)\n")
+            << "The server said: module is write only" << false << false << "";
         QTest::newRow("nothing said") << QByteArray("receiving incremental file list\nbig.iso\n") << "" << false
                                       << false << "";
     }

@@ -56,6 +56,10 @@ private slots:
                                                     "  0:00:00 (xfr#1, to-chk=0/1)\n"}
                                   << false << qint64(1) << qint64(1) << true << qint64(20971520) << 100 << "big.iso"
                                   << QByteArray();
+        // An upload: rsync sends, and says so.
+        QTest::newRow("upload") << QByteArrayList{"sending incremental file list\n" + completed("b.iso", "2,048", "(xfr#1, to-chk=0/1)")}
+                                << false << qint64(1) << qint64(1) << true << qint64(2048) << 100 << "b.iso"
+                                << QByteArray();
         const QByteArray folder = list + "t/\n" + completed("t/a", "1,100", "(xfr#1, ir-chk=1099/1201)")
             + completed("t/b", "2,835", "(xfr#2, ir-chk=1098/1201)");
         QTest::newRow("folder, list still growing")

@@ -599,6 +599,102 @@ Nein: weiter herunterladen.</translation>
         <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
     </message>
     <message>
+        <source>Upload files…</source>
+        <extracomment>Tool bar button and menu entry: opens a chooser of local files</extracomment>
+        <translation>Dateien hochladen…</translation>
+    </message>
+    <message>
+        <source>Send local files into the selected folder of the module</source>
+        <translation>Sendet lokale Dateien in den gewählten Ordner des Moduls</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <extracomment>Key names of the shortcut: keep them as they are</extracomment>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Upload a folder…</source>
+        <extracomment>Tool bar button and menu entry: opens a chooser of a local folder</extracomment>
+        <translation>Ordner hochladen…</translation>
+    </message>
+    <message>
+        <source>Send a local folder and all it holds into the selected folder of the module</source>
+        <translation>Sendet einen lokalen Ordner mit seinem ganzen Inhalt in den gewählten Ordner des Moduls</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+U</source>
+        <extracomment>Key names of the shortcut: keep them as they are</extracomment>
+        <translation>Ctrl+Shift+U</translation>
+    </message>
+    <message>
+        <source>Starting upload
+</source>
+        <extracomment>Notification; the local file or folder follows on the next line</extracomment>
+        <translation>Upload wird gestartet
+</translation>
+    </message>
+    <message>
+        <source>Upload </source>
+        <extracomment>Notification, completed by “finished”, “failed” or “stopped by user”; the local file or folder follows on the next line</extracomment>
+        <translation>Upload </translation>
+    </message>
+    <message>
+        <source>Upload %1 to %2</source>
+        <extracomment>A queue row: %1 is the local file or folder, %2 the server, module and folder it goes to</extracomment>
+        <translation>Upload von %1 nach %2</translation>
+    </message>
+    <message>
+        <source>Choose a module before uploading into it</source>
+        <translation>Wählen Sie ein Modul, bevor Sie etwas hineinladen</translation>
+    </message>
+    <message>
+        <source>Choose files to upload</source>
+        <translation>Hochzuladende Dateien wählen</translation>
+    </message>
+    <message>
+        <source>Choose a folder to upload</source>
+        <translation>Hochzuladenden Ordner wählen</translation>
+    </message>
+    <message>
+        <source>The folder already holds:
+%1
+Replace them, or leave them out of the upload?</source>
+        <extracomment>%1 is the list of names, one per line</extracomment>
+        <translation>Der Ordner enthält bereits:
+%1
+Ersetzen oder beim Hochladen auslassen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Leave out</source>
+        <translation>Auslassen</translation>
+    </message>
+    <message>
+        <source>Upload 1 item to %1?</source>
+        <translation>1 Element nach %1 hochladen?</translation>
+    </message>
+    <message>
+        <source>Upload %1 items to %2?</source>
+        <translation>%1 Elemente nach %2 hochladen?</translation>
+    </message>
+    <message>
+        <source>Upload files</source>
+        <extracomment>Tool bar button: keep it short</extracomment>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Upload folder</source>
+        <extracomment>Tool bar button: keep it short</extracomment>
+        <translation>Ordner senden</translation>
+    </message>
+    <message>
+        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
+        <translation>Dieses Modul ist ein Briefkasten: Es nimmt Uploads an, aber niemand darf seinen Inhalt auflisten oder abrufen. Ziehen Sie Dateien auf die leere Baumansicht oder verwenden Sie „Dateien hochladen…“, um etwas hineinzusenden.</translation>
+    </message>
+    <message>
         <source>This download failed:
 %1
 Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
@@ -631,7 +727,7 @@ Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein
     <message>
         <source>%1%</source>
         <extracomment>How far the transfer of one file is</extracomment>
-        <translation>%1 %</translation>
+        <translation>%1&#xa0;%</translation>
     </message>
     <message>
         <source>%1 of %2 files</source>

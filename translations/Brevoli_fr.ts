@@ -599,6 +599,102 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
     </message>
     <message>
+        <source>Upload files…</source>
+        <extracomment>Tool bar button and menu entry: opens a chooser of local files</extracomment>
+        <translation>Envoyer des fichiers…</translation>
+    </message>
+    <message>
+        <source>Send local files into the selected folder of the module</source>
+        <translation>Envoie des fichiers locaux dans le dossier choisi du module</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <extracomment>Key names of the shortcut: keep them as they are</extracomment>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Upload a folder…</source>
+        <extracomment>Tool bar button and menu entry: opens a chooser of a local folder</extracomment>
+        <translation>Envoyer un dossier…</translation>
+    </message>
+    <message>
+        <source>Send a local folder and all it holds into the selected folder of the module</source>
+        <translation>Envoie un dossier local et tout son contenu dans le dossier choisi du module</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+U</source>
+        <extracomment>Key names of the shortcut: keep them as they are</extracomment>
+        <translation>Ctrl+Shift+U</translation>
+    </message>
+    <message>
+        <source>Starting upload
+</source>
+        <extracomment>Notification; the local file or folder follows on the next line</extracomment>
+        <translation>Début de l’envoi
+</translation>
+    </message>
+    <message>
+        <source>Upload </source>
+        <extracomment>Notification, completed by “finished”, “failed” or “stopped by user”; the local file or folder follows on the next line</extracomment>
+        <translation>Envoi </translation>
+    </message>
+    <message>
+        <source>Upload %1 to %2</source>
+        <extracomment>A queue row: %1 is the local file or folder, %2 the server, module and folder it goes to</extracomment>
+        <translation>Envoi de %1 vers %2</translation>
+    </message>
+    <message>
+        <source>Choose a module before uploading into it</source>
+        <translation>Choisissez un module avant d’y envoyer des fichiers</translation>
+    </message>
+    <message>
+        <source>Choose files to upload</source>
+        <translation>Choisir les fichiers à envoyer</translation>
+    </message>
+    <message>
+        <source>Choose a folder to upload</source>
+        <translation>Choisir le dossier à envoyer</translation>
+    </message>
+    <message>
+        <source>The folder already holds:
+%1
+Replace them, or leave them out of the upload?</source>
+        <extracomment>%1 is the list of names, one per line</extracomment>
+        <translation>Le dossier contient déjà&#xa0;:
+%1
+Les remplacer, ou les laisser hors de l’envoi&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Leave out</source>
+        <translation>Laisser de côté</translation>
+    </message>
+    <message>
+        <source>Upload 1 item to %1?</source>
+        <translation>Envoyer 1 élément vers %1&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Upload %1 items to %2?</source>
+        <translation>Envoyer %1 éléments vers %2&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Upload files</source>
+        <extracomment>Tool bar button: keep it short</extracomment>
+        <translation>Envoi</translation>
+    </message>
+    <message>
+        <source>Upload folder</source>
+        <extracomment>Tool bar button: keep it short</extracomment>
+        <translation>Envoi dossier</translation>
+    </message>
+    <message>
+        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
+        <translation>Ce module est une boîte de dépôt&#xa0;: il reçoit des envois, mais personne ne peut lister ni récupérer ce qu’il contient. Déposez des fichiers sur l’arborescence vide ou utilisez «&#xa0;Envoyer des fichiers…&#xa0;» pour y envoyer.</translation>
+    </message>
+    <message>
         <source>This download failed:
 %1
 Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
@@ -631,7 +727,7 @@ Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne tél�
     <message>
         <source>%1%</source>
         <extracomment>How far the transfer of one file is</extracomment>
-        <translation>%1 %</translation>
+        <translation>%1&#xa0;%</translation>
     </message>
     <message>
         <source>%1 of %2 files</source>
@@ -653,12 +749,12 @@ Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne tél�
     <message>
         <source>1 file of the folder did not arrive:</source>
         <extracomment>Followed by rsync&apos;s own line about that file</extracomment>
-        <translation>1 fichier du dossier n&apos;est pas arrivé :</translation>
+        <translation>1 fichier du dossier n&apos;est pas arrivé&#xa0;:</translation>
     </message>
     <message>
         <source>%1 files of the folder did not arrive:</source>
         <extracomment>Followed by rsync&apos;s own lines about the first few of those files</extracomment>
-        <translation>%1 fichiers du dossier ne sont pas arrivés :</translation>
+        <translation>%1 fichiers du dossier ne sont pas arrivés&#xa0;:</translation>
     </message>
     <message>
         <source>and %1 more</source>

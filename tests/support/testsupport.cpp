@@ -117,7 +117,7 @@ bool RsyncDaemon::startStandard()
 }
 
 QString RsyncDaemon::addMembersModule(const QString& name, const QString& comment,
-                                      const QMap<QString, QString>& members)
+                                      const QMap<QString, QString>& members, const QStringList& options)
 {
     const QString secrets = m_dir.filePath(name + QStringLiteral(".secrets"));
     QByteArray lines;
@@ -126,8 +126,9 @@ QString RsyncDaemon::addMembersModule(const QString& name, const QString& commen
     writeLocalFile(secrets, lines);
     QFile::setPermissions(secrets, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return addModule(name, comment,
-                     {QStringLiteral("auth users = ") + QStringList(members.keys()).join(QStringLiteral(", ")),
-                      QStringLiteral("secrets file = ") + secrets});
+                     QStringList{QStringLiteral("auth users = ") + QStringList(members.keys()).join(QStringLiteral(", ")),
+                                 QStringLiteral("secrets file = ") + secrets}
+                         + options);
 }
 
 QString RsyncDaemon::writeFile(const QString& module, const QString& relativePath, const QByteArray& content)
@@ -327,6 +328,19 @@ void DialogAnswerer::chooseFolder(const QString& path, QString* opened)
             chooser->setDirectory(path);
             if (auto name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 name->clear();
+            QMetaObject::invokeMethod(chooser, "accept");
+        }
+    });
+}
+
+void DialogAnswerer::chooseFiles(const QString& folder, const QStringList& names)
+{
+    queue([folder, names](QWidget* dialog) {
+        if (auto chooser = qobject_cast<QFileDialog*>(dialog)) {
+            chooser->setDirectory(folder);
+            // Several names are typed quoted, as a user of the chooser types them.
+            if (auto name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText('"' + names.join(QStringLiteral("\" \"")) + '"');
             QMetaObject::invokeMethod(chooser, "accept");
         }
     });

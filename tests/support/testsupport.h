@@ -55,7 +55,8 @@ public:
     QString addModule(const QString& name, const QString& comment = QString(),
                       const QStringList& options = QStringList());
     // A module that lets in only the given users (name to password).
-    QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members);
+    QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members,
+                             const QStringList& options = QStringList());
     // Lines of the daemon's global section, after the fixture's own (a later line wins).
     void setGlobalOptions(const QStringList& options) { m_globals = options; }
     // The standard set: "pub" (public, nested content), "priv" (user carol, password
@@ -144,6 +145,8 @@ public:
     void cancel();                        // any dialog: reject
     // The chooser's folder as it opened goes to *opened, when given.
     void chooseFolder(const QString& path, QString* opened = nullptr);
+    // A file chooser: the named files of a folder, chosen together.
+    void chooseFiles(const QString& folder, const QStringList& names);
 
 private:
     void poll() override;
