@@ -10,7 +10,6 @@
 #include "transferprocess.h"
 
 #include <QMessageBox>
-#include <QRegularExpression>
 
 // Where a refused option holds: one module of one daemon.
 static QString daemonModule(const QueueEntry& entry)
@@ -33,9 +32,7 @@ static QString transferredName(const QueueEntry& entry)
 void MainWindow::startDownloading()
 {
     // Nothing of the transfer before shows until this one names its own file.
-    transfer.fileName.clear();
-    transfer.speed.clear();
-    ui->progressBar->setFormat(progressBarText(transfer.fileName, transfer.speed));
+    ui->progressBar->setFormat(progressBarText(QString(), QString()));
     ui->progressBar->setValue(0);
     ui->progressBar->show();
     download();
@@ -57,7 +54,9 @@ void MainWindow::download()
     transfer.process = process;
     transfer.stop = StopReason::None;
     transfer.pendingOutput.clear();
-    transfer.fileListStarted = false;
+    transfer.progress = TransferProgress();
+    transfer.clock.start();
+    progressRedraw.stop();
     // Without a user, an empty password: rsync would otherwise prompt on the terminal
     // Brevoli was started from, and the transfer would wait there.
     setRsyncPassword(process, transfer.password);
@@ -96,51 +95,28 @@ void MainWindow::transferFailedToStart(QProcess::ProcessError error)
 
 // ------------------------------------------------------------------- output
 
+// However fast rsync prints, every piece is read in order, and only the latest state is drawn.
 void MainWindow::readRsyncOutput()
 {
     TRACE("readRsyncOutput()");
     auto* process = qobject_cast<TransferProcess*>(transfer.process.data());
     if (!process)
         return;
-    const QByteArray output = process->readOutput();
-    QString& pending = transfer.pendingOutput;
-    pending += decodePrinted(std::string_view(output.constData(), size_t(output.size())));
-    // Updates end in a carriage return, lines in a line feed; a piece after the last
-    // of them waits for the rest of its text.
-    const int end = qMax(pending.lastIndexOf('\n'), pending.lastIndexOf('\r'));
-    if (end < 0)
-        return;
-    const QString complete = pending.left(end + 1);
-    pending.remove(0, end + 1);
-    for (const QString& line : complete.split('\n', Qt::SkipEmptyParts))
-        showTransferOutput(line);
+    transfer.pendingOutput += process->readOutput();
+    readTransferOutput(&transfer.pendingOutput, &transfer.progress);
+    // The last state of a transfer that ends is drawn at once.
+    if (transfer.progress.changed && (!progressRedraw.isActive() || process->state() == QProcess::NotRunning))
+        showProgress();
 }
 
-// rsync's announcement of the file list ("receiving file list", "sending incremental file list").
-static bool announcesFileList(const QString& line)
+void MainWindow::showProgress()
 {
-    static const QRegularExpression announcement(
-        QStringLiteral("\\A(receiving|sending) (incremental )?file list\\r*\\z"));
-    return announcement.match(line).hasMatch();
-}
-
-// Before the file list only the daemon's greeting comes: no name of it is shown.
-void MainWindow::showTransferOutput(const QString& line)
-{
-    if (!transfer.fileListStarted) {
-        transfer.fileListStarted = announcesFileList(line);
-    } else if (line.contains('%')) {
-        for (const ProgressUpdate& update : parseProgress(line)) {
-            transfer.speed = update.speed;
-            emit progressSignal(update.percent);
-            emit fileName(progressBarText(transfer.fileName, transfer.speed));
-        }
-    } else if (!line.trimmed().isEmpty()) {
-        // The name as rsync printed it, escapes included, then as the progress bar shows it.
-        const QByteArray printed = QString(line).remove('\r').toUtf8();
-        transfer.fileName = visibleText(decodeEscapedName(std::string_view(printed.constData(), size_t(printed.size()))));
-        emit fileName(progressBarText(transfer.fileName, transfer.speed));
-    }
+    transfer.progress.changed = false;
+    progressRedraw.start();
+    const ProgressDisplay shown = progressDisplay(transfer.progress, transfer.clock.elapsed(), UnitText);
+    showTrayToolTip();
+    emit progressSignal(shown.percent);
+    emit fileName(shown.text);
 }
 
 // ------------------------------------------------------------------- stopping
@@ -182,7 +158,10 @@ TransferFacts MainWindow::transferFacts(int exitCode, QProcess::ExitStatus exitS
     facts.startFailed = transfer.process && transfer.process->error() == QProcess::FailedToStart;
     facts.stop = transfer.stop;
     facts.quitting = exiting;
-    facts.said = rsyncComplaint(transfer.process ? transfer.process->readAllStandardError() : QByteArray());
+    const QByteArray errors = transfer.process ? transfer.process->readAllStandardError() : QByteArray();
+    facts.said = rsyncComplaint(errors);
+    if (transfer.progress.folder)
+        facts.missing = missingFiles(errors);
     facts.refusedBefore = refusedOptions.value(daemonModule(transfer.entry));
     facts.server = transfer.entry.server;
     facts.port = transfer.entry.port;
@@ -238,9 +217,13 @@ bool MainWindow::askRetry(const TransferEnd& end, const RsyncComplaint& said)
         transfer.entry = entry;
         transfer.password = password;
     }
+    if (!end.missingFiles.isEmpty())
+        TRACE("downloadFinished() => " + QString(end.missingFiles).replace('\n', QStringLiteral(" | ")));
+    const QString why = end.missingFiles.isEmpty() ? withComplaint(end.reason, said)
+                                                   : end.reason + '\n' + end.missingFiles;
     const auto answer = QMessageBox::warning(this, QCoreApplication::applicationName(),
                                              //: Follows the explanation of why rsync failed
-                                             withComplaint(end.reason, said) + tr("\nDo you want to retry?"),
+                                             why + tr("\nDo you want to retry?"),
                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     notifyEnd(end);
     return answer == QMessageBox::Yes && row.isValid();
@@ -305,6 +288,7 @@ void MainWindow::endTransfer(bool runAgain, const QString& failure)
     } else {
         removeQueueRow(ended.row);
     }
+    showQueueLeft();
     if (ui->listDownload->count() > 0 && !queuePaused)
         nextTransferPause.start(nextTransferPauseMs);
     autosaveQueue();

@@ -97,6 +97,12 @@ void MainWindow::connectSignals()
     stopWait.setSingleShot(true);
     connect(&stopWait, &QTimer::timeout, this, &MainWindow::stopWaitOver);
     nextTransferPause.setSingleShot(true);
+    progressRedraw.setSingleShot(true);
+    progressRedraw.setInterval(progressRedrawMs);
+    connect(&progressRedraw, &QTimer::timeout, this, [this] {
+        if (transfer.progress.changed)
+            showProgress();
+    });
     connect(&nextTransferPause, &QTimer::timeout, this, &MainWindow::startNextIfIdle);
     connect(config.buttonBox, &QDialogButtonBox::accepted, this, &MainWindow::on_buttonBox_accepted);
     connect(config.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -383,6 +389,19 @@ void MainWindow::initSystemTrayIcon()
     trayIcon->setContextMenu(menu);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::on_trayIcon_clicked);
     trayIcon->show();
+}
+
+void MainWindow::showTrayToolTip()
+{
+    if (!trayIcon)
+        return;
+    QStringList lines;
+    if (transfer.process)
+        lines << trayToolTipText(transfer.entry.path, transfer.progress);
+    const QString left = queueLeftText();
+    if (!left.isEmpty())
+        lines << left;
+    trayIcon->setToolTip(lines.join('\n'));
 }
 
 void MainWindow::on_trayIcon_clicked(QSystemTrayIcon::ActivationReason reason)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -64,13 +65,11 @@ struct Transfer {
     // Its row in the queue; invalid once the row has left it.
     QPersistentModelIndex row;
     StopReason stop = StopReason::None;
-    // Last file name and speed shown by the progress bar.
-    QString fileName;
-    QString speed;
-    // The file list has begun: the daemon's greeting comes before it.
-    bool fileListStarted = false;
-    // Output after its last line end, completed by the next read.
-    QString pendingOutput;
+    // What rsync told of it so far, and how long it has run.
+    TransferProgress progress;
+    QElapsedTimer clock;
+    // Output after its last line end or carriage return, completed by the next read.
+    QByteArray pendingOutput;
 
     // Back to no transfer at all; the process, if any, is its owner's to release.
     void clear();
@@ -157,6 +156,9 @@ public:
     int stopWaitMs = 30000;
     // How long a killed transfer may take to end.
     static constexpr int stopKillGraceMs = 5000;
+    // The progress is drawn with the latest state at most once per interval, however fast
+    // rsync prints.
+    static constexpr int progressRedrawMs = 40;
     int nextTransferPauseMs = 2000;
     // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
@@ -248,7 +250,7 @@ private:
     bool headStarted() const;
     void transferFailedToStart(QProcess::ProcessError error);
     void runAgainWithoutRefusedOption(const RsyncComplaint& said);
-    void showTransferOutput(const QString& line);
+    void showProgress();
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
@@ -282,6 +284,8 @@ private:
     void queuePausedChanged();
     QString queueLeftText() const;
     void showQueueLeft();
+    // The tray icon's tool tip: the running transfer and how far it is, then what is left.
+    void showTrayToolTip();
     // Nothing starts until the queue is resumed.
     bool queuePaused = false;
     // The queue's rows are being moved one by one: the end of each move is not an order change.
@@ -299,6 +303,7 @@ private:
     QTimer nextTransferPause;
     // Kills a stopped transfer that has not ended within stopWaitMs.
     QTimer stopWait;
+    QTimer progressRedraw;
     // An entry is being made ready to start (its login, its save folder are asked for).
     bool startingNext = false;
     // While a listing is read: its rows, which join the tree together at its end, and the

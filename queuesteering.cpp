@@ -217,14 +217,6 @@ void MainWindow::queuePausedChanged()
 
 // ------------------------------------------------------------ what is left
 
-static QString durationText(qint64 seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString MainWindow::queueLeftText() const
 {
     const int count = ui->listDownload->count();
@@ -238,7 +230,7 @@ QString MainWindow::queueLeftText() const
     QString text = tr("Files left: %1 (%2)").arg(left.entries).arg(QLocale().formattedDataSize(left.bytes));
     if (left.unknownSizes > 0)
         text += ' ' + tr("(%1 of unknown size)").arg(left.unknownSizes);
-    const double speed = transfer.process ? speedBytesPerSecond(transfer.speed) : 0;
+    const double speed = transfer.process ? speedBytesPerSecond(QString::fromStdString(transfer.progress.speed)) : 0;
     if (queuePaused)
         text += QStringLiteral(" — ") + tr("Queue paused");
     else if (speed > 0)
@@ -249,9 +241,6 @@ QString MainWindow::queueLeftText() const
 
 void MainWindow::showQueueLeft()
 {
-    const QString text = queueLeftText();
-    steering.left->setText(text);
-    if (trayIcon)
-        trayIcon->setToolTip(text.isEmpty() ? QCoreApplication::applicationName()
-                                            : QCoreApplication::applicationName() + '\n' + text);
+    steering.left->setText(queueLeftText());
+    showTrayToolTip();
 }

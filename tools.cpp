@@ -1004,6 +1004,9 @@ static TransferEnd failedEnd(const TransferFacts& facts, TransferEnd end)
         end.reason = serverEndedText();
     else
         end.reason = rsyncFailureText(facts.exitCode, facts.said, facts.server, facts.port, facts.saveFolder);
+    // rsync's partial-transfer codes: some files refused or vanished.
+    if (!facts.startFailed && (facts.exitCode == 23 || facts.exitCode == 24))
+        end.missingFiles = missingFilesText(facts.missing);
     return end;
 }
 
@@ -1043,19 +1046,6 @@ TransferEnd classifyTransferEnd(const TransferFacts& facts)
     else
         end.kind = facts.crashed ? TransferEnd::Broken : TransferEnd::Done;
     return end;
-}
-
-QList<ProgressUpdate> parseProgress(const QString& line)
-{
-    QList<ProgressUpdate> updates;
-    const QStringList fields = line.simplified().split(' ');
-    for (int i = 0; i + 3 < fields.size(); i += 4) {
-        ProgressUpdate update;
-        update.percent = fields[i + 1].chopped(qMin(1, fields[i + 1].size())).toInt();
-        update.speed = fields[i + 2];
-        updates.append(update);
-    }
-    return updates;
 }
 
 QString progressBarText(const QString& fileName, const QString& speed)
@@ -1164,4 +1154,282 @@ QString chooserStartFolder(const QString& folder)
     while (!QFileInfo(start).isDir() && start != QLatin1String("/"))
         start = QFileInfo(start).path();
     return start;
+}
+
+// ------------------------------------------------- a transfer's progress
+
+namespace {
+
+// Reads a run of characters of `allowed` (at least one) from the front of *text.
+std::string_view takeRun(std::string_view* text, bool (*allowed)(char))
+{
+    size_t end = 0;
+    while (end < text->size() && allowed((*text)[end]))
+        ++end;
+    const std::string_view run = text->substr(0, end);
+    text->remove_prefix(end);
+    return run;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigitOrComma(char c) { return isDigit(c) || c == ','; }
+bool isPrinted(char c) { return static_cast<unsigned char>(c) > ' '; }
+
+// Digits, with rsync's "," between groups; false beyond 18 digits or without any.
+bool readCount(std::string_view digits, qint64* value)
+{
+    qint64 number = 0;
+    int seen = 0;
+    for (const char c : digits) {
+        if (c == ',')
+            continue;
+        if (!isDigit(c) || ++seen > 18)
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    *value = number;
+    return seen > 0;
+}
+
+bool takeWord(std::string_view* text, std::string_view word)
+{
+    if (text->substr(0, word.size()) != word)
+        return false;
+    text->remove_prefix(word.size());
+    return true;
+}
+
+// "(xfr#N, to-chk=K/M)" or "(xfr#N, ir-chk=K/M)".
+bool readCounters(std::string_view text, ProgressPiece* update)
+{
+    qint64 transferred = 0;
+    if (!takeWord(&text, "(xfr#") || !readCount(takeRun(&text, isDigit), &transferred) || !takeWord(&text, ", "))
+        return false;
+    const bool listComplete = takeWord(&text, "to-chk=");
+    if (!listComplete && !takeWord(&text, "ir-chk="))
+        return false;
+    qint64 toCheck = 0;
+    qint64 known = 0;
+    if (!readCount(takeRun(&text, isDigit), &toCheck) || !takeWord(&text, "/")
+        || !readCount(takeRun(&text, isDigit), &known) || !takeWord(&text, ")") || toCheck > known)
+        return false;
+    update->completes = true;
+    update->toCheck = toCheck;
+    update->known = known;
+    update->listComplete = listComplete;
+    return true;
+}
+
+void applyUpdate(const ProgressPiece& update, TransferProgress* progress)
+{
+    progress->currentPercent = update.percent;
+    progress->speed.assign(update.speed);
+    if (!update.completes) {
+        progress->currentBytes = update.bytes;
+        return;
+    }
+    progress->bytesDone += update.bytes;
+    progress->currentBytes = 0;
+    progress->filesDone = update.known - update.toCheck;
+    progress->filesKnown = update.known;
+    progress->listComplete = update.listComplete;
+    progress->folder = progress->folder || update.known > 1;
+}
+
+// "receiving file list" when fetching, "sending file list" when uploading, either maybe incremental.
+bool announcesFileList(std::string_view piece)
+{
+    return piece == "receiving file list" || piece == "receiving incremental file list"
+        || piece == "sending file list" || piece == "sending incremental file list";
+}
+
+// One piece of the output, between two line ends or carriage returns.
+void readTransferPiece(std::string_view piece, TransferProgress* progress)
+{
+    // Before the file list only the daemon's greeting comes.
+    if (!progress->fileListStarted) {
+        progress->fileListStarted = !progress->afterCarriageReturn && announcesFileList(piece);
+        return;
+    }
+    std::string_view rest = piece;
+    takeRun(&rest, isBlank);
+    if (rest.empty())
+        return;
+    if (progress->afterCarriageReturn) {
+        ProgressPiece update;
+        if (parseProgressPiece(piece, &update)) {
+            applyUpdate(update, progress);
+            progress->changed = true;
+        }
+        return;
+    }
+    // A name: rsync prints it on a line of its own.
+    progress->currentName.assign(piece);
+    progress->currentBytes = 0;
+    progress->currentPercent = 0;
+    progress->speed.clear();
+    progress->changed = true;
+}
+
+QString currentNameText(const TransferProgress& progress)
+{
+    return visibleText(decodeEscapedName(progress.currentName));
+}
+
+// Bytes as the listing shows sizes, in the unit its thousands groups reach.
+QString byteCountText(qint64 bytes, const QStringList& unitText, const QLocale& locale)
+{
+    QString field = QString::number(qMax<qint64>(bytes, 0));
+    for (int at = field.size() - 3; at > 0; at -= 3)
+        field.insert(at, ',');
+    return displaySize(field, unitText, locale).trimmed();
+}
+
+QString folderProgressText(const TransferProgress& progress, qint64 elapsedMs, const QStringList& unitText,
+                           const QLocale& locale)
+{
+    const QString separator = QStringLiteral(" · ");
+    const qint64 fetched = progress.bytesDone + progress.currentBytes;
+    QString text = progressSummary(progress, locale) + separator + byteCountText(fetched, unitText, locale);
+    if (elapsedMs > 0)
+        //: Speed of a folder's transfer, after the amount per second (as in "1.20 MB/s")
+        text += separator + QCoreApplication::translate("MainWindow", "%1/s")
+                                .arg(byteCountText(fetched * 1000 / elapsedMs, unitText, locale));
+    // The rate of the entries checked so far, over those left, once rsync knows them all.
+    if (progress.listComplete && progress.filesDone > 0 && elapsedMs >= 1000) {
+        const qint64 left = progress.filesKnown - progress.filesDone;
+        //: Time left of a folder's transfer, in minutes and seconds
+        text += separator + QCoreApplication::translate("MainWindow", "%1 left")
+                                .arg(durationText(elapsedMs * left / progress.filesDone / 1000));
+    }
+    return text + QStringLiteral("   ") + currentNameText(progress);
+}
+
+// rsync's complaints about single files that were not sent; attributes that could not be
+// set leave the file in place.
+bool namesMissingFile(const QString& line)
+{
+    static const QStringList attributeWords{QStringLiteral("failed to set "), QStringLiteral("xattr"),
+                                            QStringLiteral("_acl"), QStringLiteral("chown")};
+    const bool fileComplaint = (line.startsWith(QLatin1String("rsync: ")) && line.contains('"'))
+        || line.startsWith(QLatin1String("file has vanished: "));
+    return fileComplaint
+        && std::none_of(attributeWords.begin(), attributeWords.end(),
+                        [&line](const QString& word) { return line.contains(word); });
+}
+
+} // namespace
+
+bool parseProgressPiece(std::string_view piece, ProgressPiece* update)
+{
+    ProgressPiece read;
+    takeRun(&piece, isBlank);
+    if (!readCount(takeRun(&piece, isDigitOrComma), &read.bytes) || takeRun(&piece, isBlank).empty())
+        return false;
+    const std::string_view percent = takeRun(&piece, isDigit);
+    if (percent.empty() || percent.size() > 3 || !takeWord(&piece, "%") || takeRun(&piece, isBlank).empty())
+        return false;
+    for (const char digit : percent)
+        read.percent = read.percent * 10 + (digit - '0');
+    read.percent = qMin(read.percent, 100);
+    read.speed = takeRun(&piece, isPrinted);
+    if (read.speed.empty() || takeRun(&piece, isBlank).empty() || takeRun(&piece, isPrinted).empty())
+        return false;
+    // The counters come after the time, on a file's last update only.
+    takeRun(&piece, isBlank);
+    if (!piece.empty())
+        readCounters(piece, &read);
+    *update = read;
+    return true;
+}
+
+void readTransferOutput(QByteArray* pending, TransferProgress* progress)
+{
+    const std::string_view text(pending->constData(), size_t(pending->size()));
+    size_t start = 0;
+    for (size_t end = text.find_first_of("\r\n"); end != std::string_view::npos;
+         end = text.find_first_of("\r\n", start)) {
+        readTransferPiece(text.substr(start, end - start), progress);
+        progress->afterCarriageReturn = text[end] == '\r';
+        start = end + 1;
+    }
+    pending->remove(0, int(start));
+}
+
+ProgressDisplay progressDisplay(const TransferProgress& progress, qint64 elapsedMs, const QStringList& unitText,
+                                const QLocale& locale)
+{
+    ProgressDisplay display;
+    if (!progress.folder) {
+        display.percent = progress.currentPercent;
+        display.text = progressBarText(currentNameText(progress), QString::fromStdString(progress.speed));
+        return display;
+    }
+    display.percent = progress.filesKnown > 0 ? int(progress.filesDone * 100 / progress.filesKnown) : 0;
+    display.text = folderProgressText(progress, elapsedMs, unitText, locale);
+    return display;
+}
+
+QString progressSummary(const TransferProgress& progress, const QLocale& locale)
+{
+    if (!progress.folder)
+        //: How far the transfer of one file is
+        return QCoreApplication::translate("MainWindow", "%1%").arg(progress.currentPercent);
+    const QString done = locale.toString(progress.filesDone);
+    const QString known = locale.toString(progress.filesKnown);
+    if (progress.listComplete)
+        //: Files of a folder's transfer: done of all
+        return QCoreApplication::translate("MainWindow", "%1 of %2 files").arg(done, known);
+    //: Files of a folder's transfer: done of those rsync has found so far
+    return QCoreApplication::translate("MainWindow", "%1 of %2 files found so far").arg(done, known);
+}
+
+QString trayToolTipText(const QString& path, const TransferProgress& progress, const QLocale& locale)
+{
+    //: Tray icon's tool tip: the item being downloaded, then how far it is
+    return QCoreApplication::translate("MainWindow", "Downloading %1\n%2")
+        .arg(visibleText(path), progressSummary(progress, locale));
+}
+
+QString durationText(qint64 seconds)
+{
+    const auto twoDigits = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    if (seconds < 3600)
+        return QString::number(seconds / 60) + ':' + twoDigits(seconds % 60);
+    return QString::number(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60);
+}
+
+MissingFiles missingFiles(const QByteArray& errors, int keptLines)
+{
+    MissingFiles missing;
+    forEachLine(errors, [&](std::string_view printed) {
+        const QString line = visibleText(decodePrinted(printed).trimmed());
+        if (!namesMissingFile(line))
+            return;
+        ++missing.count;
+        if (missing.firstLines.size() < keptLines)
+            missing.firstLines << line;
+    });
+    return missing;
+}
+
+QString missingFilesText(const MissingFiles& missing)
+{
+    if (missing.count == 0)
+        return QString();
+    QString text;
+    if (missing.count == 1)
+        //: Followed by rsync's own line about that file
+        text = QCoreApplication::translate("MainWindow", "1 file of the folder did not arrive:");
+    else
+        //: Followed by rsync's own lines about the first few of those files
+        text = QCoreApplication::translate("MainWindow", "%1 files of the folder did not arrive:").arg(missing.count);
+    for (const QString& line : missing.firstLines)
+        text += '\n' + line;
+    const int more = missing.count - missing.firstLines.size();
+    if (more > 0)
+        //: After the first few files that did not arrive: how many others did not
+        text += '\n' + QCoreApplication::translate("MainWindow", "and %1 more").arg(more);
+    return text;
 }

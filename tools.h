@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <string>
 #include <string_view>
 
 class QProcess;
@@ -219,6 +220,15 @@ QueueLeft queueLeft(const QVector<QueueEntry>& entries, qint64 headDoneBytes);
 double speedBytesPerSecond(const QString& speed);
 
 // --- the end of a transfer -------------------------------------------------------
+// The files rsync reported as not sent (refused, vanished, unreadable), from its standard
+// error; attribute complaints do not count. The first few lines are kept as rsync wrote them.
+struct MissingFiles {
+    int count = 0;
+    QStringList firstLines;
+};
+MissingFiles missingFiles(const QByteArray& errors, int keptLines = 5);
+// "N files of the folder did not arrive:" and the kept lines; empty when none is missing.
+QString missingFilesText(const MissingFiles& missing);
 enum class StopReason { None, User, Quit, Pause };
 struct TransferFacts {
     int exitCode = 0;
@@ -234,6 +244,8 @@ struct TransferFacts {
     QString server;
     uint port = 873;
     QString saveFolder;
+    // A folder's files that rsync reported as not sent.
+    MissingFiles missing;
 };
 struct TransferEnd {
     enum Kind { Done, Stopped, RunAgainWithoutOption, AskLogin, Failed, Broken, Left, Paused };
@@ -244,6 +256,9 @@ struct TransferEnd {
     bool crashed = false;
     // Why it failed, for Failed and AskLogin (translated).
     QString reason;
+    // A folder that arrived in part: how many of its files did not and which, said in place
+    // of rsync's words.
+    QString missingFiles;
 };
 TransferEnd classifyTransferEnd(const TransferFacts& facts);
 // What the user reads when rsync could not be started.
@@ -260,11 +275,6 @@ bool saveFolderUsable(const QString& folder);
 QString chooserStartFolder(const QString& folder);
 
 // --- transfer progress ---------------------------------------------------------
-struct ProgressUpdate {
-    int percent = 0;
-    QString speed;
-};
-QList<ProgressUpdate> parseProgress(const QString& line);
 QString progressBarText(const QString& fileName, const QString& speed);
 
 // --- rsync command lines -------------------------------------------------------
@@ -297,5 +307,55 @@ QStringList transferArguments(const TransferRequest& request);
 QString literalLocalName(const QString& name);
 // "server/module/target/", as the upload question and the queue row show an upload's target.
 QString uploadTargetText(const QueueEntry& entry);
+
+// --- a transfer's progress, of one file or of a whole folder ----------------------
+// One update of rsync's -P progress: "bytes percent% speed time", and on a file's last
+// one the counters "(xfr#N, to-chk=K/M)", or "ir-chk" while the file list still grows.
+struct ProgressPiece {
+    qint64 bytes = 0;
+    int percent = 0;
+    std::string_view speed;
+    bool completes = false; // the counters were given
+    qint64 toCheck = 0;     // K
+    qint64 known = 0;       // M
+    bool listComplete = false;
+};
+bool parseProgressPiece(std::string_view piece, ProgressPiece* update);
+
+// What rsync told of a transfer so far, read from its standard output.
+struct TransferProgress {
+    bool fileListStarted = false;
+    bool afterCarriageReturn = false; // the next piece follows a '\r': an update
+    bool folder = false;              // rsync counts more than one entry
+    qint64 filesDone = 0;             // entries checked, of
+    qint64 filesKnown = 0;            // those rsync knows of so far
+    bool listComplete = false;
+    qint64 bytesDone = 0;             // of the files completed
+    qint64 currentBytes = 0;          // of the file on its way
+    int currentPercent = 0;
+    std::string currentName;          // as printed, escapes included
+    std::string speed;                // rsync's, for the current file
+    bool changed = false;             // since the caller last cleared it
+};
+// Reads the complete pieces of *pending (rsync's output, ending in '\n' or '\r') in order
+// and removes them; an unfinished piece stays for the rest of its text.
+void readTransferOutput(QByteArray* pending, TransferProgress* progress);
+
+struct ProgressDisplay {
+    int percent = 0;
+    QString text; // the progress bar's format
+};
+// A file entry as before: name, percent and rsync's speed. A folder entry: files done of
+// those known, bytes fetched, speed and, once the whole list is known, time left; then the
+// current name.
+ProgressDisplay progressDisplay(const TransferProgress& progress, qint64 elapsedMs, const QStringList& unitText,
+                                const QLocale& locale = QLocale());
+// How far a transfer is, in a few words: files of a folder, else the file's percent.
+QString progressSummary(const TransferProgress& progress, const QLocale& locale = QLocale());
+// The tray icon's tool tip while `path` is fetched.
+QString trayToolTipText(const QString& path, const TransferProgress& progress, const QLocale& locale = QLocale());
+// "m:ss", or "h:mm:ss" from an hour on.
+QString durationText(qint64 seconds);
+
 
 #endif // TOOLS_H

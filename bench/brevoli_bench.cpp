@@ -10,7 +10,11 @@
 // (scripts/bench.sh does), never in the user's own HOME.
 //
 // Usage: brevoli_bench [--runs N] [--only NAME[,NAME...]]
-//   names: modules, listing, small-listing, file, folder, startup, queue, responsiveness
+//   names: modules, listing, small-listing, file, folder, tree, names, startup, queue, responsiveness
+// On an X server (run-isolated.sh with BREVOLI_TEST_X11=1) the transfers are queued as a
+// user does, through the server: the module picked with a click, the row reached with the
+// keyboard and queued with the tree's Download key; how long the window leaves a window
+// manager's ping unanswered meanwhile is measured from outside by bench_xping.
 // To profile Brevoli's side only, start perf disabled with a control fifo and name the
 // fifo in BENCH_PERF_CONTROL: the Brevoli runs enable it, e.g.
 //   mkfifo /tmp/ctl; BENCH_PERF_CONTROL=/tmp/ctl perf record -D -1 --control fifo:/tmp/ctl -- \
@@ -19,13 +23,18 @@
 #include "testsupport.h"
 #include "tools.h"
 #include "ui_mainwindow.h"
+#include "xinput.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QLocale>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -205,6 +214,30 @@ private:
     double largest = 0;
 };
 
+// Notes the time an object receives an event of one kind.
+class EventClock : public QObject
+{
+public:
+    EventClock(QObject* watched, QEvent::Type type, double* at)
+        : type(type)
+        , at(at)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type)
+            *at = nowMs();
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    double* at;
+};
+
 // ------------------------------------------------------------------ reporting
 
 struct Row {
@@ -332,6 +365,48 @@ void makeSmallFiles(const QString& folder, int count)
     }
 }
 
+// Files of 0 to 4 KB with content, spread over subfolders.
+void makeTree(const QString& folder, int folders, int filesEach)
+{
+    QByteArray content(4096, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char((i * 131 + 17) % 251);
+    for (int d = 0; d < folders; ++d) {
+        const QString subfolder = folder + QStringLiteral("/folder-%1").arg(d, 3, 10, QChar('0'));
+        QDir().mkpath(subfolder);
+        for (int f = 0; f < filesEach; ++f) {
+            QFile file(subfolder + QStringLiteral("/file-%1.dat").arg(f, 3, 10, QChar('0')));
+            file.open(QIODevice::WriteOnly);
+            file.write(content.constData(), (d * filesEach + f) * 409 % 4097);
+        }
+    }
+}
+
+qint64 treeBytes(int folders, int filesEach)
+{
+    qint64 total = 0;
+    for (int i = 0; i < folders * filesEach; ++i)
+        total += qint64(i) * 409 % 4097;
+    return total;
+}
+
+// Empty files: only names to transfer.
+void makeEmptyFiles(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray path = (folder + QStringLiteral("/name-%1").arg(i, 6, 10, QChar('0'))).toLocal8Bit();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 // ------------------------------------------------------------------ the bench
 
 class Bench
@@ -364,6 +439,8 @@ public:
         data.addModule(QStringLiteral("files"));
         data.writeSizedFile(QStringLiteral("files"), QStringLiteral("one.bin"), qint64(1) << 30);
         makeSmallFiles(data.modulePath(QStringLiteral("files")) + QStringLiteral("/many"), 5000);
+        makeTree(data.modulePath(QStringLiteral("files")) + QStringLiteral("/tree"), 100, 100);
+        makeEmptyFiles(data.modulePath(QStringLiteral("files")) + QStringLiteral("/names"), 100000);
         dataStarted = data.start();
         check(dataStarted, QStringLiteral("the data daemon starts"));
         window.connexion.port = data.port();
@@ -567,41 +644,64 @@ public:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
-    void transfer(const QString& work, const QString& path, qint64 expectedBytes, double wallTarget, double cpuTarget)
+    struct Arrived {
+        qint64 bytes = 0;
+        int files = 0;
+    };
+    Arrived arrived() const
     {
-        note(QStringLiteral("transfer of ") + work);
-        if (!startDataDaemon())
+        Arrived found;
+        QDirIterator it(saveFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            found.bytes += it.fileInfo().size();
+            ++found.files;
+        }
+        return found;
+    }
+
+    struct Expected {
+        qint64 bytes = 0;
+        int files = 0;
+        double wallTarget = 0;
+        double cpuTarget = 0;    // 0 for none
+        double windowTarget = 0; // on X: the longest unanswered time, in ms; 0 for none
+    };
+
+    // On X the item is queued through the X server, else through the window's methods.
+    void transfer(const QString& work, const QString& path, const Expected& expected)
+    {
+        note(QStringLiteral("transfer of ") + work + (onX() ? QStringLiteral(", through the X server") : QString()));
+        if (!startDataDaemon() || (onX() && !openModuleThroughX(QStringLiteral("files"))))
             return;
         const QStringList arguments = transferArguments(transferRequest(path));
-        std::vector<double> ownCpu, rsyncCpu, brevoliChildCpu, peaks, rsyncRss;
-        const auto received = [&] {
-            qint64 bytes = 0;
-            QDirIterator it(saveFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                it.next();
-                bytes += it.fileInfo().size();
-            }
-            return bytes;
+        std::vector<double> ownCpu, rsyncCpu, brevoliChildCpu, peaks, rsyncRss, unanswered;
+        const auto arrivedAsExpected = [&] {
+            const Arrived found = arrived();
+            return found.bytes == expected.bytes && found.files == expected.files;
         };
         alternate(
             [&] {
                 clearSaveFolder();
-                settle();
+                settle(onX());
                 const double cpu = ownCpuMs();
                 const double children = childrenCpuMs();
-                const double start = nowMs();
-                brevoliTransfer(path);
+                double start = nowMs();
+                if (onX())
+                    unanswered.push_back(queueThroughX(path, &start));
+                else
+                    brevoliTransfer(path);
                 brevoliSamples.push_back(nowMs() - start);
                 ownCpu.push_back(ownCpuMs() - cpu);
                 brevoliChildCpu.push_back(childrenCpuMs() - children);
                 peaks.push_back(statusKb("VmHWM") - baseRss);
-                check(received() == expectedBytes, work + QStringLiteral(" arrives through Brevoli"));
+                check(arrivedAsExpected(), work + QStringLiteral(" arrives through Brevoli"));
             },
             [&] {
                 clearSaveFolder();
                 const ChildResult child = runChild(QStringLiteral("rsync"), arguments, QStringLiteral("/dev/null"),
                                                    {{"RSYNC_PASSWORD", ""}});
-                check(child.status == 0 && received() == expectedBytes, work + QStringLiteral(" arrives through rsync"));
+                check(child.status == 0 && arrivedAsExpected(), work + QStringLiteral(" arrives through rsync"));
                 rsyncSamples.push_back(child.wallMs);
                 rsyncCpu.push_back(child.cpuMs);
                 rsyncRss.push_back(child.maxRssKb);
@@ -612,13 +712,115 @@ public:
                     runChild(QStringLiteral("rsync"), arguments, QStringLiteral("|"), {{"RSYNC_PASSWORD", ""}}).wallMs);
             });
         clearSaveFolder();
-        wallRow(work + QStringLiteral(": wall time"), wallTarget,
+        const QString place = onX() ? QStringLiteral(" (X)") : QString();
+        wallRow(work + place + QStringLiteral(": wall time"), expected.wallTarget,
                 QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss)));
         const double cpuRatio = median(pairRatios(ownCpu, rsyncCpu));
-        addRow({work + QStringLiteral(": CPU, Brevoli's own / rsync's"), ms(median(ownCpu)),
+        const bool cpuTargeted = expected.cpuTarget > 0;
+        addRow({work + place + QStringLiteral(": CPU, Brevoli's own / rsync's"), ms(median(ownCpu)),
                 ms(median(rsyncCpu)) + QStringLiteral(" (under Brevoli ") + ms(median(brevoliChildCpu)) + ')',
-                QString::number(cpuRatio, 'f', 3), QStringLiteral("≤ ") + QString::number(cpuTarget), QString(),
-                cpuRatio <= cpuTarget});
+                QString::number(cpuRatio, 'f', 3),
+                cpuTargeted ? QStringLiteral("≤ ") + QString::number(expected.cpuTarget) : QStringLiteral("reference"),
+                QString(), cpuRatio <= expected.cpuTarget, !cpuTargeted});
+        if (!onX())
+            return;
+        const double longest = *std::max_element(unanswered.begin(), unanswered.end());
+        Row row{work + place + QStringLiteral(": longest unanswered ping (median, worst)"),
+                ms(median(unanswered)) + QStringLiteral(", ") + ms(longest), QStringLiteral("-"), QStringLiteral("-"),
+                QStringLiteral("reference"), QString(), true, true};
+        if (expected.windowTarget > 0) {
+            row.target = QStringLiteral("≤ ") + ms(expected.windowTarget);
+            row.met = median(unanswered) <= expected.windowTarget;
+            row.reference = false;
+        }
+        addRow(row);
+    }
+
+    // ---------------------------------------------------------------- through the X server
+
+    // Until the condition holds, handling events; false when the bound passed first.
+    static bool handleEventsUntil(const std::function<bool()>& condition, int timeoutMs)
+    {
+        const double end = nowMs() + timeoutMs;
+        // Wakes the wait now and then, should nothing else happen.
+        QTimer tick;
+        tick.start(50);
+        while (!condition()) {
+            if (nowMs() > end)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+
+    // As a user does: the server and port typed, Connect, a click on the module.
+    bool openModuleThroughX(const QString& module)
+    {
+        const auto rowOf = [&](const QString& name) -> QTreeWidgetItem* {
+            const QList<QTreeWidgetItem*> found = window.ui->treeWidget->findItems(name, Qt::MatchExactly);
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        if (window.connexion.service == module && rowOf(QStringLiteral("tree")))
+            return true;
+        window.move(0, 40);
+        window.resize(1200, 720);
+        const auto moduleRow = [&]() -> QListWidgetItem* {
+            for (int i = 0; i < window.ui->listWidget->count(); ++i)
+                if (moduleNameFromRow(window.ui->listWidget->item(i)->text()) == module)
+                    return window.ui->listWidget->item(i);
+            return nullptr;
+        };
+        const bool opened = xinput::focus(&window) && xinput::retype(window.ui->portEdit, QString::number(data.port()))
+            && xinput::retype(window.ui->khistorycombobox, host) && xinput::click(window.ui->connectButton)
+            && handleEventsUntil([&] { return moduleRow() != nullptr; }, 30000)
+            && xinput::click(window.ui->listWidget->viewport(), window.ui->listWidget->visualItemRect(moduleRow()))
+            && handleEventsUntil([&] { return rowOf(QStringLiteral("tree")) != nullptr; }, 30000);
+        check(opened, QStringLiteral("the module opens through the X server"));
+        return opened;
+    }
+
+    // The row made current with the keyboard: the tree focused by a click below its rows,
+    // Home, then the name's first letters.
+    bool selectRowThroughX(const QString& name)
+    {
+        QTreeWidget* tree = window.ui->treeWidget;
+        const QRect below(0, tree->viewport()->height() - 20, 40, 10);
+        const auto current = [&] { return tree->currentItem() && tree->currentItem()->text(0) == name; };
+        return (current() && tree->hasFocus())
+            || (xinput::click(tree->viewport(), below) && handleEventsUntil([&] { return tree->hasFocus(); }, 5000)
+                && xinput::key(QStringLiteral("Home")) && xinput::type(name.left(4), 20)
+                && handleEventsUntil(current, 5000));
+    }
+
+    // Queues the row with Ctrl+D and waits for the transfer's end, with the window's pings
+    // measured meanwhile; returns the longest one unanswered, in ms. The time starts when
+    // the key reaches the window (*keyReached), not with xdotool's own start.
+    double queueThroughX(const QString& name, double* keyReached)
+    {
+        if (!selectRowThroughX(name)) {
+            check(false, QStringLiteral("the row is reached with the keyboard: ") + name);
+            return NAN;
+        }
+        QProcess prober;
+        prober.start(QStringLiteral(BENCH_XPING), {QString::number(window.winId())});
+        if (!handleEventsUntil([&] { return prober.canReadLine(); }, 5000)) {
+            check(false, QStringLiteral("bench_xping starts"));
+            return NAN;
+        }
+        prober.readLine();
+        const EventClock reached(window.ui->actionDownload, QEvent::Shortcut, keyReached);
+        // xdotool is not waited for: the window answers its pings meanwhile.
+        QProcess key;
+        key.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")});
+        QListWidget* queue = window.ui->listDownload;
+        const bool ran = handleEventsUntil([&] { return queue->count() > 0; }, 10000)
+            && handleEventsUntil([&] { return queue->count() == 0 && window.ui->progressBar->isHidden(); }, 600000);
+        check(ran, QStringLiteral("Ctrl+D queues and transfers ") + name);
+        handleEventsUntil([&] { return key.state() == QProcess::NotRunning; }, 5000);
+        prober.closeWriteChannel();
+        prober.waitForFinished(5000);
+        const QList<QByteArray> result = prober.readAll().trimmed().split(' ');
+        return result.size() == 2 ? result[0].toDouble() : NAN;
     }
 
     // ---------------------------------------------------------------- responsiveness
@@ -880,11 +1082,12 @@ private:
     }
 
     // Before a measurement: deferred deletions done, freed memory returned, peak reset.
-    void settle()
+    void settle(bool keepTree = false)
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.ui->treeWidget->clear();
+        if (!keepTree)
+            window.ui->treeWidget->clear();
         baseRss = settledRssKb();
         resetPeak();
     }
@@ -939,16 +1142,22 @@ int main(int argc, char** argv)
     if (wanted("small-listing"))
         bench.listing(QStringLiteral("small"), 1000, 1.15, false);
     if (wanted("file"))
-        bench.transfer(QStringLiteral("One 1 GiB file"), QStringLiteral("one.bin"), qint64(1) << 30, 1.03, 0.05);
+        bench.transfer(QStringLiteral("One 1 GiB file"), QStringLiteral("one.bin"), {qint64(1) << 30, 1, 1.03, 0.05, 0});
     if (wanted("folder"))
         bench.transfer(QStringLiteral("A folder of 5,000 small files"), QStringLiteral("many"),
-                       [] {
-                           qint64 total = 0;
-                           for (int i = 0; i < 5000; ++i)
-                               total += 512 + (i * 997) % 7680;
-                           return total;
-                       }(),
-                       1.10, 0.10);
+                       {[] {
+                            qint64 total = 0;
+                            for (int i = 0; i < 5000; ++i)
+                                total += 512 + (i * 997) % 7680;
+                            return total;
+                        }(),
+                        5000, 1.10, 0.10, 0});
+    if (wanted("tree"))
+        bench.transfer(QStringLiteral("10,000 small files in 100 folders, queued whole"), QStringLiteral("tree"),
+                       {treeBytes(100, 100), 10000, 1.10, 0.10, 100});
+    if (wanted("names"))
+        bench.transfer(QStringLiteral("100,000 empty files, queued whole"), QStringLiteral("names"),
+                       {0, 100000, 1.25, 0, 250});
     if (wanted("startup"))
         bench.startup();
     if (wanted("queue"))

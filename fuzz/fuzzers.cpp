@@ -235,22 +235,30 @@ void displaySize(const QByteArray& data)
         sizeField(text);
 }
 
+// Read whole, and in reads of the lengths the first bytes give: the same progress either way.
 void progress(const QByteArray& data)
 {
-    static const QRegularExpression percent(QStringLiteral("\\A([0-9]{1,3})%\\z"));
-    static const QRegularExpression blank(QStringLiteral("\\s"));
-    // The program hands over the lines that hold a percent sign.
-    for (const QString& line : QString::fromUtf8(data).split('\n', Qt::SkipEmptyParts)) {
-        if (!line.contains('%'))
-            continue;
-        const QStringList fields = line.simplified().split(' ');
-        const QList<ProgressUpdate> updates = parseProgress(line);
-        for (int i = 0; i < updates.size(); ++i) {
-            FUZZ_CHECK(!updates[i].speed.isEmpty() && !updates[i].speed.contains(blank));
-            const QRegularExpressionMatch shown = percent.match(fields.value(4 * i + 1));
-            FUZZ_CHECK(!shown.hasMatch() || updates[i].percent == shown.captured(1).toInt());
-        }
+    QByteArray whole = data;
+    TransferProgress once;
+    readTransferOutput(&whole, &once);
+    QByteArray pending;
+    TransferProgress cut;
+    for (int at = 0, read = 0; at < data.size(); at += read) {
+        read = 1 + uchar(data[at % qMax(1, qMin(8, int(data.size())))]) % 64;
+        pending += data.mid(at, read);
+        readTransferOutput(&pending, &cut);
+        FUZZ_CHECK(!pending.contains('\n') && !pending.contains('\r'));
+        FUZZ_CHECK(cut.filesDone >= 0 && cut.filesDone <= cut.filesKnown);
+        FUZZ_CHECK(cut.bytesDone >= 0 && cut.currentBytes >= 0);
+        FUZZ_CHECK(cut.currentPercent >= 0 && cut.currentPercent <= 100);
     }
+    FUZZ_CHECK(pending == whole);
+    FUZZ_CHECK(cut.filesDone == once.filesDone && cut.filesKnown == once.filesKnown);
+    FUZZ_CHECK(cut.bytesDone == once.bytesDone && cut.currentBytes == once.currentBytes);
+    FUZZ_CHECK(cut.currentName == once.currentName && cut.folder == once.folder);
+    const ProgressDisplay shown = progressDisplay(cut, 1500, units());
+    FUZZ_CHECK(shown.percent >= 0 && shown.percent <= 100);
+    FUZZ_CHECK(!shown.text.contains('\n'));
 }
 
 void queueEntry(const QByteArray& data)
@@ -301,6 +309,11 @@ void complaint(const QByteArray& data)
     FUZZ_CHECK(line.isEmpty() == (said.daemonWords.isEmpty() && said.rsyncWords.isEmpty()));
     FUZZ_CHECK(line.isEmpty() || line.endsWith(said.daemonWords.isEmpty() ? said.rsyncWords : said.daemonWords));
     FUZZ_CHECK(!line.contains('\n'));
+    // Files that did not arrive: a few of rsync's own lines, each on one line.
+    const MissingFiles missing = missingFiles(data);
+    FUZZ_CHECK(missing.firstLines.size() == qMin(missing.count, 5));
+    for (const QString& kept : missing.firstLines)
+        FUZZ_CHECK(!kept.contains('\n') && kept == kept.trimmed());
 }
 
 const std::vector<Target>& targets()

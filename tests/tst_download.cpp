@@ -152,7 +152,12 @@ private slots:
         QCOMPARE(w.ui->progressBar->format(), progressBarText(QString(), QString()));
         QVERIFY(waitIdle(w));
         QVERIFY(!texts.isEmpty());
-        QCOMPARE(texts.first().at(0).toString(), progressBarText("second.txt", QString()));
+        // Its own speed only, if any, beside its name: never the last one of big.iso.
+        const QString first = texts.first().at(0).toString();
+        const QString secondName = progressBarText("second.txt", QString());
+        QVERIFY2(first.startsWith(secondName)
+                     && (first == secondName || first.mid(secondName.size()) != barText.mid(namePart.size())),
+                 qPrintable(first));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(remote.answerer.seen().isEmpty());
     }
@@ -166,19 +171,18 @@ private slots:
         QTest::newRow("two updates in one read")
             << list + QByteArray("b.iso\n\r         32,768   0%    0.00kB/s    0:00:00\r      1,048,576  50%   10.00MB/s    "
                           "0:00:01\n")
-            << QList<int>{0, 50}
-            << QStringList{"b.iso   %p%\t ", "b.iso   %p%\t 0.00kB/s", "b.iso   %p%\t 10.00MB/s"};
+            << QList<int>{50} << QStringList{"b.iso   %p%\t 10.00MB/s"};
         QTest::newRow("final update with counters")
             << list + QByteArray("b.iso\n\r     20,971,520 100%    1.03GB/s    0:00:00 (xfr#1, to-chk=0/1)\n")
-            << QList<int>{100} << QStringList{"b.iso   %p%\t ", "b.iso   %p%\t 1.03GB/s"};
+            << QList<int>{100} << QStringList{"b.iso   %p%\t 1.03GB/s"};
         QTest::newRow("file list announcement") << QByteArray("receiving incremental file list\n") << QList<int>{}
                                                 << QStringList{};
-        QTest::newRow("bare file name") << list + "b.iso\n" << QList<int>{} << QStringList{"b.iso   %p%\t "};
+        QTest::newRow("bare file name") << list + "b.iso\n" << QList<int>{0} << QStringList{"b.iso   %p%\t "};
         QTest::newRow("greeting before the file list")
-            << "Welcome to the mirror\n\n" + list + "b.iso\n" << QList<int>{} << QStringList{"b.iso   %p%\t "};
+            << "Welcome to the mirror\n\n" + list + "b.iso\n" << QList<int>{0} << QStringList{"b.iso   %p%\t "};
         QTest::newRow("names like the announcement")
-            << list + "receiving/\nreceiving/file list\n" << QList<int>{}
-            << QStringList{"receiving/   %p%\t ", "receiving/file list   %p%\t "};
+            << list + "receiving/\nreceiving/file list\n" << QList<int>{0}
+            << QStringList{"receiving/file list   %p%\t "};
         QTest::newRow("no file list") << QByteArray("b.iso\n") << QList<int>{} << QStringList{};
     }
     void transferOutputDrivesProgressBar()
@@ -212,9 +216,9 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
     }
 
-    // rsync prints a piece per update; they are read in bursts at a bounded rate, yet every
-    // update reaches the progress bar, in order, and what rsync writes to its standard error
-    // never does.
+    // rsync prints a piece per update; they are read in bursts at a bounded rate and every
+    // one is read in order, yet the progress bar is drawn at a bounded rate with the latest,
+    // up to the last; what rsync writes to its standard error never reaches it.
     void progressPiecesAreReadAtBoundedRate()
     {
         QTemporaryDir save, bin;
@@ -235,13 +239,13 @@ private slots:
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "1024")));
         QVERIFY(waitIdle(*w));
 
-        QList<int> expected;
-        for (int percent = 1; percent <= pieces; ++percent)
-            expected << percent;
         QList<int> got;
         for (const QList<QVariant>& signal : percentSpy)
             got << signal.at(0).toInt();
-        QCOMPARE(got, expected);
+        QVERIFY(!got.isEmpty());
+        QCOMPARE(got.last(), pieces);
+        QVERIFY2(std::is_sorted(got.begin(), got.end()), qPrintable(QString::number(got.size())));
+        QVERIFY2(got.size() <= elapsed.elapsed() / MainWindow::progressRedrawMs + 2, qPrintable(QString::number(got.size())));
         QVERIFY(w->ui->progressBar->format().startsWith(QStringLiteral("b.iso")));
         // One read when output first arrives, one per interval after it, one at the end.
         const int reads = trace.lines().filter(QStringLiteral("readRsyncOutput()")).size();
@@ -589,7 +593,7 @@ private slots:
         w.connexion.bandwidthLimitUnit = 1;
         QVERIFY(clickRow(w, treeRow(w, "big.bin")));
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
-        QVERIFY(waitUntil([&] { return !w.transfer.fileName.isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !w.transfer.progress.currentName.empty(); }));
         remote.answerer.clickButton(QMessageBox::Yes);
 
         QVERIFY(clickQueueRow(w, 0));

@@ -495,23 +495,29 @@ private slots:
         record.process = process.data();
         record.row = rows.index(0, 0);
         record.stop = StopReason::User;
-        record.fileName = "b.txt";
-        record.speed = "1.00MB/s";
-        record.fileListStarted = true;
+        record.progress.currentName = "b.txt";
+        record.progress.speed = "1.00MB/s";
+        record.progress.fileListStarted = true;
+        record.progress.filesDone = 3;
+        record.progress.filesKnown = 9;
+        record.clock.start();
         record.pendingOutput = "b.t";
         TraceCapture capture;
         record.clear();
         QVERIFY(capture.contains(QStringLiteral(" - clear() => clear object 'downloading'")));
         for (const QString& text : {record.entry.server, record.entry.service, record.entry.path, record.entry.user,
-                                    record.savePath, record.password, record.fileName, record.speed,
-                                    record.pendingOutput})
+                                    record.savePath, record.password})
             QVERIFY(text.isNull());
+        QVERIFY(record.pendingOutput.isNull());
+        QVERIFY(record.progress.currentName.empty() && record.progress.speed.empty());
+        QCOMPARE(record.progress.filesDone + record.progress.filesKnown, qint64(0));
+        QVERIFY(!record.clock.isValid());
         QCOMPARE(record.entry.port, 873u);
         QCOMPARE(record.entry.ipversion, 0);
         QVERIFY(!record.process);
         QVERIFY(!record.row.isValid());
         QVERIFY(record.stop == StopReason::None);
-        QVERIFY(!record.fileListStarted);
+        QVERIFY(!record.progress.fileListStarted);
         QVERIFY(process);
         QCOMPARE(process->parent(), &owner);
     }

@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 
 using namespace testsupport;
@@ -168,6 +170,27 @@ class JourneysTest : public QObject
     bool noWindowLeftOpen() const
     {
         return !openModalDialog() && answerer->unexpected().isEmpty();
+    }
+
+    // Selects a folder of the tree by a click and queues it whole with the tree's Download key.
+    bool queueFolderWhole(MainWindow& w, const QString& folder)
+    {
+        return clickRow(w, folder) && xinput::key("ctrl+d");
+    }
+
+    // What the window showed of a transfer each time it drew its progress.
+    struct ProgressSeen {
+        QList<int> percents;
+        QStringList texts;
+        QStringList toolTips;
+    };
+    void recordProgress(MainWindow& w, ProgressSeen* seen)
+    {
+        connect(&w, &MainWindow::progressSignal, &w, [seen](int percent) { seen->percents << percent; });
+        connect(&w, &MainWindow::fileName, &w, [seen, &w](const QString& text) {
+            seen->texts << text;
+            seen->toolTips << w.trayIcon->toolTip();
+        });
     }
 
     // The next menu that pops up gets its entry of that text clicked through the X server.
@@ -880,6 +903,107 @@ private slots:
         QVERIFY(clickRow(w, "half.bin"));
         QVERIFY(waitIdle(w));
         QCOMPARE(QFileInfo(saveFolder.filePath("half.bin")).size(), qint64(1500));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A folder of a few thousand small files in nested folders, queued whole with the
+    // tree's Download key: every file arrives as it is, and the bar tells the folder's
+    // progress up to its total while the transfer runs.
+    void folderQueuedWholeArrivesWithItsProgress()
+    {
+        RsyncDaemon daemon;
+        const QString module = daemon.addModule("pub", "Public mirror");
+        QRandomGenerator random(29);
+        int entries = 1;
+        for (int outer = 0; outer < 12; ++outer) {
+            for (int inner = 0; inner < 5; ++inner) {
+                for (int file = 0; file < 50; ++file) {
+                    QByteArray content(int(random.bounded(4097)), Qt::Uninitialized);
+                    for (char& byte : content)
+                        byte = char(random.bounded(256));
+                    daemon.writeFile("pub", QStringLiteral("tree/d%1/s%2/f%3").arg(outer).arg(inner).arg(file), content);
+                }
+            }
+        }
+        const QStringList sent = treeOf(module + "/tree");
+        entries += sent.size();
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        ProgressSeen seen;
+        recordProgress(w, &seen);
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(queueFolderWhole(w, "tree"));
+        QVERIFY(waitUntil([&] { return transfersStarted() == 1; }));
+        QVERIFY(waitIdle(w, 120000));
+
+        QCOMPARE(treeOf(saveFolder.filePath("tree")), sent);
+        for (const QString& path : sent)
+            QVERIFY2(fileDigest(saveFolder.filePath("tree/" + path)) == fileDigest(module + "/tree/" + path)
+                         || QFileInfo(module + "/tree/" + path).isDir(),
+                     qPrintable(path));
+        const QString total = QLocale().toString(entries);
+        QVERIFY(!seen.texts.isEmpty());
+        QVERIFY2(seen.texts.last().startsWith(total + " of " + total + " files"), qPrintable(seen.texts.last()));
+        QCOMPARE(seen.percents.last(), 100);
+        QVERIFY2(seen.toolTips.last().startsWith("Downloading tree\n" + total + " of " + total + " files"),
+                 qPrintable(seen.toolTips.last()));
+        // The window drew the folder's progress while it was on its way, not only at its end.
+        const int underway = int(std::count_if(seen.percents.begin(), seen.percents.end(),
+                                               [](int percent) { return percent > 0 && percent < 100; }));
+        QVERIFY2(underway >= 2, qPrintable(QString::number(underway)));
+        QVERIFY(w.trayIcon->toolTip().isEmpty());
+        QCOMPARE(transfersStarted(), 1);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // The daemon runs as an unprivileged user and cannot read some files of the folder:
+    // the box says how many did not arrive and which, the others arrive.
+    void folderWithUnreadableFilesSaysWhatIsMissing()
+    {
+        RsyncDaemon daemon;
+        const bool root = geteuid() == 0;
+        // As root rsync reads everything: the module's files are read as nobody.
+        const QString module = daemon.addModule("pub", "Public mirror",
+                                                root ? QStringList{"uid = 65534", "gid = 65534"} : QStringList());
+        QStringList readable, locked;
+        for (int i = 0; i < 20; ++i)
+            readable << QStringLiteral("photos/a/p%1.jpg").arg(i) << QStringLiteral("photos/b/q%1.jpg").arg(i);
+        locked << "photos/a/private.jpg" << "photos/b/c/diary.txt" << "photos/secret.txt";
+        for (const QString& path : readable + locked)
+            daemon.writeFile("pub", path, path.toUtf8() + " content\n");
+        for (const QString& path : locked)
+            QVERIFY(QFile::setPermissions(module + '/' + path,
+                                          root ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::Permissions()));
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(saveFolder.path());
+        answerer->clickButton(QMessageBox::No);
+        QVERIFY(queueFolderWhole(w, "photos"));
+        QVERIFY(waitUntil([&] { return transfersStarted() == 1; }));
+        // No retry: the entry stays in the queue, marked as failed.
+        QVERIFY(waitUntil([&] { return answerer->seen().size() == 2 && !w.transfer.process; }, 60000));
+        QCOMPARE(w.ui->listDownload->count(), 1);
+
+        for (const QString& path : readable)
+            QCOMPARE(fileContents(saveFolder.filePath(path)), path.toUtf8() + " content\n");
+        for (const QString& path : locked)
+            QVERIFY(!QFileInfo::exists(saveFolder.filePath(path)));
+        QCOMPARE(answerer->seen().size(), 2);
+        const QString box = answerer->seen().last();
+        QVERIFY2(box.contains("Partial transfer due to error.") && box.contains("3 files of the folder did not arrive:"),
+                 qPrintable(box));
+        for (const QString& path : locked)
+            QVERIFY2(box.contains('"' + path + "\" (in pub)"), qPrintable(box));
+        QVERIFY(box.contains("Do you want to retry?"));
+        QVERIFY(trace->contains("3 files of the folder did not arrive:"));
         QVERIFY(noWindowLeftOpen());
     }
 

@@ -78,8 +78,8 @@ private slots:
         QTest::newRow("fewer than four fields") << "1,048,576  50%   10.00MB/s\n" << QList<int>{} << QStringList{};
         QTest::newRow("leftover fields ignored")
             << "1,024 7% 1.00kB/s 0:00:09\r2,048 14%" << QList<int>{7} << QStringList{"1.00kB/s"};
-        QTest::newRow("percentage that does not convert") << "1,024 x% 1.00kB/s 0:00:09" << QList<int>{0}
-                                                          << QStringList{"1.00kB/s"};
+        QTest::newRow("percentage that is not a number") << "1,024 x% 1.00kB/s 0:00:09" << QList<int>{}
+                                                         << QStringList{};
     }
     void progress()
     {
@@ -88,9 +88,13 @@ private slots:
         QFETCH(QStringList, speeds);
         QList<int> gotPercents;
         QStringList gotSpeeds;
-        for (const ProgressUpdate& update : parseProgress(line)) {
-            gotPercents << update.percent;
-            gotSpeeds << update.speed;
+        const QByteArray printed = line.toUtf8();
+        for (const QByteArray& piece : printed.split('\r')) {
+            ProgressPiece update;
+            if (parseProgressPiece(std::string_view(piece.constData(), size_t(piece.size())), &update)) {
+                gotPercents << update.percent;
+                gotSpeeds << QString::fromUtf8(update.speed.data(), int(update.speed.size()));
+            }
         }
         QCOMPARE(gotPercents, percents);
         QCOMPARE(gotSpeeds, speeds);

@@ -774,6 +774,53 @@ Yes chooses another save folder for %2; No downloads nothing into it for now.</s
         <translation>Der Speicherordner %1 fehlt oder kann nicht beschrieben werden.
 Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein.</translation>
     </message>
+    <message>
+        <source>%1/s</source>
+        <extracomment>Speed of a folder&apos;s transfer, after the amount per second (as in &quot;1.20 MB/s&quot;)</extracomment>
+        <translation>%1/s</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <extracomment>Time left of a folder&apos;s transfer, in minutes and seconds</extracomment>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>How far the transfer of one file is</extracomment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files</source>
+        <extracomment>Files of a folder&apos;s transfer: done of all</extracomment>
+        <translation>%1 von %2 Dateien</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files found so far</source>
+        <extracomment>Files of a folder&apos;s transfer: done of those rsync has found so far</extracomment>
+        <translation>%1 von %2 bisher gefundenen Dateien</translation>
+    </message>
+    <message>
+        <source>Downloading %1
+%2</source>
+        <extracomment>Tray icon&apos;s tool tip: the item being downloaded, then how far it is</extracomment>
+        <translation>Herunterladen von %1
+%2</translation>
+    </message>
+    <message>
+        <source>1 file of the folder did not arrive:</source>
+        <extracomment>Followed by rsync&apos;s own line about that file</extracomment>
+        <translation>1 Datei des Ordners ist nicht angekommen:</translation>
+    </message>
+    <message>
+        <source>%1 files of the folder did not arrive:</source>
+        <extracomment>Followed by rsync&apos;s own lines about the first few of those files</extracomment>
+        <translation>%1 Dateien des Ordners sind nicht angekommen:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <extracomment>After the first few files that did not arrive: how many others did not</extracomment>
+        <translation>und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -774,6 +774,53 @@ Yes chooses another save folder for %2; No downloads nothing into it for now.</s
         <translation>Le dossier d&apos;enregistrement %1 n&apos;existe plus ou n&apos;est pas accessible en écriture.
 Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne télécharge rien dedans pour l&apos;instant.</translation>
     </message>
+    <message>
+        <source>%1/s</source>
+        <extracomment>Speed of a folder&apos;s transfer, after the amount per second (as in &quot;1.20 MB/s&quot;)</extracomment>
+        <translation>%1/s</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <extracomment>Time left of a folder&apos;s transfer, in minutes and seconds</extracomment>
+        <translation>encore %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>How far the transfer of one file is</extracomment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files</source>
+        <extracomment>Files of a folder&apos;s transfer: done of all</extracomment>
+        <translation>%1 fichiers sur %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files found so far</source>
+        <extracomment>Files of a folder&apos;s transfer: done of those rsync has found so far</extracomment>
+        <translation>%1 fichiers sur %2 trouvés jusqu&apos;ici</translation>
+    </message>
+    <message>
+        <source>Downloading %1
+%2</source>
+        <extracomment>Tray icon&apos;s tool tip: the item being downloaded, then how far it is</extracomment>
+        <translation>Téléchargement de %1
+%2</translation>
+    </message>
+    <message>
+        <source>1 file of the folder did not arrive:</source>
+        <extracomment>Followed by rsync&apos;s own line about that file</extracomment>
+        <translation>1 fichier du dossier n&apos;est pas arrivé&#xa0;:</translation>
+    </message>
+    <message>
+        <source>%1 files of the folder did not arrive:</source>
+        <extracomment>Followed by rsync&apos;s own lines about the first few of those files</extracomment>
+        <translation>%1 fichiers du dossier ne sont pas arrivés&#xa0;:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <extracomment>After the first few files that did not arrive: how many others did not</extracomment>
+        <translation>et %1 autres</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
