@@ -1344,6 +1344,41 @@ private slots:
         QVERIFY(!first.logText().contains("other.txt"));
         QVERIFY(noWindowLeftOpen());
     }
+
+    // A save folder that vanished is said once, before anything is queued into it; another one
+    // is chosen, and the file arrives there.
+    void vanishedSaveFolderSaidBeforeQueueing()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        daemon.writeFile("pub", "a.txt", "first\n");
+        daemon.writeFile("pub", "b.txt", "second\n");
+        QVERIFY(daemon.start());
+        QTemporaryDir root;
+        const QString gone = root.filePath("gone");
+        const QString other = root.filePath("other");
+        QVERIFY(QDir().mkpath(gone) && QDir().mkpath(other));
+        MainWindow& w = start();
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(modulesShown(w, {"pub"}));
+        QVERIFY(clickModule(w, "pub"));
+        answerer->chooseFolder(gone);
+        QVERIFY(clickRow(w, "a.txt"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(gone + "/a.txt"), QByteArray("first\n"));
+
+        QVERIFY(QDir(gone).removeRecursively());
+        answerer->clickButton(QMessageBox::Yes);
+        answerer->chooseFolder(other);
+        QVERIFY(clickRow(w, "b.txt"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(other + "/b.txt"), QByteArray("second\n"));
+        QVERIFY(!QFileInfo::exists(gone));
+        QCOMPARE(storedSetting("Folder/127.0.0.1/pub").toString(), other);
+        QCOMPARE(answerer->seen().size(), 3);
+        QVERIFY2(answerer->seen().at(1).contains("is missing or cannot be written into"), qPrintable(answerer->seen().join('|')));
+        QVERIFY(noWindowLeftOpen());
+    }
 };
 
 QTEST_MAIN(JourneysTest)
