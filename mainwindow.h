@@ -282,6 +282,7 @@ private:
     void moveSelectedEntries(QueueMove move);
     void queueOrderChanged();
     void queuePausedChanged();
+    void showQueuePaused();
     QString queueLeftText() const;
     void showQueueLeft();
     // The tray icon's tool tip: the running transfer and how far it is, then what is left.

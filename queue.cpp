@@ -337,9 +337,10 @@ void MainWindow::loadDownloadList()
                     .arg(first.server + '/' + first.service));
         return;
     }
-    // A queue stored paused stays so until the user resumes it.
+    // A queue stored paused stays so until the user resumes it. Shown, not saved: the stored
+    // queue stays as it is until its entries are in the list.
     queuePaused = readQueuePaused(settings);
-    queuePausedChanged();
+    showQueuePaused();
     for (const QueueEntry& entry : entries)
         addToQueue(entry);
     startNextIfIdle();

@@ -33,7 +33,6 @@ void MainWindow::setupQueueSteering()
 {
     QListWidget* queue = ui->listDownload;
     queue->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    queue->setDragDropMode(QAbstractItemView::InternalMove);
     queue->setDefaultDropAction(Qt::MoveAction);
     queue->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(queue, &QWidget::customContextMenuRequested, this, &MainWindow::showQueueMenu);
@@ -209,9 +208,14 @@ void MainWindow::resumeQueue()
 
 void MainWindow::queuePausedChanged()
 {
+    showQueuePaused();
+    autosaveQueue();
+}
+
+void MainWindow::showQueuePaused()
+{
     steering.pause->setEnabled(!queuePaused);
     steering.resume->setEnabled(queuePaused);
-    autosaveQueue();
     showQueueLeft();
 }
 

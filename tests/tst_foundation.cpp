@@ -176,7 +176,7 @@ private slots:
         row("treeWidget", "toolTip", "Click to add to download queue");
         row("ktreewidgetsearchline", "placeholderText", "Filter the folders opened so far");
         row("listWidget", "toolTip", "Click to view the list of files of this folder");
-        row("listDownload", "dragDropMode", int(QAbstractItemView::DropOnly));
+        row("listDownload", "dragDropMode", int(QAbstractItemView::InternalMove));
         row("listDownload", "toolTip", "Click on file to stop downloading");
         row("progressBar", "format", "%p%");
         row("progressBar", "value", 0);
