@@ -4,7 +4,7 @@
 
 # Installs with apt whatever Brevoli needs to build, run and test. Idempotent.
 set -e
-PACKAGES="cmake g++ make pkg-config extra-cmake-modules qtbase5-dev qttools5-dev qttools5-dev-tools \
+PACKAGES="cmake g++ make ninja-build pkg-config extra-cmake-modules qtbase5-dev qttools5-dev qttools5-dev-tools \
 libkf5completion-dev libkf5itemviews-dev qt5keychain-dev \
 rsync bind9-dnsutils gnome-keyring dbus dbus-x11 xvfb xauth x11-apps xdotool trayer imagemagick libxcb1-dev \
 clang libclang-rt-14-dev shared-mime-info desktop-file-utils appstream dpkg-dev qttranslations5-l10n reuse lintian"

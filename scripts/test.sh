@@ -10,6 +10,9 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 type=RelWithDebInfo
+# Ninja keeps both builds' compilers busy across targets; a build folder made earlier keeps
+# the generator it was made with.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 sh "$root/scripts/install-deps.sh"
 
 suite() { # build folder, extra configure options
