@@ -20,7 +20,8 @@ suite() { # build folder, extra configure options
     shift
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=$type "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
-    (cd "$dir" && ctest --output-on-failure -j"$jobs")
+    # The tests mostly wait (on daemons, time-outs, X), so twice as many run as there are cores.
+    (cd "$dir" && ctest --output-on-failure -j"$((2 * jobs))")
 }
 
 suite "${BREVOLI_BUILD:-$root/build}"

@@ -47,6 +47,18 @@ if [ "${BREVOLI_SANITIZED:-0}" = 1 ]; then
     # trace nor name. Brevoli draws nothing with OpenGL, so GLX stays out here.
     export QT_XCB_GL_INTEGRATION=none
 fi
+if [ -n "${BREVOLI_TEST_SHARE:-}" ]; then
+    # BREVOLI_TEST_SHARE=i/n runs the i-th of n shares of the program's test functions (every
+    # n-th, from the i-th), so that the shares of a long program run side by side.
+    share=${BREVOLI_TEST_SHARE%/*} shares=${BREVOLI_TEST_SHARE#*/}
+    listed=$(QT_QPA_PLATFORM=offscreen "$1" -functions) || { echo "run-isolated: $1 -functions failed" >&2; exit 1; }
+    functions=$(printf '%s\n' "$listed" | sed -n 's/()$//p' | awk -v i="$share" -v n="$shares" '(NR - 1) % n == i - 1')
+    if [ -z "$functions" ]; then
+        echo "run-isolated: share $BREVOLI_TEST_SHARE of $1 holds no test function" >&2
+        exit 1
+    fi
+    set -- "$@" $functions
+fi
 export BREVOLI_TEST_WORLD="$world"
 dbus-run-session -- sh -c '
     printf "brevoli-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
