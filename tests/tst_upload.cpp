@@ -125,6 +125,22 @@ std::unique_ptr<QTcpSocket> holdModule(quint16 port, const QString& module)
     return nullptr;
 }
 
+// A command that runs the daemon with a folder of its own as a 64 KiB file system: mounted
+// without privileges in a user and mount namespace, where the daemon then runs as an
+// ordinary user (as root there, it would set its groups, which such a namespace forbids).
+// Empty where the system allows no such namespace.
+QStringList smallDiskLauncher(const QString& folder)
+{
+    const QStringList launcher{QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                               QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$0\" && "
+                                              "exec unshare --user --map-user=1 --map-group=1 \"$@\""),
+                               folder};
+    QProcess probe;
+    probe.start(launcher.first(), launcher.mid(1) << QStringLiteral("true"));
+    const bool works = probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return works ? launcher : QStringList();
+}
+
 // How many times the tree listed a module's root, read from the trace.
 int rootListings(const TraceCapture& trace, const QString& module)
 {
@@ -471,6 +487,7 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("max connections reached") << "one" << "The server said: max connections (1) reached";
         QTest::newRow("folder the daemon may not write") << "locked" << "failed: Permission denied (13)";
+        QTest::newRow("disk full") << "full" << "No space left on device (28)";
     }
     void daemonRefusalEndsInBoxAndFailedEntry()
     {
@@ -485,6 +502,15 @@ private slots:
             locked << QStringLiteral("uid = nobody") << QStringLiteral("gid = nogroup");
         const QString lockedPath = remote.daemon.addModule(QStringLiteral("locked"), QString(), locked);
         remote.daemon.writeFile(QStringLiteral("locked"), QStringLiteral("there.txt"), "there\n");
+        const QString fullPath = remote.daemon.addModule(QStringLiteral("full"), QString(), {QStringLiteral("read only = no")});
+        if (module == "full") {
+            const QStringList launcher = smallDiskLauncher(fullPath);
+            if (launcher.isEmpty())
+                QSKIP("No user namespace may mount a small file system here");
+            remote.daemon.setLauncher(launcher);
+            // In there it may change neither its user nor its groups: it keeps its own.
+            remote.daemon.setGlobalOptions({QStringLiteral("uid = "), QStringLiteral("gid = ")});
+        }
         QVERIFY(QFile::setPermissions(remote.daemon.root(), QFile::permissions(remote.daemon.root())
                                                                  | QFile::ExeOther | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
@@ -498,7 +524,8 @@ private slots:
             holder = holdModule(remote.daemon.port(), module);
             QVERIFY(holder);
         }
-        const QString file = remote.localFile("refused.txt", "refused\n");
+        // Larger than the small file system.
+        const QString file = remote.localFile("refused.txt", QByteArray(200000, 'r'));
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::No); // not retried
         dropFiles(w, {file}, emptyPlace(w));
