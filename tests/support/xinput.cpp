@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -179,6 +180,23 @@ void DialogAnswerer::chooseFolder(const QString& path)
             retype(name, path);
             key(QStringLiteral("Return"));
         }
+    });
+}
+
+void DialogAnswerer::chooseFiles(const QString& folder, const QStringList& names)
+{
+    QStringList paths;
+    for (const QString& name : names)
+        paths << QDir(folder).filePath(name);
+    const QString typed = '"' + paths.join(QStringLiteral("\" \"")) + '"';
+    queue([typed](QWidget* dialog) {
+        auto* name = qobject_cast<QFileDialog*>(dialog) ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                                        : nullptr;
+        // The first keys typed into a new window of a later run may come without their Shift:
+        // what did not come out as typed is typed again, as a person corrects a typo.
+        const bool done = name && (retype(name, typed) || retype(name, typed));
+        // A chooser that did not take the names is closed: a test waits on its result, not on it.
+        key(done ? QStringLiteral("Return") : QStringLiteral("Escape"));
     });
 }
 

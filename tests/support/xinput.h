@@ -70,6 +70,8 @@ public:
     void enterText(const QString& text);  // input dialog: its text or item, then Return
     void chooseFolder(const QString& path);
     void pressEscape();
+    // A file chooser: the paths of the folder's files typed quoted ("/f/a" "/f/b"), then Return.
+    void chooseFiles(const QString& folder, const QStringList& names);
 
 private:
     void poll() override;
