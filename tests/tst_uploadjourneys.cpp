@@ -231,6 +231,7 @@ private slots:
         QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->count() == 2; }, 30000),
                  qPrintable(dialogsSeen()));
         QVERIFY(w.transfer.process && w.transfer.entry.path == "big.bin");
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "incoming/"));
         QVERIFY(clickRow(w, "small.txt"));
         QCOMPARE(queueTexts(w), QStringList({queueEntry("big.bin", "incoming", daemon.port()),
                                              uploadRow(daemon, sent, "incoming/"),
