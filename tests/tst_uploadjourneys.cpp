@@ -11,7 +11,6 @@
 #include "xinput.h"
 
 #include <QRegularExpression>
-#include <QSettings>
 #include <QtTest>
 
 using namespace testsupport;
@@ -124,19 +123,15 @@ class UploadJourneysTest : public Journey
         return row ? row->text(4) : QString();
     }
 
-    // The queue as the settings store holds it, one "direction state local" per entry.
+    // The queue as the settings file on disk holds it, one "direction state local" per entry.
     static QStringList storedQueueStates()
     {
-        QSettings settings;
         QStringList entries;
-        const int size = settings.beginReadArray(QStringLiteral("Queue"));
-        for (int i = 0; i < size; ++i) {
-            settings.setArrayIndex(i);
-            entries << settings.value(QStringLiteral("direction")).toString() + ' '
-                    + settings.value(QStringLiteral("state")).toString() + ' '
-                    + settings.value(QStringLiteral("local")).toString();
+        for (int i = 1; i <= storedSetting("Queue/size").toInt(); ++i) {
+            const QString entry = "Queue/" + QString::number(i) + '/';
+            entries << storedSetting(entry + "direction").toString() + ' ' + storedSetting(entry + "state").toString()
+                    + ' ' + storedSetting(entry + "local").toString();
         }
-        settings.endArray();
         return entries;
     }
 
