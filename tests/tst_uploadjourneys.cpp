@@ -101,16 +101,17 @@ class UploadJourneysTest : public Journey
     }
 
     // What the daemon was asked for, in order: "on <path>" for each item sent from it, "to
-    // <folder>" for each upload; the listings of a module's root are left out.
-    static QStringList transfersInLog(const RsyncDaemon& daemon, const QString& module)
+    // <folder>" for each upload; the listings of the modules' roots are left out.
+    static QStringList transfersInLog(const RsyncDaemon& daemon)
     {
         QStringList asked;
         static const QRegularExpression line(QStringLiteral("rsync (on|to) (\\S+) from "));
+        static const QRegularExpression rootListing(QStringLiteral("^on [^/]+/$"));
         auto found = line.globalMatch(daemon.logText());
         while (found.hasNext()) {
             const auto match = found.next();
             const QString request = match.captured(1) + ' ' + match.captured(2);
-            if (request != QStringLiteral("on ") + module + '/')
+            if (!rootListing.match(request).hasMatch())
                 asked << request;
         }
         return asked;
@@ -197,7 +198,7 @@ private slots:
                 && listedBytes(w, "second name.bin", photos) == "3" && listedBytes(w, "old.jpg", photos) == "10";
         }));
 
-        const QStringList asked = transfersInLog(daemon, "priv");
+        const QStringList asked = transfersInLog(daemon);
         QCOMPARE(asked.filter(QRegularExpression("^to ")),
                  QStringList({"to priv/", "to priv/photos/", "to priv/photos/"}));
         QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/\\S* from carol@")), 3);
@@ -205,10 +206,18 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
+    void uploadAndDownloadsTakeTurns_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::newRow("into the module browsed") << "incoming";
+        QTest::newRow("into a members-only module browsed meanwhile") << "priv";
+    }
     // While a slowed download runs, an upload is queued behind it and a download behind the
-    // upload: they run one at a time in that order, and each arrives whole.
+    // upload: they run one at a time in that order, each with the login it was queued with,
+    // and each arrives whole.
     void uploadAndDownloadsTakeTurns()
     {
+        QFETCH(QString, module);
         RsyncDaemon daemon;
         const QString big = daemon.writeSizedFile("incoming", "big.bin", 400 * 1024);
         QVERIFY(startWritable(daemon));
@@ -219,25 +228,34 @@ private slots:
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.bin"));
         QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
+        const bool elsewhere = module != "incoming";
+        if (elsewhere) {
+            answerer->enterText("carol");
+            answerer->enterText("secret");
+            QVERIFY(clickModule(w, module));
+            QVERIFY(waitUntil([&] { return rowNamed(w, "photos") && !QApplication::overrideCursor(); }));
+        }
 
-        // The file row selected is at the top: its folder is the root.
+        // Into the root: the file row selected is at the top, or nothing is selected.
         answerUpload(local.path(), {"up.bin"});
         QVERIFY(pressInWindow(w, "ctrl+u"));
         QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->count() == 2; }, 30000),
                  qPrintable(dialogsSeen()));
         QVERIFY(w.transfer.process && w.transfer.entry.path == "big.bin");
-        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "incoming/"));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, module + '/'));
+        if (elsewhere)
+            QVERIFY(clickModule(w, "incoming"));
         QVERIFY(clickRow(w, "small.txt"));
         QCOMPARE(queueTexts(w), QStringList({queueEntry("big.bin", "incoming", daemon.port()),
-                                             uploadRow(daemon, sent, "incoming/"),
+                                             uploadRow(daemon, sent, module + '/'),
                                              queueEntry("small.txt", "incoming", daemon.port())}));
 
         QVERIFY(waitIdle(w, 90000));
-        QCOMPARE(transfersInLog(daemon, "incoming"),
-                 QStringList({"on incoming/big.bin", "to incoming/", "on incoming/small.txt"}));
+        QCOMPARE(transfersInLog(daemon), QStringList({"on incoming/big.bin", "to " + module + '/', "on incoming/small.txt"}));
         QCOMPARE(fileDigest(saveFolder.filePath("big.bin")), fileDigest(big));
-        QCOMPARE(fileDigest(daemon.modulePath("incoming") + "/up.bin"), fileDigest(sent));
+        QCOMPARE(fileDigest(daemon.modulePath(module) + "/up.bin"), fileDigest(sent));
         QCOMPARE(fileContents(saveFolder.filePath("small.txt")), QByteArray("small download\n"));
+        QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/ from carol@")), elsewhere ? 1 : 0);
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
         QVERIFY(noWindowLeftOpen());
     }
