@@ -26,11 +26,15 @@ void MainWindow::markFailed(const QPersistentModelIndex& row, QueueEntry entry, 
 
 void MainWindow::askAboutFailedEntry(const QPersistentModelIndex& row)
 {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
-                    //: %1 is why the download failed
-                    tr("This download failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
-                       "queue, Cancel leaves it as it is.")
-                        .arg(rowEntry(row.row()).failure),
+    const QueueEntry failed = rowEntry(row.row());
+    //: %1 is why the download failed
+    QString text = tr("This download failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
+                      "queue, Cancel leaves it as it is.");
+    if (failed.direction == TransferDirection::Upload)
+        //: %1 is why the upload failed
+        text = tr("This upload failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
+                  "queue, Cancel leaves it as it is.");
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text.arg(failed.failure),
                     QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Discard)->setText(tr("Remove"));
     box.setDefaultButton(QMessageBox::Cancel);

@@ -291,6 +291,15 @@ private slots:
         QCOMPARE(w.queuedEntries().size(), 1);
         QCOMPARE(w.queuedEntries().first().state, EntryState::Failed);
         QCOMPARE(storedQueueStates(), QStringList{"upload failed " + file});
+
+        // A click on it says what failed and takes it out when told to.
+        answerer->clickButton(QMessageBox::Discard);
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(w.ui->listDownload->item(0))));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->count() == 0; }));
+        QVERIFY2(answerer->seen().last().startsWith("Brevoli\nThis upload failed:\n"), qPrintable(answerer->seen().last()));
+        QVERIFY(answerer->seen().last().contains("module is read only"));
+        QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
+        QCOMPARE(transfersStarted(), 1);
         QVERIFY(noWindowLeftOpen());
     }
 

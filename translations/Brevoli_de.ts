@@ -821,6 +821,15 @@ Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein
         <extracomment>After the first few files that did not arrive: how many others did not</extracomment>
         <translation>und %1 weitere</translation>
     </message>
+    <message>
+        <source>This upload failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the upload failed</extracomment>
+        <translation>Dieser Upload ist fehlgeschlagen:
+%1
+Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der Warteschlange, Abbrechen lässt ihn, wie er ist.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

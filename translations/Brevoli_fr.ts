@@ -821,6 +821,15 @@ Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne tél�
         <extracomment>After the first few files that did not arrive: how many others did not</extracomment>
         <translation>et %1 autres</translation>
     </message>
+    <message>
+        <source>This upload failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the upload failed</extracomment>
+        <translation>Cet envoi a échoué&#xa0;:
+%1
+Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le laisse tel quel.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
