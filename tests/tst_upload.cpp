@@ -9,8 +9,6 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
-#include <QMimeData>
-#include <QUrl>
 #include <QtTest>
 
 #include <optional>
@@ -61,29 +59,6 @@ struct WritableRemote {
     }
 };
 
-// A drop of local files on a point of the tree's viewport, sent through the toolkit.
-void dropFiles(MainWindow& w, const QStringList& files, const QPoint& place)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& file : files)
-        urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
-    QWidget* viewport = w.ui->treeWidget->viewport();
-    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
-QPoint rowPlace(MainWindow& w, QTreeWidgetItem* row)
-{
-    return w.ui->treeWidget->visualItemRect(row).center();
-}
-
 QPoint emptyPlace(MainWindow& w)
 {
     return QPoint(5, w.ui->treeWidget->viewport()->height() - 3);
@@ -122,7 +97,7 @@ private slots:
         if (!folder.isEmpty())
             QVERIFY(treeRow(w, folder + "/old.txt"));
         const QPoint place = row.isEmpty() ? emptyPlace(w) : rowPlace(w, treeRow(w, row));
-        dropFiles(w, {one, sub}, place);
+        QVERIFY(dropFiles(w, {one, sub}, place));
         const QString into = folder.isEmpty() ? QString() : folder + '/';
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
@@ -172,7 +147,7 @@ private slots:
         const QString fresh = remote.localFile("fresh.txt", "fresh\n");
         remote.answerer.clickButton(QMessageBox::StandardButton(answer));
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {top, fresh}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {top, fresh}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(remote.answerer.seen().first(),
@@ -189,7 +164,7 @@ private slots:
         const QString file = remote.localFile("nope.txt", "nope\n");
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::No);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         // Not retried, the entry stays in the queue as a failed one, and nothing runs.
         QVERIFY(waitUntil([&] {
@@ -217,7 +192,7 @@ private slots:
         remote.answerer.enterText("carol");
         remote.answerer.enterText("secret");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.arrived("mine.txt", "box")), QByteArray("for carol\n"));
@@ -244,7 +219,7 @@ private slots:
         QVERIFY2(remote.answerer.seen().last().contains("This module is a drop box"), qPrintable(remote.answerer.seen().last()));
         const QString file = remote.localFile("left.txt", "left here\n");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.arrived("left.txt", "dropbox")), QByteArray("left here\n"));
@@ -265,7 +240,7 @@ private slots:
         const QString file = remote.localFile("big.bin", content);
         QTreeWidgetItem* folder = treeRow(w, "d/old.txt")->parent();
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, rowPlace(w, folder));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, folder)));
         const QString partial = remote.arrived("d/big.bin");
         // rsync writes into a hidden temporary file while it sends.
         QVERIFY(waitUntil([&] {
@@ -283,7 +258,7 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(waitUntil([&] { return rowNames(w, treeRow(w, "d/old.txt")->parent()).contains("big.bin"); }));
-        dropFiles(w, {file}, rowPlace(w, treeRow(w, "d")));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, treeRow(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(partial), content);
@@ -353,7 +328,7 @@ private slots:
         const QString file = remote.localFile(name, "exact\n");
         QVERIFY(!file.isEmpty());
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, rowPlace(w, treeRow(w, "d")));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, treeRow(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QStringList names{name, "old.txt"};

@@ -182,6 +182,21 @@ void DialogAnswerer::chooseFolder(const QString& path)
     });
 }
 
+void DialogAnswerer::chooseFiles(const QStringList& paths)
+{
+    queue([paths](QWidget* dialog) {
+        auto name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Several names go quoted, as the chooser reads them.
+        if (!name || !retype(name, '"' + paths.join(QStringLiteral("\" \"")) + '"'))
+            return;
+        // A first Return may only close the field's completion list.
+        const QPointer<QWidget> chooser = dialog;
+        for (int attempt = 0; attempt < 3 && chooser && chooser->isVisible(); ++attempt)
+            if (key(QStringLiteral("Return")))
+                testsupport::waitUntil([&] { return !chooser || !chooser->isVisible(); }, 2000);
+    });
+}
+
 void DialogAnswerer::pressEscape()
 {
     queue([](QWidget*) { key(QStringLiteral("Escape")); });
