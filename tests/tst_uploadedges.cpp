@@ -162,7 +162,8 @@ private slots:
         QTemporaryDir local;
         QTemporaryDir saveFolder;
         const QString large = local.filePath("large.bin");
-        QVERIFY(largeUploadRunning(daemon, large, 800 * 1024, 10));
+        const int size = 800 * 1024;
+        QVERIFY(largeUploadRunning(daemon, large, size, 10));
         MainWindow& w = *window;
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "readme.txt"));
@@ -178,6 +179,9 @@ private slots:
         QCOMPARE(storedSetting("Queue/2/direction"), QVariant("download"));
         QCOMPARE(storedSetting("Queue/2/path"), QVariant("readme.txt"));
         QCOMPARE(daemon.logText().count("rsync on incoming/readme.txt from"), 0);
+        // What was sent before the quit is kept on the server, for the next run to go on from.
+        const qint64 partial = QFileInfo(arrived(daemon, "large.bin")).size();
+        QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
 
         answerer->clickButton(QMessageBox::Yes);
         MainWindow& again = start();
@@ -188,6 +192,9 @@ private slots:
         const QString log = daemon.logText();
         QCOMPARE(log.count("rsync to incoming/ from"), 2);
         QVERIFY(log.lastIndexOf("rsync to incoming/ from") < log.indexOf("rsync on incoming/readme.txt from"));
+        const qint64 received = receivedByLastUpload(daemon);
+        QVERIFY2(received > 0 && received < size - partial / 2,
+                 qPrintable(QString("%1 of %2, %3 kept").arg(received).arg(size).arg(partial)));
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
         QVERIFY(noWindowLeftOpen());
     }
