@@ -6,6 +6,7 @@
 // and restored, names that a shell or rsync could misread, and files dropped on a folder row.
 // The results are read from the daemon's folders and log, the stored settings and the tray.
 #include "journey.h"
+#include "listingitem.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -263,6 +264,8 @@ private slots:
             QTreeWidgetItem* folder = rowNamed(w, "photos");
             return folder && rowNames(w, folder) == QStringList({"b c.png", "new.jpg", "old.jpg"});
         }));
+        QTreeWidgetItem* shown = rowNamed(w, "new.jpg", rowNamed(w, "photos"));
+        QCOMPARE(shown->text(ListingItem::FullSize), QString::number(90 * 1024));
         QVERIFY(trayMessageShown("Upload finished\n" + second));
         QVERIFY(noWindowLeftOpen());
     }
