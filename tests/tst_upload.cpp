@@ -235,6 +235,10 @@ private slots:
         QVERIFY2(remote.answerer.seen().last().contains("The server said: module is read only"),
                  qPrintable(remote.answerer.seen().last()));
         QVERIFY(!QFile::exists(remote.daemon.modulePath("pub") + "/nope.txt"));
+        remote.answerer.clickButton(QMessageBox::Cancel);
+        QVERIFY(clickQueueRow(w, 0));
+        QVERIFY2(remote.answerer.seen().last().contains("This upload failed:\n"), qPrintable(remote.answerer.seen().last()));
+        QCOMPARE(w.queuedEntries().size(), 1);
     }
 
     void membersModuleAsksLoginThenUploads()
@@ -394,9 +398,14 @@ private slots:
         w.connexion.bandwidthLimit = 200; // KB/s: the upload runs while the questions are asked
         w.connexion.bandwidthLimitUnit = 0;
         const QString file = remote.localFile("slow.bin", slowContent());
+        const QString behind = remote.localFile("behind.txt", "behind\n");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file, behind}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return w.transfer.process && w.transfer.progress.currentBytes > 0; }, 30000));
+        remote.answerer.clickButton(QMessageBox::Yes);
+        QVERIFY(clickQueueRow(w, 1));
+        QCOMPARE(remote.answerer.seen().last(), messageBox("Do you want to delete this item from the queue?"));
+        QCOMPARE(w.ui->listDownload->count(), 1);
 
         remote.answerer.clickButton(QMessageBox::No);
         w.ui->actionExit->trigger();
