@@ -26,15 +26,15 @@ void MainWindow::markFailed(const QPersistentModelIndex& row, QueueEntry entry, 
 
 void MainWindow::askAboutFailedEntry(const QPersistentModelIndex& row)
 {
-    const QueueEntry failed = rowEntry(row.row());
+    const QueueEntry entry = rowEntry(row.row());
     //: %1 is why the download failed
-    QString text = tr("This download failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
-                      "queue, Cancel leaves it as it is.");
-    if (failed.direction == TransferDirection::Upload)
+    QString question = tr("This download failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
+                          "queue, Cancel leaves it as it is.");
+    if (entry.direction == TransferDirection::Upload)
         //: %1 is why the upload failed
-        text = tr("This upload failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
-                  "queue, Cancel leaves it as it is.");
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text.arg(failed.failure),
+        question = tr("This upload failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
+                      "queue, Cancel leaves it as it is.");
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), question.arg(entry.failure),
                     QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Discard)->setText(tr("Remove"));
     box.setDefaultButton(QMessageBox::Cancel);

@@ -39,24 +39,18 @@ class UploadJourneysTest : public Journey
     }
 
     // A local file of bytes that do not repeat, so that a byte out of place shows.
-    static QString writeLocal(const QTemporaryDir& local, const QString& path, int size, quint32 seed)
+    static QString writeLocal(const QTemporaryDir& local, const QString& path, int size)
     {
-        QByteArray bytes(size, '\0');
-        quint32 state = seed;
-        for (char& byte : bytes) {
-            state = state * 1664525u + 1013904223u;
-            byte = char(state >> 24);
-        }
         const QString file = local.filePath(path);
-        return writeLocalFile(file, bytes) ? file : QString();
+        return writeLocalFile(file, unrepeatedBytes(size)) ? file : QString();
     }
 
     // A fresh window on a module of the daemon, without any question answered on the way.
     bool browse(const RsyncDaemon& daemon, const QString& module)
     {
-        MainWindow& w = start();
-        return typeServer(w, localhost(), daemon.port()) && modulesShown(w, {module}) && clickModule(w, module)
-            && waitUntil([&] { return w.ui->treeWidget->topLevelItemCount() > 0 && !QApplication::overrideCursor(); });
+        return browseModule(daemon, module) && waitUntil([&] {
+            return window->ui->treeWidget->topLevelItemCount() > 0 && !QApplication::overrideCursor();
+        });
     }
 
     // The question asked before anything is sent, as its box reads.
@@ -70,7 +64,10 @@ class UploadJourneysTest : public Journey
     // The answers to an upload's chooser, files of a local folder, and to its question: Yes.
     void answerUpload(const QString& folder, const QStringList& names)
     {
-        answerer->chooseFiles(folder, names);
+        QStringList paths;
+        for (const QString& name : names)
+            paths << QDir(folder).filePath(name);
+        answerer->chooseFiles(paths);
         answerer->clickButton(QMessageBox::Yes);
     }
 
@@ -159,10 +156,10 @@ private slots:
         const QStringList albumFiles{"album/cover.jpg", "album/2024/may/beach.jpg", "album/2024/may/notes.txt",
                                      "album/2025/snow.png"};
         for (int i = 0; i < albumFiles.size(); ++i)
-            QVERIFY(!writeLocal(local, albumFiles[i], 20000 + i * 7001, i + 1).isEmpty());
+            QVERIFY(!writeLocal(local, albumFiles[i], 20000 + i * 7001).isEmpty());
         QVERIFY(QDir(local.path()).mkpath("album/2025/empty"));
-        const QString first = writeLocal(local, "picked/first.jpg", 150000, 11);
-        const QString second = writeLocal(local, "picked/second name.bin", 3, 12);
+        const QString first = writeLocal(local, "picked/first.jpg", 150000);
+        const QString second = writeLocal(local, "picked/second name.bin", 3);
 
         answerer->enterText("carol");
         answerer->enterText("secret");
@@ -223,7 +220,7 @@ private slots:
         QVERIFY(startWritable(daemon));
         QTemporaryDir local;
         QTemporaryDir saveFolder;
-        const QString sent = writeLocal(local, "up.bin", 120000, 21);
+        const QString sent = writeLocal(local, "up.bin", 120000);
         QVERIFY(openModule(daemon, "incoming", saveFolder.path(), 100));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.bin"));
@@ -267,7 +264,7 @@ private slots:
         RsyncDaemon daemon;
         QVERIFY(startWritable(daemon));
         QTemporaryDir local;
-        const QString file = writeLocal(local, "note.txt", 500, 31);
+        const QString file = writeLocal(local, "note.txt", 500);
         const QStringList before = treeOf(daemon.modulePath("pub"));
         QVERIFY(browse(daemon, "pub"));
         MainWindow& w = *window;
@@ -310,8 +307,8 @@ private slots:
         RsyncDaemon daemon;
         QVERIFY(startWritable(daemon));
         QTemporaryDir local;
-        const QString mine = writeLocal(local, "mine.bin", 64000, 41);
-        const QString later = writeLocal(local, "later.bin", 900, 42);
+        const QString mine = writeLocal(local, "mine.bin", 64000);
+        const QString later = writeLocal(local, "later.bin", 900);
         answerer->enterText("carol");
         answerer->enterText("secret");
         QVERIFY(browse(daemon, "priv"));

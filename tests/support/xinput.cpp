@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -183,20 +182,23 @@ void DialogAnswerer::chooseFolder(const QString& path)
     });
 }
 
-void DialogAnswerer::chooseFiles(const QString& folder, const QStringList& names)
+void DialogAnswerer::chooseFiles(const QStringList& paths)
 {
-    QStringList paths;
-    for (const QString& name : names)
-        paths << QDir(folder).filePath(name);
-    const QString typed = '"' + paths.join(QStringLiteral("\" \"")) + '"';
-    queue([typed](QWidget* dialog) {
-        auto* name = qobject_cast<QFileDialog*>(dialog) ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                                                        : nullptr;
-        // The first keys typed into a new window of a later run may come without their Shift:
-        // what did not come out as typed is typed again, as a person corrects a typo.
-        const bool done = name && (retype(name, typed) || retype(name, typed));
-        // A chooser that did not take the names is closed: a test waits on its result, not on it.
-        key(done ? QStringLiteral("Return") : QStringLiteral("Escape"));
+    queue([paths](QWidget* dialog) {
+        auto name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Several names go quoted, as the chooser reads them. A typo (a key that came without
+        // its Shift) is typed again; a chooser that did not take them is closed, so that the
+        // test fails on its result rather than waiting on it.
+        const QString typed = '"' + paths.join(QStringLiteral("\" \"")) + '"';
+        if (!name || !(retype(name, typed) || retype(name, typed))) {
+            key(QStringLiteral("Escape"));
+            return;
+        }
+        // A first Return may only close the field's completion list.
+        const QPointer<QWidget> chooser = dialog;
+        for (int attempt = 0; attempt < 3 && chooser && chooser->isVisible(); ++attempt)
+            if (key(QStringLiteral("Return")))
+                testsupport::waitUntil([&] { return !chooser || !chooser->isVisible(); }, 2000);
     });
 }
 

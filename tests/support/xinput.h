@@ -69,9 +69,9 @@ public:
     void clickButton(QMessageBox::StandardButton button);
     void enterText(const QString& text);  // input dialog: its text or item, then Return
     void chooseFolder(const QString& path);
+    // A file chooser: these files (absolute paths) typed into its name field, chosen together.
+    void chooseFiles(const QStringList& paths);
     void pressEscape();
-    // A file chooser: the paths of the folder's files typed quoted ("/f/a" "/f/b"), then Return.
-    void chooseFiles(const QString& folder, const QStringList& names);
 
 private:
     void poll() override;
