@@ -222,6 +222,7 @@ private:
     void keepUnrestoredQueue(const QVector<QueueEntry>& entries);
     QueueEntry clickedEntry(const QString& path, const Connexion& source) const;
     QueueEntry rowEntry(int row) const;
+    static QString removalQuestion(const QueueEntry& entry, bool running);
     bool isTransferRow(int row) const;
     void removeQueueRow(const QPersistentModelIndex& row);
     bool prepareNext(const QPersistentModelIndex& row);

@@ -165,6 +165,16 @@ void MainWindow::on_actionDownload_triggered()
         on_treeWidget_itemClicked(item, true);
 }
 
+// The question of a click on a queue row, in the words of the entry's direction.
+QString MainWindow::removalQuestion(const QueueEntry& entry, bool running)
+{
+    if (entry.direction == TransferDirection::Upload)
+        return running ? tr("Do you want to stop uploading and delete this item from the queue?")
+                       : tr("Do you want to delete this item from the queue?");
+    return running ? tr("Do you want to stop downloading and delete this file from download queue ?")
+                   : tr("Do you want to delete this file from download queue ?");
+}
+
 void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
 {
     // Ctrl and Shift clicks choose entries; they ask nothing.
@@ -179,11 +189,8 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
     if (rowEntry(entry.row()).state == EntryState::Failed) {
         askAboutFailedEntry(entry);
     } else if (isTransferRow(entry.row())) {
-        QString question = tr("Do you want to stop downloading and delete this file from download queue ?");
-        if (rowEntry(entry.row()).direction == TransferDirection::Upload)
-            question = tr("Do you want to stop uploading and delete this item from the queue?");
-        const auto answer = QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No,
-                                                  QMessageBox::No);
+        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), true),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         const bool same = entry.isValid() && isTransferRow(entry.row()) && running == transfer.process;
         if (answer == QMessageBox::Yes && same) {
             if (transfer.process)
@@ -192,7 +199,7 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
                 removeQueueRow(entry);
         }
     } else {
-        const auto answer = QMessageBox::question(this, title, tr("Do you want to delete this file from download queue ?"),
+        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), false),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes && entry.isValid() && !(transfer.process && isTransferRow(entry.row())))
             removeQueueRow(entry);

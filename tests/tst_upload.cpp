@@ -9,9 +9,7 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
-#include <QMimeData>
 #include <QTcpSocket>
-#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -64,29 +62,6 @@ struct WritableRemote {
         return QStringLiteral("127.0.0.1:%1/in/%2").arg(daemon.port()).arg(folder);
     }
 };
-
-// A drop of local files on a point of the tree's viewport, sent through the toolkit.
-void dropFiles(MainWindow& w, const QStringList& files, const QPoint& place)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& file : files)
-        urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
-    QWidget* viewport = w.ui->treeWidget->viewport();
-    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
-QPoint rowPlace(MainWindow& w, QTreeWidgetItem* row)
-{
-    return w.ui->treeWidget->visualItemRect(row).center();
-}
 
 QPoint emptyPlace(MainWindow& w)
 {
@@ -183,7 +158,7 @@ private slots:
         if (!folder.isEmpty())
             QVERIFY(treeRow(w, folder + "/old.txt"));
         const QPoint place = row.isEmpty() ? emptyPlace(w) : rowPlace(w, treeRow(w, row));
-        dropFiles(w, {one, sub}, place);
+        QVERIFY(dropFiles(w, {one, sub}, place));
         const QString into = folder.isEmpty() ? QString() : folder + '/';
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
@@ -233,7 +208,7 @@ private slots:
         const QString fresh = remote.localFile("fresh.txt", "fresh\n");
         remote.answerer.clickButton(QMessageBox::StandardButton(answer));
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {top, fresh}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {top, fresh}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(remote.answerer.seen().first(),
@@ -250,7 +225,7 @@ private slots:
         const QString file = remote.localFile("nope.txt", "nope\n");
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::No);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         // Not retried, the entry stays in the queue as a failed one, and nothing runs.
         QVERIFY(waitUntil([&] {
@@ -260,6 +235,10 @@ private slots:
         QVERIFY2(remote.answerer.seen().last().contains("The server said: module is read only"),
                  qPrintable(remote.answerer.seen().last()));
         QVERIFY(!QFile::exists(remote.daemon.modulePath("pub") + "/nope.txt"));
+        remote.answerer.clickButton(QMessageBox::Cancel);
+        QVERIFY(clickQueueRow(w, 0));
+        QVERIFY2(remote.answerer.seen().last().contains("This upload failed:\n"), qPrintable(remote.answerer.seen().last()));
+        QCOMPARE(w.queuedEntries().size(), 1);
     }
 
     void membersModuleAsksLoginThenUploads()
@@ -278,7 +257,7 @@ private slots:
         remote.answerer.enterText("carol");
         remote.answerer.enterText("secret");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.arrived("mine.txt", "box")), QByteArray("for carol\n"));
@@ -305,7 +284,7 @@ private slots:
         QVERIFY2(remote.answerer.seen().last().contains("This module is a drop box"), qPrintable(remote.answerer.seen().last()));
         const QString file = remote.localFile("left.txt", "left here\n");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.arrived("left.txt", "dropbox")), QByteArray("left here\n"));
@@ -324,7 +303,7 @@ private slots:
         const QString file = remote.localFile("big.bin", content);
         QTreeWidgetItem* folder = treeRow(w, "d/old.txt")->parent();
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, rowPlace(w, folder));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, folder)));
         const QString partial = remote.arrived("d/big.bin");
         // rsync writes into a hidden temporary file while it sends.
         QVERIFY(waitUntil([&] {
@@ -342,7 +321,7 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(waitUntil([&] { return rowNames(w, treeRow(w, "d/old.txt")->parent()).contains("big.bin"); }));
-        dropFiles(w, {file}, rowPlace(w, treeRow(w, "d")));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, treeRow(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(partial), content);
@@ -419,9 +398,14 @@ private slots:
         w.connexion.bandwidthLimit = 200; // KB/s: the upload runs while the questions are asked
         w.connexion.bandwidthLimitUnit = 0;
         const QString file = remote.localFile("slow.bin", slowContent());
+        const QString behind = remote.localFile("behind.txt", "behind\n");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file, behind}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return w.transfer.process && w.transfer.progress.currentBytes > 0; }, 30000));
+        remote.answerer.clickButton(QMessageBox::Yes);
+        QVERIFY(clickQueueRow(w, 1));
+        QCOMPARE(remote.answerer.seen().last(), messageBox("Do you want to delete this item from the queue?"));
+        QCOMPARE(w.ui->listDownload->count(), 1);
 
         remote.answerer.clickButton(QMessageBox::No);
         w.ui->actionExit->trigger();
@@ -559,7 +543,7 @@ private slots:
         const QString file = remote.localFile(name, "exact\n");
         QVERIFY(!file.isEmpty());
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, rowPlace(w, treeRow(w, "d")));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, treeRow(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QStringList names{name, "old.txt"};

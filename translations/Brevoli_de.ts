@@ -849,6 +849,19 @@ Nein: weiter hochladen.</translation>
         <source>Do you want to stop uploading and delete this item from the queue?</source>
         <translation>Möchten Sie den Upload abbrechen und diesen Eintrag aus der Warteschlange entfernen?</translation>
     </message>
+    <message>
+        <source>This upload failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the upload failed</extracomment>
+        <translation>Dieser Upload ist fehlgeschlagen:
+%1
+Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der Warteschlange, Abbrechen lässt ihn, wie er ist.</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this item from the queue?</source>
+        <translation>Möchten Sie diesen Eintrag aus der Warteschlange entfernen?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -849,6 +849,19 @@ Non&#xa0;: continuer l’envoi.</translation>
         <source>Do you want to stop uploading and delete this item from the queue?</source>
         <translation>Voulez-vous arrêter l’envoi et retirer cet élément de la file&#x202f;?</translation>
     </message>
+    <message>
+        <source>This upload failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the upload failed</extracomment>
+        <translation>Cet envoi a échoué&#xa0;:
+%1
+Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le laisse tel quel.</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this item from the queue?</source>
+        <translation>Voulez-vous retirer cet élément de la file&#x202f;?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -17,6 +17,7 @@
 #include "xinput.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
 #include <QtTest>
@@ -143,9 +144,7 @@ protected:
     // the save folder answers the question of the first click on a row.
     bool openModule(const RsyncDaemon& daemon, const QString& module, const QString& saveFolder, int limit = 0)
     {
-        MainWindow& w = start();
-        if ((limit > 0 && !limitBandwidth(w, limit)) || !typeServer(w, localhost(), daemon.port())
-            || !modulesShown(w, {module}) || !clickModule(w, module))
+        if (!browseModule(daemon, module, limit))
             return false;
         answerer->chooseFolder(saveFolder);
         return true;
@@ -280,15 +279,7 @@ protected:
     // A daemon's file of bytes that do not repeat, so that what rsync sends shows what was missing.
     static QString writeUnrepeatedFile(RsyncDaemon& daemon, const QString& path, int size)
     {
-        QByteArray bytes(size, '\0');
-        quint32 state = 2463534242u;
-        for (char& byte : bytes) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            byte = char(state & 0xff);
-        }
-        return daemon.writeFile("pub", path, bytes);
+        return daemon.writeFile("pub", path, unrepeatedBytes(size));
     }
 
     // Picks an entry of the queue's own menu, opened by a right click on its first row.
@@ -341,6 +332,44 @@ protected:
         return xinput::retype(w.ui->portEdit, QString::number(port)) && xinput::key("Return")
             && waitUntil([&] { return w.connexion.port == port && !QApplication::overrideCursor(); })
             && modulesShown(w, {"pub"}) && clickModule(w, "pub");
+    }
+
+    // A fresh window on the daemon's module, its transfers slowed to the limit given (none at 0).
+    bool browseModule(const RsyncDaemon& daemon, const QString& module, int limit = 0)
+    {
+        MainWindow& w = start();
+        return (limit == 0 || limitBandwidth(w, limit)) && typeServer(w, localhost(), daemon.port())
+            && modulesShown(w, {module}) && clickModule(w, module);
+    }
+
+    // Bytes that do not repeat, so that what rsync sends of them shows what was missing.
+    static QByteArray unrepeatedBytes(int size)
+    {
+        QByteArray bytes(size, '\0');
+        quint32 state = 2463534242u;
+        for (char& byte : bytes) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = char(state & 0xff);
+        }
+        return bytes;
+    }
+
+    // Whether the tray shows that message now. Where the desktop has no notification
+    // service, the toolkit draws it by the icon in a balloon of labels.
+    static bool trayMessageShown(const QString& message)
+    {
+        return waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (!widget->inherits("QBalloonTip") || !widget->isVisible())
+                    continue;
+                for (const QLabel* label : widget->findChildren<QLabel*>())
+                    if (label->text() == message)
+                        return true;
+            }
+            return false;
+        });
     }
 
     std::unique_ptr<QTimer> menuPicker;
