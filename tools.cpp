@@ -1344,12 +1344,21 @@ bool parseProgressPiece(std::string_view piece, ProgressPiece* update)
     return true;
 }
 
+// The first line end or carriage return from `from` on, or npos. (find_first_of looks each
+// character up in its set, which cost more than reading the pieces.)
+static size_t pieceEnd(std::string_view text, size_t from)
+{
+    for (size_t at = from; at < text.size(); ++at)
+        if (text[at] == '\n' || text[at] == '\r')
+            return at;
+    return std::string_view::npos;
+}
+
 void readTransferOutput(QByteArray* pending, TransferProgress* progress)
 {
     const std::string_view text(pending->constData(), size_t(pending->size()));
     size_t start = 0;
-    for (size_t end = text.find_first_of("\r\n"); end != std::string_view::npos;
-         end = text.find_first_of("\r\n", start)) {
+    for (size_t end = pieceEnd(text, 0); end != std::string_view::npos; end = pieceEnd(text, start)) {
         readTransferPiece(text.substr(start, end - start), progress);
         progress->afterCarriageReturn = text[end] == '\r';
         start = end + 1;
