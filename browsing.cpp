@@ -633,14 +633,19 @@ void MainWindow::preparePopulateTree()
 void MainWindow::populateTree()
 {
     ui->treeWidget->clear();
+    listedRoot.clear();
     if (connexion.server.isEmpty() || connexion.port < 1 || connexion.port > 65535)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     connexion.ipversion = validateServer(connexion.server);
     if (connexion.ipversion != 0) {
         const QString path = connexion.service + '/';
+        const Destination destination(connexion);
+        bool listed = false;
         while (rescan)
-            scanDir(&connexion, nullptr, path);
+            listed = scanDir(&connexion, nullptr, path);
+        if (listed && Destination(connexion) == destination)
+            listedRoot = daemonModule(connexion.server, connexion.port, connexion.service);
     }
     QApplication::restoreOverrideCursor();
 }

@@ -14,7 +14,7 @@
 // Where a refused option holds: one module of one daemon.
 static QString daemonModule(const QueueEntry& entry)
 {
-    return entry.server + ':' + QString::number(entry.port) + '/' + entry.service;
+    return daemonModule(entry.server, entry.port, entry.service);
 }
 
 void Transfer::clear()

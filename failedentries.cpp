@@ -26,11 +26,15 @@ void MainWindow::markFailed(const QPersistentModelIndex& row, QueueEntry entry, 
 
 void MainWindow::askAboutFailedEntry(const QPersistentModelIndex& row)
 {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
-                    //: %1 is why the download failed
-                    tr("This download failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
-                       "queue, Cancel leaves it as it is.")
-                        .arg(rowEntry(row.row()).failure),
+    const QueueEntry entry = rowEntry(row.row());
+    //: %1 is why the download failed
+    QString question = tr("This download failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
+                          "queue, Cancel leaves it as it is.");
+    if (entry.direction == TransferDirection::Upload)
+        //: %1 is why the upload failed
+        question = tr("This upload failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
+                      "queue, Cancel leaves it as it is.");
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), question.arg(entry.failure),
                     QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Discard)->setText(tr("Remove"));
     box.setDefaultButton(QMessageBox::Cancel);

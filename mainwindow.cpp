@@ -270,7 +270,7 @@ void MainWindow::init()
         deleteDownloadList();
     else
         // Kept in the store behind whatever this run queues, as the question says.
-        unrestoredQueue = storedQueue();
+        keepUnrestoredQueue(storedQueue());
 }
 
 // ------------------------------------------------------ settings and layout
@@ -446,6 +446,36 @@ void MainWindow::on_actionExit_triggered()
     quitApp();
 }
 
+// The quit question, in the words of the running transfer's direction.
+QString MainWindow::quitQuestion(bool autosave) const
+{
+    const bool uploading = transfer.process && transfer.entry.direction == TransferDirection::Upload;
+    if (autosave && uploading)
+        //: “Yes” and “No” are the names of the box's buttons
+        return tr("Quit Brevoli?\n\n"
+                  "Yes: stop uploading and quit. The queue is kept and offered again at the next start.\n"
+                  "No: go on uploading.");
+    if (autosave)
+        //: “Yes” and “No” are the names of the box's buttons
+        return tr("Quit Brevoli?\n\n"
+                  "Yes: stop downloading and quit. The download queue is kept and offered again at the next "
+                  "start.\n"
+                  "No: go on downloading.");
+    if (uploading)
+        //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
+        //: are the names of the box's buttons
+        return tr("Quit Brevoli?\n\n"
+                  "Yes: stop uploading and quit, without saving the queue.\n"
+                  "Save: save the queue for the next start, stop uploading and quit.\n"
+                  "No: go on uploading.");
+    //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
+    //: are the names of the box's buttons
+    return tr("Quit Brevoli?\n\n"
+              "Yes: stop downloading and quit, without saving the download queue.\n"
+              "Save: save the download queue for the next start, stop downloading and quit.\n"
+              "No: go on downloading.");
+}
+
 void MainWindow::quitApp()
 {
     saveSettings();
@@ -455,22 +485,10 @@ void MainWindow::quitApp()
     }
     const bool autosave = config.autosaveCheckbox->checkState() == Qt::Checked;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    //: “Yes” and “No” are the names of the box's buttons
-    QString text = tr("Quit Brevoli?\n\n"
-                      "Yes: stop downloading and quit. The download queue is kept and offered again at the next "
-                      "start.\n"
-                      "No: go on downloading.");
-    if (!autosave) {
-        //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
-        //: are the names of the box's buttons
-        text = tr("Quit Brevoli?\n\n"
-                  "Yes: stop downloading and quit, without saving the download queue.\n"
-                  "Save: save the download queue for the next start, stop downloading and quit.\n"
-                  "No: go on downloading.");
+    if (!autosave)
         buttons |= QMessageBox::Save;
-    }
-    const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), text, buttons,
-                                              QMessageBox::No);
+    const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), quitQuestion(autosave),
+                                              buttons, QMessageBox::No);
     if (answer == QMessageBox::No) {
         // Nothing of the quit remains.
         exiting = false;

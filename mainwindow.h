@@ -208,6 +208,7 @@ private slots:
 
 private:
     QString aboutText() const;
+    QString quitQuestion(bool autosave) const;
     void connectSignals();
     void restoreLastServer();
     void setupKeyboard();
@@ -219,9 +220,12 @@ private:
     void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
     bool isQueued(const QueueEntry& wanted) const;
+    void queueWithLogin(const QueueEntry& entry, const QString& password);
     QVector<QueueEntry> storedQueue();
+    void keepUnrestoredQueue(const QVector<QueueEntry>& entries);
     QueueEntry clickedEntry(const QString& path, const Connexion& source) const;
     QueueEntry rowEntry(int row) const;
+    static QString removalQuestion(const QueueEntry& entry, bool running);
     bool isTransferRow(int row) const;
     void removeQueueRow(const QPersistentModelIndex& row);
     bool prepareNext(const QPersistentModelIndex& row);
@@ -297,8 +301,13 @@ private:
     void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();
     bool invalidServerReported = false;
+    // The daemon's module whose root the tree lists ("server:port/module"): its last
+    // listing worked, even with no rows. Empty when it failed.
+    QString listedRoot;
     // A stored queue whose restore was refused: kept in the store after this run's entries.
     QVector<QueueEntry> unrestoredQueue;
+    // That queue was stored paused: it stays so.
+    bool unrestoredPaused = false;
     // Preserving options that a daemon's module refuses, by server, port and module: its
     // transfers run without them.
     QHash<QString, QStringList> refusedOptions;

@@ -73,6 +73,17 @@ void MainWindow::addToQueue(const QueueEntry& entry)
     ui->listDownload->addItem(new QueueItem(entry));
 }
 
+// Queued with the login it was listed with, which an idle queue starts it with.
+void MainWindow::queueWithLogin(const QueueEntry& entry, const QString& password)
+{
+    addToQueue(entry);
+    if (!headStarted()) {
+        transfer.entry = entry;
+        transfer.password = password;
+    }
+    startNextIfIdle();
+}
+
 void MainWindow::removeQueueRow(const QPersistentModelIndex& row)
 {
     if (row.isValid())
@@ -139,13 +150,8 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
         if (isQueued(entry)) {
             warning(tr("File is already downloading"));
         } else {
-            addToQueue(entry);
-            if (!headStarted()) {
-                // The login that listed the row, typed or not, goes with it.
-                transfer.entry = entry;
-                transfer.password = source.password;
-            }
-            startNextIfIdle();
+            // The login that listed the row, typed or not, goes with it.
+            queueWithLogin(entry, source.password);
             autosaveQueue();
         }
     }
@@ -157,6 +163,16 @@ void MainWindow::on_actionDownload_triggered()
     QTreeWidgetItem* item = ui->treeWidget->currentItem();
     if (item)
         on_treeWidget_itemClicked(item, true);
+}
+
+// The question of a click on a queue row, in the words of the entry's direction.
+QString MainWindow::removalQuestion(const QueueEntry& entry, bool running)
+{
+    if (entry.direction == TransferDirection::Upload)
+        return running ? tr("Do you want to stop uploading and delete this item from the queue?")
+                       : tr("Do you want to delete this item from the queue?");
+    return running ? tr("Do you want to stop downloading and delete this file from download queue ?")
+                   : tr("Do you want to delete this file from download queue ?");
 }
 
 void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
@@ -173,9 +189,8 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
     if (rowEntry(entry.row()).state == EntryState::Failed) {
         askAboutFailedEntry(entry);
     } else if (isTransferRow(entry.row())) {
-        const auto answer = QMessageBox::question(
-            this, title, tr("Do you want to stop downloading and delete this file from download queue ?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), true),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         const bool same = entry.isValid() && isTransferRow(entry.row()) && running == transfer.process;
         if (answer == QMessageBox::Yes && same) {
             if (transfer.process)
@@ -184,7 +199,7 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
                 removeQueueRow(entry);
         }
     } else {
-        const auto answer = QMessageBox::question(this, title, tr("Do you want to delete this file from download queue ?"),
+        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), false),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes && entry.isValid() && !(transfer.process && isTransferRow(entry.row())))
             removeQueueRow(entry);
@@ -300,7 +315,7 @@ void MainWindow::saveDownloadList()
 {
     TRACE("saveDownloadList() => Saving download list");
     writeQueue(settings, queuedEntries() + unrestoredQueue);
-    writeQueuePaused(settings, queuePaused);
+    writeQueuePaused(settings, queuePaused || unrestoredPaused);
     settings.sync();
 }
 
@@ -312,6 +327,13 @@ QVector<QueueEntry> MainWindow::storedQueue()
         if (entry.port == 0)
             entry.port = serverPort(entry.server);
     return entries;
+}
+
+// A stored queue not restored now, kept for the next start as it was stored, paused or not.
+void MainWindow::keepUnrestoredQueue(const QVector<QueueEntry>& entries)
+{
+    unrestoredQueue = entries;
+    unrestoredPaused = readQueuePaused(settings);
 }
 
 void MainWindow::loadDownloadList()
@@ -330,7 +352,7 @@ void MainWindow::loadDownloadList()
     if (firstDownload != entries.end() && storedSaveFolder(first.server, first.service).isEmpty()
         && chooseSaveFolder(first.server, first.service).isEmpty()) {
         // Kept in the store behind whatever this run queues, for the next start.
-        unrestoredQueue = entries;
+        keepUnrestoredQueue(entries);
         //: %1 is the server and module of the interrupted downloads
         warning(tr("No save folder was chosen for %1, so the interrupted downloads were not restored. They will "
                    "be offered again at the next start.")

@@ -227,7 +227,7 @@ QString MainWindow::queueLeftText() const
     if (count == 0)
         return queuePaused ? tr("Queue paused") : QString();
     // Of the running entry, the part rsync reported as done is no longer left.
-    const qint64 headSize = rowEntry(0).size;
+    const qint64 headSize = transfer.row.isValid() ? rowEntry(transfer.row.row()).size : 0;
     const qint64 headDone = transfer.process && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
     const QueueLeft left = queueLeft(queuedEntries(), headDone);
     //: %1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”

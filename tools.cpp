@@ -743,6 +743,11 @@ static QString serverText(const QueueEntry& entry)
     return host + ':' + QString::number(entry.port);
 }
 
+QString daemonModule(const QString& server, uint port, const QString& service)
+{
+    return server + ':' + QString::number(port) + '/' + service;
+}
+
 QString uploadTargetText(const QueueEntry& entry)
 {
     QString target = entry.path;
@@ -850,15 +855,17 @@ QVector<int> movedRows(int count, QVector<int> selected, QueueMove move, int fir
 QueueLeft queueLeft(const QVector<QueueEntry>& entries, qint64 headDoneBytes)
 {
     QueueLeft left;
-    left.entries = entries.size();
     for (const QueueEntry& entry : entries) {
+        // A failed entry is not fetched until it is retried.
+        if (entry.state == EntryState::Failed)
+            continue;
+        const bool head = left.entries == 0;
+        ++left.entries;
         if (entry.size < 0)
             ++left.unknownSizes;
         else
-            left.bytes += entry.size;
+            left.bytes += entry.size - (head ? qBound<qint64>(0, headDoneBytes, entry.size) : 0);
     }
-    if (!entries.isEmpty() && entries.first().size >= 0)
-        left.bytes -= qBound<qint64>(0, headDoneBytes, entries.first().size);
     return left;
 }
 

@@ -210,6 +210,7 @@ enum class QueueMove { ToTop, Up, Down, ToBottom };
 // their order among themselves.
 QVector<int> movedRows(int count, QVector<int> selected, QueueMove move, int firstMovable);
 // What is left: entries, the bytes of those whose size is known, and the time at a speed.
+// Failed entries are not; the head, whose done bytes are taken off, is the first of the others.
 struct QueueLeft {
     int entries = 0;
     qint64 bytes = 0;
@@ -217,6 +218,7 @@ struct QueueLeft {
 };
 QueueLeft queueLeft(const QVector<QueueEntry>& entries, qint64 headDoneBytes);
 // rsync's speed text ("1.23MB/s", "512.00kB/s") in bytes per second; 0 when it is no speed.
+// rsync's k, M and G are steps of 1024: a copy at --bwlimit=500 shows about "500.00kB/s".
 double speedBytesPerSecond(const QString& speed);
 
 // --- the end of a transfer -------------------------------------------------------
@@ -305,6 +307,8 @@ QStringList transferArguments(const TransferRequest& request);
 // A local name as rsync's argument: never read as an option nor as a remote address, a
 // folder sent as itself (not its content).
 QString literalLocalName(const QString& name);
+// "server:port/module": one module of one daemon, as a key.
+QString daemonModule(const QString& server, uint port, const QString& service);
 // "server/module/target/", as the upload question and the queue row show an upload's target.
 QString uploadTargetText(const QueueEntry& entry);
 

@@ -191,12 +191,7 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
         const QueueEntry entry = uploadEntry(source, folder);
         if (isQueued(entry))
             continue;
-        addToQueue(entry);
-        if (!headStarted()) {
-            transfer.entry = entry;
-            transfer.password = connexion.password;
-        }
-        startNextIfIdle();
+        queueWithLogin(entry, connexion.password);
     }
     autosaveQueue();
 }
@@ -207,10 +202,10 @@ void MainWindow::refreshUploadTarget(const QueueEntry& entry)
     if (entry.direction != TransferDirection::Upload || entry.server != connexion.server
         || entry.port != connexion.port || entry.service != connexion.service)
         return;
-    // A root without rows was not listed (a write-only drop box, a refused login): it is
-    // not listed again after each upload.
+    // A root whose listing failed (a write-only drop box, a refused login) is not listed
+    // again after each upload; an empty one that was listed is.
     if (entry.path.isEmpty()) {
-        if (ui->treeWidget->topLevelItemCount() > 0) {
+        if (listedRoot == daemonModule(entry.server, entry.port, entry.service)) {
             rescan = true;
             populateTree();
         }

@@ -1167,6 +1167,44 @@ private slots:
         }
     }
 
+    // A queue stored paused and not restored now is kept for the next start, still paused,
+    // when this run saves its own queue.
+    void unrestoredPausedQueueStaysPaused_data()
+    {
+        QTest::addColumn<bool>("refused"); // else restored, but no save folder is chosen
+        QTest::newRow("restore refused") << true;
+        QTest::newRow("no save folder chosen") << false;
+    }
+    void unrestoredPausedQueueStaysPaused()
+    {
+        QFETCH(bool, refused);
+        const QStringList entries{queueEntry("readme.txt")};
+        QueueEntry stored;
+        QVERIFY(parseQueueEntry(entries.first(), &stored));
+        {
+            QSettings settings;
+            writeQueue(settings, {stored});
+            writeQueuePaused(settings, true);
+        }
+        DialogAnswerer answerer;
+        if (refused) {
+            answerer.clickButton(QMessageBox::No);
+        } else {
+            answerer.clickButton(QMessageBox::Yes);
+            answerer.cancel();
+            answerer.clickButton(QMessageBox::Ok);
+        }
+        Window w;
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(w.ui->listDownload->count(), 0);
+        w.saveDownloadList();
+
+        QSettings settings;
+        QVERIFY(readQueuePaused(settings));
+        QCOMPARE(windowdriver::storedQueue(), entries);
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
     void deleteKeepsVisibleQueue()
     {
         DialogAnswerer answerer;

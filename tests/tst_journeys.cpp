@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "digoutput.h"
+#include "journey.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "testsupport.h"
@@ -34,338 +35,14 @@ using namespace windowdriver;
 // What a person does from a fresh start, through the real window on an X server of the test's
 // own, with a tray, a real daemon and a real keychain. Input goes through the X server; the
 // results are read from the files, the daemon's log, the stored settings and the open windows.
-class JourneysTest : public QObject
+class JourneysTest : public Journey
 {
     Q_OBJECT
-    xinput::SystemTray tray;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<xinput::DialogAnswerer> answerer;
-    std::unique_ptr<TraceCapture> trace;
-
-    // Ends the run as main() does once its event loop has ended.
-    void stop()
-    {
-        window.reset();
-        clearQuitRequest();
-    }
-
-    // Starts Brevoli as main() does: the questions of its start come before the window shows.
-    // Unsized, the window keeps the size Brevoli gave it.
-    MainWindow& start(bool sized = true)
-    {
-        stop();
-        window.reset(new MainWindow);
-        window->move(0, 40);
-        if (sized)
-            window->resize(1200, 720);
-        window->show();
-        xinput::focus(window.get());
-        return *window;
-    }
-
-    // Quits through the window's own actions and checks that the run ended.
-    bool runEndsWhile(const std::function<void()>& action, int timeoutMs = 30000)
-    {
-        const int stillRunning = 42;
-        QTimer::singleShot(0, action);
-        // The bound dies with this call: left armed, it would end a later journey's dialog.
-        QTimer bound;
-        bound.setSingleShot(true);
-        connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(stillRunning); });
-        bound.start(timeoutMs);
-        const bool ended = QCoreApplication::exec() != stillRunning;
-        clearQuitRequest();
-        return ended;
-    }
-
-    bool exitFromToolbar(MainWindow& w)
-    {
-        return runEndsWhile([&] { xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionExit)); });
-    }
-
-    static bool typeServer(MainWindow& w, const QString& server, quint16 port)
-    {
-        return xinput::retype(w.ui->portEdit, QString::number(port))
-            && xinput::retype(w.ui->khistorycombobox, server);
-    }
-
-    static bool modulesShown(MainWindow& w, const QStringList& modules)
-    {
-        return waitUntil([&] {
-            const QStringList shown = moduleNames(w);
-            return std::all_of(modules.begin(), modules.end(), [&](const QString& m) { return shown.contains(m); });
-        });
-    }
-
-    static bool clickModule(MainWindow& w, const QString& module)
-    {
-        const int row = moduleNames(w).indexOf(module);
-        QListWidgetItem* item = row < 0 ? nullptr : w.ui->listWidget->item(row);
-        return item
-            && clickUntil(w.ui->listWidget->viewport(), w.ui->listWidget->visualItemRect(item),
-                          [&] { return w.ui->listWidget->currentItem() == item; });
-    }
-
-    // The first click after a popup (the login questions) may only end the popup's grab:
-    // a click that did not reach the view is made again.
-    static bool clickUntil(QWidget* widget, const QRect& area, const std::function<bool()>& reached)
-    {
-        for (int attempt = 0; attempt < 2; ++attempt)
-            if (xinput::click(widget, area) && waitUntil(reached, 1500))
-                return true;
-        return false;
-    }
-
-    // Clicks the row of that name (in the folder given, else at the top) once it is listed.
-    static QTreeWidgetItem* clickRow(MainWindow& w, const QString& name, QTreeWidgetItem* folder = nullptr)
-    {
-        QTreeWidgetItem* row = nullptr;
-        // A listing still running (a login being stored) holds the busy cursor.
-        if (!waitUntil([&] { return (row = rowNamed(w, name, folder)) != nullptr && !QApplication::overrideCursor(); }))
-            return nullptr;
-        if (!w.isActiveWindow())
-            xinput::focus(&w);
-        w.ui->treeWidget->scrollToItem(row);
-        const QRect place = w.ui->treeWidget->visualItemRect(row);
-        const QRect nameCell(place.left() + 40, place.top(), 60, place.height());
-        return clickUntil(w.ui->treeWidget->viewport(), nameCell, [&] { return w.ui->treeWidget->currentItem() == row; })
-            ? row
-            : nullptr;
-    }
-
-    // Sets the bandwidth limit in the settings dialog, as a user slows a transfer down.
-    bool limitBandwidth(MainWindow& w, int kilobytesPerSecond)
-    {
-        answerer->queue([&w, kilobytesPerSecond](QWidget*) {
-            xinput::retype(w.config.spinBox, QString::number(kilobytesPerSecond));
-            xinput::click(w.config.buttonBox->button(QDialogButtonBox::Ok));
-        });
-        return xinput::click(w.ui->toolBar->widgetForAction(w.ui->action_Settings))
-            && waitUntil([&] { return answerer->pending() == 0 && !w.Configuration.isVisible(); })
-            && w.connexion.bandwidthLimit == kilobytesPerSecond;
-    }
-
-    int transfersStarted() const
-    {
-        int count = 0;
-        for (const QString& line : trace->lines())
-            count += line.contains(QLatin1String("download() => launch")) ? 1 : 0;
-        return count;
-    }
-
-    // Every transfer went to the daemon's port, never to port 0.
-    bool transfersWentTo(quint16 port) const
-    {
-        bool any = false;
-        for (const QString& line : trace->lines()) {
-            if (!line.contains(QLatin1String("rsync ")) || !line.contains(QLatin1String(" -aXP ")))
-                continue;
-            any = true;
-            if (!line.contains(QStringLiteral("--port ") + QString::number(port) + ' '))
-                return false;
-        }
-        return any;
-    }
-
-    bool noWindowLeftOpen() const
-    {
-        return !openModalDialog() && answerer->unexpected().isEmpty();
-    }
-
-    // Selects a folder of the tree by a click and queues it whole with the tree's Download key.
-    bool queueFolderWhole(MainWindow& w, const QString& folder)
-    {
-        return clickRow(w, folder) && xinput::key("ctrl+d");
-    }
-
-    // What the window showed of a transfer each time it drew its progress.
-    struct ProgressSeen {
-        QList<int> percents;
-        QStringList texts;
-        QStringList toolTips;
-    };
-    void recordProgress(MainWindow& w, ProgressSeen* seen)
-    {
-        connect(&w, &MainWindow::progressSignal, &w, [seen](int percent) { seen->percents << percent; });
-        connect(&w, &MainWindow::fileName, &w, [seen, &w](const QString& text) {
-            seen->texts << text;
-            seen->toolTips << w.trayIcon->toolTip();
-        });
-    }
-
-    // The next menu that pops up gets its entry of that text clicked through the X server.
-    // A menu runs a loop of its own: only a timer can act in it.
-    void pickFromNextMenu(const QString& entry)
-    {
-        menuPicker.reset(new QTimer);
-        menuPicker->setInterval(50);
-        connect(menuPicker.get(), &QTimer::timeout, [this, entry] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text() == entry && action->isEnabled()) {
-                    menuPicker->stop();
-                    xinput::click(menu, menu->actionGeometry(action));
-                }
-        });
-        menuPicker->start();
-    }
-
-    // A right click on a module row.
-    static bool rightClickModule(MainWindow& w, const QString& module)
-    {
-        const int row = moduleNames(w).indexOf(module);
-        return row >= 0 && xinput::click(w.ui->listWidget->viewport(),
-                                         w.ui->listWidget->visualItemRect(w.ui->listWidget->item(row)), 3);
-    }
-
-    bool triggerHiddenModule(MainWindow& w)
-    {
-        return xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionHiddenService))
-            && waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && !QApplication::overrideCursor(); });
-    }
-
-    // The daemon's refusals of a password of carol's.
-    static int carolRefusals(const RsyncDaemon& daemon)
-    {
-        return daemon.logText().count(QStringLiteral("for carol: password mismatch"));
-    }
-
-    static QString storedCarolPassword(bool* found)
-    {
-        return getPassword(keychainKey(QStringLiteral("carol"), localhost(), QStringLiteral("priv")), found);
-    }
-
-    // A click on a queue row with Ctrl held, as a person adds it to the selection.
-    static bool ctrlClickQueueRow(MainWindow& w, int row)
-    {
-        QListWidgetItem* item = w.ui->listDownload->item(row);
-        if (!item || !xinput::xdotool({"keydown", "ctrl"}))
-            return false;
-        const bool clicked = xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(item))
-            && waitUntil([&] { return item->isSelected(); }, 3000);
-        return xinput::xdotool({"keyup", "ctrl"}) && clicked;
-    }
-
-    // Selects the queue rows of these names with Ctrl-clicks, nothing else.
-    static bool selectQueueRows(MainWindow& w, const QStringList& names)
-    {
-        w.ui->listDownload->clearSelection();
-        for (const QString& name : names) {
-            const int row = queueTexts(w).indexOf(queueEntry(name, "pub", w.transfer.entry.port));
-            if (row < 0 || !ctrlClickQueueRow(w, row))
-                return false;
-        }
-        return w.ui->listDownload->selectedItems().size() == names.size();
-    }
-
-    // The paths of the module the daemon was asked for, in the order it was asked.
-    static QStringList requestedPaths(const RsyncDaemon& daemon)
-    {
-        QStringList paths;
-        static const QRegularExpression request(QStringLiteral("rsync on pub/(\\S+) from "));
-        auto found = request.globalMatch(daemon.logText());
-        while (found.hasNext())
-            paths << found.next().captured(1);
-        return paths;
-    }
-
-    // A daemon's file of bytes that do not repeat, so that what rsync sends shows what was missing.
-    static QString writeUnrepeatedFile(RsyncDaemon& daemon, const QString& path, int size)
-    {
-        QByteArray bytes(size, '\0');
-        quint32 state = 2463534242u;
-        for (char& byte : bytes) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            byte = char(state & 0xff);
-        }
-        return daemon.writeFile("pub", path, bytes);
-    }
-
-    // Picks an entry of the queue's own menu, opened by a right click on its first row.
-    bool pickFromQueueMenu(MainWindow& w, const QString& entry)
-    {
-        pickFromNextMenu(entry);
-        QListWidget* queue = w.ui->listDownload;
-        return queue->count() > 0 && xinput::click(queue->viewport(), queue->visualItemRect(queue->item(0)), 3)
-            && waitUntil([&] { return !menuPicker->isActive() && !QApplication::activePopupWidget(); });
-    }
-
-    // The bytes the daemon sent for each transfer, from its log.
-    static QList<qint64> bytesSent(const RsyncDaemon& daemon)
-    {
-        QList<qint64> sent;
-        static const QRegularExpression total(QStringLiteral("sent (\\d+) bytes"));
-        auto found = total.globalMatch(daemon.logText());
-        while (found.hasNext())
-            sent << found.next().captured(1).toLongLong();
-        return sent;
-    }
-
-    // Starts a window on the daemon's module and queues a large file, slowed so that it is
-    // caught running; true once its transfer has written part of it.
-    bool largeFileRunning(RsyncDaemon& daemon, const QString& saveFolder, const QStringList& behind = {})
-    {
-        MainWindow& w = start();
-        if (!limitBandwidth(w, 60) || !typeServer(w, localhost(), daemon.port()) || !modulesShown(w, {"pub"})
-            || !clickModule(w, "pub"))
-            return false;
-        answerer->chooseFolder(saveFolder);
-        if (!clickRow(w, "large.bin"))
-            return false;
-        for (const QString& name : behind)
-            if (!clickRow(w, name))
-                return false;
-        return waitUntil([&] { return w.transfer.process && w.ui->progressBar->value() >= 25; }, 60000);
-    }
-
-    // Drags a queue row by the mouse onto the upper part of another.
-    static bool dragQueueRow(MainWindow& w, int from, int onto)
-    {
-        QListWidget* queue = w.ui->listDownload;
-        const QPoint start = queue->viewport()->mapToGlobal(queue->visualItemRect(queue->item(from)).center());
-        const QRect target = queue->visualItemRect(queue->item(onto));
-        return xinput::drag(start, queue->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 2)));
-    }
-
-    // Turns the port field to another daemon of the same host and lists its module "pub".
-    static bool listPubOn(MainWindow& w, quint16 port)
-    {
-        return xinput::retype(w.ui->portEdit, QString::number(port)) && xinput::key("Return")
-            && waitUntil([&] { return w.connexion.port == port && !QApplication::overrideCursor(); })
-            && modulesShown(w, {"pub"}) && clickModule(w, "pub");
-    }
-
-    std::unique_ptr<QTimer> menuPicker;
 
 private slots:
-    void initTestCase()
-    {
-        nameApplication();
-        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
-        QVERIFY(tray.setPresent(true));
-    }
-    void init()
-    {
-        clearSettings();
-        answerer.reset(new xinput::DialogAnswerer);
-        trace.reset(new TraceCapture);
-    }
-    void cleanup()
-    {
-        // A failed journey shows the end of what the program traced.
-        if (QTest::currentTestFailed() && trace)
-            for (const QString& line : trace->lines().mid(qMax(0, trace->lines().size() - 60)))
-                std::fprintf(stderr, "trace: %s\n", qPrintable(line.left(240)));
-        window.reset();
-        answerer.reset();
-        trace.reset();
-        menuPicker.reset();
-        clearQuitRequest();
-    }
+    void initTestCase() { QVERIFY(beginRun()); }
+    void init() { beginJourney(); }
+    void cleanup() { endJourney(); }
 
     void firstStartQueuesBehindSlowTransfer()
     {
@@ -426,12 +103,8 @@ private slots:
             daemon.writeFile("pub", file, file.toUtf8() + " content\n");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
-        MainWindow& w = start();
-        QVERIFY(limitBandwidth(w, 40));
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
-        QVERIFY(modulesShown(w, {"pub"}));
-        QVERIFY(clickModule(w, "pub"));
-        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(openModule(daemon, "pub", saveFolder.path(), 40));
+        MainWindow& w = *window;
         QVERIFY(clickRow(w, "slow.iso"));
         QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
         for (const QString& file : files)
@@ -577,12 +250,8 @@ private slots:
             writeUnrepeatedFile(daemon, file.first, file.second);
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
-        MainWindow& w = start();
-        QVERIFY(limitBandwidth(w, 40));
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
-        QVERIFY(modulesShown(w, {"pub"}));
-        QVERIFY(clickModule(w, "pub"));
-        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(openModule(daemon, "pub", saveFolder.path(), 40));
+        MainWindow& w = *window;
         for (const auto& file : files)
             QVERIFY(clickRow(w, file.first));
         QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3; }));
@@ -758,12 +427,8 @@ private slots:
         daemon.writeFile("pub", "small.txt", "small\n");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
-        MainWindow& w = start();
-        QVERIFY(limitBandwidth(w, 50));
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
-        QVERIFY(modulesShown(w, {"pub"}));
-        QVERIFY(clickModule(w, "pub"));
-        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(openModule(daemon, "pub", saveFolder.path(), 50));
+        MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.iso"));
         QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
         QVERIFY(clickRow(w, "small.txt"));
@@ -980,11 +645,8 @@ private slots:
                                           root ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::Permissions()));
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
-        MainWindow& w = start();
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
-        QVERIFY(modulesShown(w, {"pub"}));
-        QVERIFY(clickModule(w, "pub"));
-        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(openModule(daemon, "pub", saveFolder.path()));
+        MainWindow& w = *window;
         answerer->clickButton(QMessageBox::No);
         QVERIFY(queueFolderWhole(w, "photos"));
         QVERIFY(waitUntil([&] { return transfersStarted() == 1; }));
@@ -1150,12 +812,8 @@ private slots:
         daemon.writeFile("pub", "small.txt", "small\n");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
-        MainWindow& w = start();
-        QVERIFY(limitBandwidth(w, 1000));
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
-        QVERIFY(modulesShown(w, {"pub"}));
-        QVERIFY(clickModule(w, "pub"));
-        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(openModule(daemon, "pub", saveFolder.path(), 1000));
+        MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.iso"));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY(waitUntil([&] { return bytesIn(saveFolder.path()) > (1 << 20); }, 30000));
@@ -1302,12 +960,8 @@ private slots:
         QVERIFY(first.start());
         QVERIFY(second.start());
         QTemporaryDir saveFolder;
-        MainWindow& w = start();
-        QVERIFY(limitBandwidth(w, 50));
-        QVERIFY(typeServer(w, localhost(), first.port()));
-        QVERIFY(modulesShown(w, {"pub"}));
-        QVERIFY(clickModule(w, "pub"));
-        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(openModule(first, "pub", saveFolder.path(), 50));
+        MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.iso"));
         QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
         QVERIFY(clickRow(w, "same.txt"));

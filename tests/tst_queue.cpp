@@ -343,19 +343,28 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<int>("unknown");
-        QTest::newRow("empty") << QList<qint64>{} << qint64(0) << 0 << qint64(0) << 0;
-        QTest::newRow("known sizes, head half done") << QList<qint64>{1000, 200} << qint64(500) << 2 << qint64(700) << 0;
-        QTest::newRow("unknown sizes counted apart") << QList<qint64>{-1, 300, -1} << qint64(50) << 3 << qint64(300) << 2;
-        QTest::newRow("done beyond the size") << QList<qint64>{100} << qint64(400) << 1 << qint64(0) << 0;
+        QTest::addColumn<QList<int>>("failed"); // rows of failed entries
+        const QList<int> none;
+        QTest::newRow("empty") << QList<qint64>{} << qint64(0) << 0 << qint64(0) << 0 << none;
+        QTest::newRow("known sizes, head half done") << QList<qint64>{1000, 200} << qint64(500) << 2 << qint64(700) << 0 << none;
+        QTest::newRow("unknown sizes counted apart") << QList<qint64>{-1, 300, -1} << qint64(50) << 3 << qint64(300) << 2 << none;
+        QTest::newRow("done beyond the size") << QList<qint64>{100} << qint64(400) << 1 << qint64(0) << 0 << none;
+        QTest::newRow("failed entries are not left") << QList<qint64>{400, 1000, -1, 200} << qint64(100) << 2
+                                                     << qint64(500) << 0 << QList<int>{1, 2};
+        QTest::newRow("failed first: the head is the next") << QList<qint64>{400, 1000} << qint64(100) << 1
+                                                            << qint64(900) << 0 << QList<int>{0};
     }
     void left()
     {
         QFETCH(QList<qint64>, sizes);
         QFETCH(qint64, headDone);
+        QFETCH(QList<int>, failed);
         QVector<QueueEntry> entries;
         for (qint64 size : sizes) {
             QueueEntry queued = entry(QString::number(entries.size()), "192.0.2.10", 873, "pub");
             queued.size = size;
+            if (failed.contains(entries.size()))
+                queued.state = EntryState::Failed;
             entries << queued;
         }
         const QueueLeft left = queueLeft(entries, headDone);

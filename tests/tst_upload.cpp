@@ -9,11 +9,13 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
-#include <QMimeData>
-#include <QUrl>
+#include <QTcpSocket>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace testsupport;
 using namespace windowdriver;
@@ -61,32 +63,66 @@ struct WritableRemote {
     }
 };
 
-// A drop of local files on a point of the tree's viewport, sent through the toolkit.
-void dropFiles(MainWindow& w, const QStringList& files, const QPoint& place)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& file : files)
-        urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
-    QWidget* viewport = w.ui->treeWidget->viewport();
-    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
-QPoint rowPlace(MainWindow& w, QTreeWidgetItem* row)
-{
-    return w.ui->treeWidget->visualItemRect(row).center();
-}
-
 QPoint emptyPlace(MainWindow& w)
 {
     return QPoint(5, w.ui->treeWidget->viewport()->height() - 3);
+}
+
+// A file large enough for an upload at 200 KB/s to run a few seconds.
+QByteArray slowContent()
+{
+    QByteArray content;
+    for (int i = 0; i < 150000; ++i)
+        content += QByteArray::number(i * 7919) + ' ';
+    return content;
+}
+
+// A client connection that the daemon counts against the module's "max connections": it
+// has entered the module and waits there. Null when the daemon never let it in.
+std::unique_ptr<QTcpSocket> holdModule(quint16 port, const QString& module)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        if (!socket->waitForConnected(2000) || !socket->waitForReadyRead(2000))
+            return nullptr;
+        socket->readLine();
+        socket->write("@RSYNCD: 31.0\n" + module.toUtf8() + '\n');
+        // The message of the day comes first; the daemon's answer is its line starting with '@'.
+        QByteArray answer;
+        while (!answer.startsWith('@') && (socket->canReadLine() || socket->waitForReadyRead(2000)))
+            answer = socket->readLine();
+        if (answer.startsWith("@RSYNCD: OK"))
+            return socket;
+        // The listing's connection may still hold the one place for a moment.
+        QTest::qWait(100);
+    }
+    return nullptr;
+}
+
+// A command that runs the daemon with a folder of its own as a 64 KiB file system: mounted
+// without privileges in a user and mount namespace, where the daemon then runs as an
+// ordinary user (as root there, it would set its groups, which such a namespace forbids).
+// Empty where the system allows no such namespace.
+QStringList smallDiskLauncher(const QString& folder)
+{
+    const QStringList launcher{QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                               QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$0\" && "
+                                              "exec unshare --user --map-user=1 --map-group=1 \"$@\""),
+                               folder};
+    QProcess probe;
+    probe.start(launcher.first(), launcher.mid(1) << QStringLiteral("true"));
+    const bool works = probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return works ? launcher : QStringList();
+}
+
+// How many times the tree listed a module's root, read from the trace.
+int rootListings(const TraceCapture& trace, const QString& module)
+{
+    int count = 0;
+    for (const QString& line : trace.lines())
+        count += line.contains("--contimeout=") && line.endsWith("]::" + module + '/') ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -122,7 +158,7 @@ private slots:
         if (!folder.isEmpty())
             QVERIFY(treeRow(w, folder + "/old.txt"));
         const QPoint place = row.isEmpty() ? emptyPlace(w) : rowPlace(w, treeRow(w, row));
-        dropFiles(w, {one, sub}, place);
+        QVERIFY(dropFiles(w, {one, sub}, place));
         const QString into = folder.isEmpty() ? QString() : folder + '/';
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
@@ -172,7 +208,7 @@ private slots:
         const QString fresh = remote.localFile("fresh.txt", "fresh\n");
         remote.answerer.clickButton(QMessageBox::StandardButton(answer));
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {top, fresh}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {top, fresh}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(remote.answerer.seen().first(),
@@ -189,7 +225,7 @@ private slots:
         const QString file = remote.localFile("nope.txt", "nope\n");
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::No);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         // Not retried, the entry stays in the queue as a failed one, and nothing runs.
         QVERIFY(waitUntil([&] {
@@ -199,6 +235,10 @@ private slots:
         QVERIFY2(remote.answerer.seen().last().contains("The server said: module is read only"),
                  qPrintable(remote.answerer.seen().last()));
         QVERIFY(!QFile::exists(remote.daemon.modulePath("pub") + "/nope.txt"));
+        remote.answerer.clickButton(QMessageBox::Cancel);
+        QVERIFY(clickQueueRow(w, 0));
+        QVERIFY2(remote.answerer.seen().last().contains("This upload failed:\n"), qPrintable(remote.answerer.seen().last()));
+        QCOMPARE(w.queuedEntries().size(), 1);
     }
 
     void membersModuleAsksLoginThenUploads()
@@ -217,7 +257,7 @@ private slots:
         remote.answerer.enterText("carol");
         remote.answerer.enterText("secret");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.arrived("mine.txt", "box")), QByteArray("for carol\n"));
@@ -244,7 +284,7 @@ private slots:
         QVERIFY2(remote.answerer.seen().last().contains("This module is a drop box"), qPrintable(remote.answerer.seen().last()));
         const QString file = remote.localFile("left.txt", "left here\n");
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.arrived("left.txt", "dropbox")), QByteArray("left here\n"));
@@ -259,13 +299,11 @@ private slots:
         Window& w = *remote.window;
         w.connexion.bandwidthLimit = 200; // KB/s: the upload lasts long enough to be stopped
         w.connexion.bandwidthLimitUnit = 0;
-        QByteArray content;
-        for (int i = 0; i < 150000; ++i)
-            content += QByteArray::number(i * 7919) + ' ';
+        const QByteArray content = slowContent();
         const QString file = remote.localFile("big.bin", content);
         QTreeWidgetItem* folder = treeRow(w, "d/old.txt")->parent();
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, rowPlace(w, folder));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, folder)));
         const QString partial = remote.arrived("d/big.bin");
         // rsync writes into a hidden temporary file while it sends.
         QVERIFY(waitUntil([&] {
@@ -283,7 +321,7 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(waitUntil([&] { return rowNames(w, treeRow(w, "d/old.txt")->parent()).contains("big.bin"); }));
-        dropFiles(w, {file}, rowPlace(w, treeRow(w, "d")));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, treeRow(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(partial), content);
@@ -335,6 +373,158 @@ private slots:
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 
+    // While an upload runs, the quit question and its row's stop question speak of uploading.
+    void runningUploadQuestionsSpeakOfUploading_data()
+    {
+        QTest::addColumn<bool>("autosave");
+        QTest::addColumn<QString>("quitQuestion");
+        QTest::newRow("queue saved automatically")
+            << true
+            << "Quit Brevoli?\n\nYes: stop uploading and quit. The queue is kept and offered again at the next "
+               "start.\nNo: go on uploading.";
+        QTest::newRow("queue not saved automatically")
+            << false
+            << "Quit Brevoli?\n\nYes: stop uploading and quit, without saving the queue.\nSave: save the queue "
+               "for the next start, stop uploading and quit.\nNo: go on uploading.";
+    }
+    void runningUploadQuestionsSpeakOfUploading()
+    {
+        QFETCH(bool, autosave);
+        QFETCH(QString, quitQuestion);
+        WritableRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        w.config.autosaveCheckbox->setChecked(autosave);
+        w.connexion.bandwidthLimit = 200; // KB/s: the upload runs while the questions are asked
+        w.connexion.bandwidthLimitUnit = 0;
+        const QString file = remote.localFile("slow.bin", slowContent());
+        const QString behind = remote.localFile("behind.txt", "behind\n");
+        remote.answerer.clickButton(QMessageBox::Yes);
+        QVERIFY(dropFiles(w, {file, behind}, emptyPlace(w)));
+        QVERIFY(waitUntil([&] { return w.transfer.process && w.transfer.progress.currentBytes > 0; }, 30000));
+        remote.answerer.clickButton(QMessageBox::Yes);
+        QVERIFY(clickQueueRow(w, 1));
+        QCOMPARE(remote.answerer.seen().last(), messageBox("Do you want to delete this item from the queue?"));
+        QCOMPARE(w.ui->listDownload->count(), 1);
+
+        remote.answerer.clickButton(QMessageBox::No);
+        w.ui->actionExit->trigger();
+        QCOMPARE(remote.answerer.seen().last(), messageBox(quitQuestion));
+        QVERIFY(w.transfer.process);
+
+        remote.answerer.clickButton(QMessageBox::Yes);
+        QVERIFY(clickQueueRow(w, 0));
+        QCOMPARE(remote.answerer.seen().last(),
+                 messageBox("Do you want to stop uploading and delete this item from the queue?"));
+        QVERIFY(waitIdle(w));
+        QVERIFY(!QFile::exists(remote.arrived("slow.bin")) || fileContents(remote.arrived("slow.bin")) != slowContent());
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
+    }
+
+    // After an upload into the module's root, the root is listed anew when its listing
+    // worked, even empty; a drop box's, which cannot be listed, is not tried again.
+    void uploadIntoRootListsItAgainOnlyIfListable_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("listable");
+        QTest::newRow("empty module: listed anew") << "empty" << true;
+        QTest::newRow("drop box: not listed again") << "box" << false;
+    }
+    void uploadIntoRootListsItAgainOnlyIfListable()
+    {
+        QFETCH(QString, module);
+        QFETCH(bool, listable);
+        WritableRemote remote;
+        remote.daemon.addModule(QStringLiteral("empty"), QStringLiteral("Empty"), {QStringLiteral("read only = no")});
+        remote.daemon.addModule(QStringLiteral("box"), QStringLiteral("Drop box"),
+                                {QStringLiteral("read only = no"), QStringLiteral("write only = yes")});
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        if (!listable)
+            remote.answerer.clickButton(QMessageBox::Ok); // its listing's failure is explained
+        QVERIFY(chooseModule(w, module));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
+        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        const QString file = remote.localFile("new.txt", "new\n");
+        TraceCapture trace;
+        remote.answerer.clickButton(QMessageBox::Yes);
+        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileContents(remote.arrived("new.txt", module)), QByteArray("new\n"));
+        if (listable) {
+            QVERIFY(waitUntil([&] { return rowNames(w).contains("new.txt"); }));
+        } else {
+            // The listing after the upload would have started from the event loop by now.
+            QTest::qWait(500);
+            QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        }
+        QCOMPARE(rootListings(trace, module), listable ? 1 : 0);
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
+    }
+
+    // The daemon takes the upload's connection but refuses the upload: the box quotes its
+    // words or rsync's, the entry stays failed, and nothing arrives.
+    void daemonRefusalEndsInBoxAndFailedEntry_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("max connections reached") << "one" << "The server said: max connections (1) reached";
+        QTest::newRow("folder the daemon may not write") << "locked" << "failed: Permission denied (13)";
+        QTest::newRow("disk full") << "full" << "No space left on device (28)";
+    }
+    void daemonRefusalEndsInBoxAndFailedEntry()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, said);
+        WritableRemote remote;
+        remote.daemon.addModule(QStringLiteral("one"), QString(),
+                                {QStringLiteral("read only = no"), QStringLiteral("max connections = 1")});
+        // A daemon running as root writes anywhere: this module's transfers run as nobody.
+        QStringList locked{QStringLiteral("read only = no")};
+        if (getuid() == 0)
+            locked << QStringLiteral("uid = nobody") << QStringLiteral("gid = nogroup");
+        const QString lockedPath = remote.daemon.addModule(QStringLiteral("locked"), QString(), locked);
+        remote.daemon.writeFile(QStringLiteral("locked"), QStringLiteral("there.txt"), "there\n");
+        const QString fullPath = remote.daemon.addModule(QStringLiteral("full"), QString(), {QStringLiteral("read only = no")});
+        if (module == "full") {
+            const QStringList launcher = smallDiskLauncher(fullPath);
+            if (launcher.isEmpty())
+                QSKIP("No user namespace may mount a small file system here");
+            remote.daemon.setLauncher(launcher);
+            // In there it may change neither its user nor its groups: it keeps its own.
+            remote.daemon.setGlobalOptions({QStringLiteral("uid = "), QStringLiteral("gid = ")});
+        }
+        QVERIFY(QFile::setPermissions(remote.daemon.root(), QFile::permissions(remote.daemon.root())
+                                                                 | QFile::ExeOther | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        QVERIFY(chooseModule(w, module));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
+        std::unique_ptr<QTcpSocket> holder;
+        if (module == "one") {
+            holder = holdModule(remote.daemon.port(), module);
+            QVERIFY(holder);
+        }
+        // Larger than the small file system.
+        const QString file = remote.localFile("refused.txt", QByteArray(200000, 'r'));
+        remote.answerer.clickButton(QMessageBox::Yes);
+        remote.answerer.clickButton(QMessageBox::No); // not retried
+        dropFiles(w, {file}, emptyPlace(w));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
+        QVERIFY(waitUntil([&] {
+            const QVector<QueueEntry> entries = w.queuedEntries();
+            return !w.transfer.process && entries.size() == 1 && entries[0].state == EntryState::Failed;
+        }));
+        const QString box = remote.answerer.seen().last();
+        QVERIFY2(box.contains(said) && box.endsWith("\nDo you want to retry?\n"), qPrintable(box));
+        QVERIFY2(w.queuedEntries()[0].failure.contains(said), qPrintable(w.queuedEntries()[0].failure));
+        QVERIFY(!QFile::exists(remote.arrived("refused.txt", module)));
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
+    }
+
     void namesArriveExact_data()
     {
         QTest::addColumn<QString>("name");
@@ -353,7 +543,7 @@ private slots:
         const QString file = remote.localFile(name, "exact\n");
         QVERIFY(!file.isEmpty());
         remote.answerer.clickButton(QMessageBox::Yes);
-        dropFiles(w, {file}, rowPlace(w, treeRow(w, "d")));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, treeRow(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QStringList names{name, "old.txt"};

@@ -821,6 +821,47 @@ Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein
         <extracomment>After the first few files that did not arrive: how many others did not</extracomment>
         <translation>und %1 weitere</translation>
     </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop uploading and quit. The queue is kept and offered again at the next start.
+No: go on uploading.</source>
+        <extracomment>“Yes” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Ja: den Upload abbrechen und beenden. Die Warteschlange bleibt erhalten und wird beim nächsten Start wieder angeboten.
+Nein: weiter hochladen.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop uploading and quit, without saving the queue.
+Save: save the queue for the next start, stop uploading and quit.
+No: go on uploading.</source>
+        <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Ja: den Upload abbrechen und beenden, ohne die Warteschlange zu speichern.
+Speichern: die Warteschlange für den nächsten Start speichern, den Upload abbrechen und beenden.
+Nein: weiter hochladen.</translation>
+    </message>
+    <message>
+        <source>Do you want to stop uploading and delete this item from the queue?</source>
+        <translation>Möchten Sie den Upload abbrechen und diesen Eintrag aus der Warteschlange entfernen?</translation>
+    </message>
+    <message>
+        <source>This upload failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the upload failed</extracomment>
+        <translation>Dieser Upload ist fehlgeschlagen:
+%1
+Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der Warteschlange, Abbrechen lässt ihn, wie er ist.</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this item from the queue?</source>
+        <translation>Möchten Sie diesen Eintrag aus der Warteschlange entfernen?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -821,6 +821,47 @@ Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne tél�
         <extracomment>After the first few files that did not arrive: how many others did not</extracomment>
         <translation>et %1 autres</translation>
     </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop uploading and quit. The queue is kept and offered again at the next start.
+No: go on uploading.</source>
+        <extracomment>“Yes” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Quitter Brevoli&#x202f;?
+
+Oui&#xa0;: arrêter l’envoi et quitter. La file est gardée et proposée de nouveau au prochain démarrage.
+Non&#xa0;: continuer l’envoi.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Yes: stop uploading and quit, without saving the queue.
+Save: save the queue for the next start, stop uploading and quit.
+No: go on uploading.</source>
+        <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Quitter Brevoli&#x202f;?
+
+Oui&#xa0;: arrêter l’envoi et quitter, sans enregistrer la file.
+Enregistrer&#xa0;: enregistrer la file pour le prochain démarrage, arrêter l’envoi et quitter.
+Non&#xa0;: continuer l’envoi.</translation>
+    </message>
+    <message>
+        <source>Do you want to stop uploading and delete this item from the queue?</source>
+        <translation>Voulez-vous arrêter l’envoi et retirer cet élément de la file&#x202f;?</translation>
+    </message>
+    <message>
+        <source>This upload failed:
+%1
+Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
+        <extracomment>%1 is why the upload failed</extracomment>
+        <translation>Cet envoi a échoué&#xa0;:
+%1
+Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le laisse tel quel.</translation>
+    </message>
+    <message>
+        <source>Do you want to delete this item from the queue?</source>
+        <translation>Voulez-vous retirer cet élément de la file&#x202f;?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -183,11 +183,12 @@ bool RsyncDaemon::restart()
 
 bool RsyncDaemon::launch()
 {
-    m_process.start(QStringLiteral("rsync"),
-                    {QStringLiteral("--daemon"), QStringLiteral("--no-detach"),
-                     QStringLiteral("--config=") + m_dir.filePath(QStringLiteral("rsyncd.conf")),
-                     QStringLiteral("--address=") + m_address.toString(),
-                     QStringLiteral("--port=") + QString::number(m_port)});
+    const QStringList command = m_launcher
+        + QStringList{QStringLiteral("rsync"), QStringLiteral("--daemon"), QStringLiteral("--no-detach"),
+                      QStringLiteral("--config=") + m_dir.filePath(QStringLiteral("rsyncd.conf")),
+                      QStringLiteral("--address=") + m_address.toString(),
+                      QStringLiteral("--port=") + QString::number(m_port)};
+    m_process.start(command.first(), command.mid(1));
     if (!m_process.waitForStarted(5000))
         return false;
     for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {

@@ -59,6 +59,8 @@ public:
                              const QStringList& options = QStringList());
     // Lines of the daemon's global section, after the fixture's own (a later line wins).
     void setGlobalOptions(const QStringList& options) { m_globals = options; }
+    // A command the daemon is run through: its arguments, then rsync's command line.
+    void setLauncher(const QStringList& command) { m_launcher = command; }
     // The standard set: "pub" (public, nested content), "priv" (user carol, password
     // "secret"), "ghost" (list = no).
     void addStandardModules();
@@ -88,6 +90,7 @@ private:
     QTemporaryDir m_dir;
     QStringList m_sections;
     QStringList m_globals;
+    QStringList m_launcher;
     QProcess m_process;
     quint16 m_port = 0;
     QHostAddress m_address{QHostAddress::LocalHost};

@@ -13,10 +13,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSettings>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace windowdriver {
 
@@ -305,6 +308,31 @@ inline qint64 bytesIn(const QString& folder)
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
         total += entry.size();
     return total;
+}
+
+// A drop of local files on a point of the tree's viewport, sent through the toolkit, as a
+// file manager's drag ends there; true once the tree took it.
+inline bool dropFiles(MainWindow& w, const QStringList& files, const QPoint& place)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    QWidget* viewport = w.ui->treeWidget->viewport();
+    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+// The middle of a tree row, in the viewport's coordinates.
+inline QPoint rowPlace(MainWindow& w, QTreeWidgetItem* row)
+{
+    return w.ui->treeWidget->visualItemRect(row).center();
 }
 
 } // namespace windowdriver

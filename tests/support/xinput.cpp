@@ -182,6 +182,26 @@ void DialogAnswerer::chooseFolder(const QString& path)
     });
 }
 
+void DialogAnswerer::chooseFiles(const QStringList& paths)
+{
+    queue([paths](QWidget* dialog) {
+        auto name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Several names go quoted, as the chooser reads them. A typo (a key that came without
+        // its Shift) is typed again; a chooser that did not take them is closed, so that the
+        // test fails on its result rather than waiting on it.
+        const QString typed = '"' + paths.join(QStringLiteral("\" \"")) + '"';
+        if (!name || !(retype(name, typed) || retype(name, typed))) {
+            key(QStringLiteral("Escape"));
+            return;
+        }
+        // A first Return may only close the field's completion list.
+        const QPointer<QWidget> chooser = dialog;
+        for (int attempt = 0; attempt < 3 && chooser && chooser->isVisible(); ++attempt)
+            if (key(QStringLiteral("Return")))
+                testsupport::waitUntil([&] { return !chooser || !chooser->isVisible(); }, 2000);
+    });
+}
+
 void DialogAnswerer::pressEscape()
 {
     queue([](QWidget*) { key(QStringLiteral("Escape")); });

@@ -69,6 +69,8 @@ public:
     void clickButton(QMessageBox::StandardButton button);
     void enterText(const QString& text);  // input dialog: its text or item, then Return
     void chooseFolder(const QString& path);
+    // A file chooser: these files (absolute paths) typed into its name field, chosen together.
+    void chooseFiles(const QStringList& paths);
     void pressEscape();
 
 private:
