@@ -1,0 +1,358 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "journey.h"
+#include "mainwindow.h"
+#include "password.h"
+#include "testsupport.h"
+#include "tools.h"
+#include "ui_mainwindow.h"
+#include "windowdriver.h"
+#include "xinput.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace windowdriver;
+
+// Uploads as a person makes them: from a fresh start, through the real window on an X server
+// of the test's own, the files chosen by typing into the chooser, into the writable modules
+// of a real daemon. Checked by the files that arrive, the daemon's log, the stored settings
+// and the tree.
+class UploadJourneysTest : public Journey
+{
+    Q_OBJECT
+
+    // A daemon with an open writable module "incoming", "priv" writable by carol alone, and
+    // the read-only "pub".
+    static bool startWritable(RsyncDaemon& daemon)
+    {
+        daemon.addModule("incoming", "Incoming", {"read only = no"});
+        daemon.writeFile("incoming", "docs/old.txt", "old\n");
+        daemon.writeFile("incoming", "small.txt", "small download\n");
+        daemon.addMembersModule("priv", "Members", {{"carol", "secret"}}, {"read only = no"});
+        daemon.writeFile("priv", "photos/old.jpg", "old photo\n");
+        daemon.addModule("pub", "Public mirror");
+        daemon.writeFile("pub", "readme.txt", "hello\n");
+        return daemon.start();
+    }
+
+    // A local file of bytes that do not repeat, so that a byte out of place shows.
+    static QString writeLocal(const QTemporaryDir& local, const QString& path, int size)
+    {
+        const QString file = local.filePath(path);
+        return writeLocalFile(file, unrepeatedBytes(size)) ? file : QString();
+    }
+
+    // A fresh window on a module of the daemon, without any question answered on the way.
+    bool browse(const RsyncDaemon& daemon, const QString& module)
+    {
+        return browseModule(daemon, module) && waitUntil([&] {
+            return window->ui->treeWidget->topLevelItemCount() > 0 && !QApplication::overrideCursor();
+        });
+    }
+
+    // The question asked before anything is sent, as its box reads.
+    static QString uploadQuestion(const RsyncDaemon& daemon, int items, const QString& into)
+    {
+        const QString target = QStringLiteral("127.0.0.1:%1/%2").arg(daemon.port()).arg(into);
+        return messageBox(items == 1 ? QStringLiteral("Upload 1 item to %1?").arg(target)
+                                     : QStringLiteral("Upload %1 items to %2?").arg(items).arg(target));
+    }
+
+    // The answers to an upload's chooser, files of a local folder, and to its question: Yes.
+    void answerUpload(const QString& folder, const QStringList& names)
+    {
+        QStringList paths;
+        for (const QString& name : names)
+            paths << QDir(folder).filePath(name);
+        answerer->chooseFiles(paths);
+        answerer->clickButton(QMessageBox::Yes);
+    }
+
+    // A queue row of an upload into a folder of a module ("" for its root).
+    static QString uploadRow(const RsyncDaemon& daemon, const QString& source, const QString& into)
+    {
+        return "Upload " + source + " to 127.0.0.1:" + QString::number(daemon.port()) + '/' + into;
+    }
+
+    // Starts an upload as a person does (keys, a button, a menu) and waits until its questions
+    // are answered and what they queued has run or failed.
+    bool uploadBy(MainWindow& w, const std::function<bool()>& start)
+    {
+        return start() && waitUntil([&] { return answerer->pending() == 0 && !openModalDialog(); }, 30000)
+            && waitSettled(w);
+    }
+
+    bool uploadWithKeys(MainWindow& w, const QString& keys)
+    {
+        return uploadBy(w, [&] { return pressInWindow(w, keys); });
+    }
+
+    // Keys to the window, given the focus first, as a click on it gives: a dialog just
+    // closed may have left none, with no window manager to hand it back.
+    static bool pressInWindow(MainWindow& w, const QString& keys)
+    {
+        return (w.isActiveWindow() || xinput::focus(&w)) && xinput::key(keys);
+    }
+
+    // What the daemon was asked for, in order: "on <path>" for each item sent from it, "to
+    // <folder>" for each upload; the listings of the modules' roots are left out.
+    static QStringList transfersInLog(const RsyncDaemon& daemon)
+    {
+        QStringList asked;
+        static const QRegularExpression line(QStringLiteral("rsync (on|to) (\\S+) from "));
+        static const QRegularExpression rootListing(QStringLiteral("^on [^/]+/$"));
+        auto found = line.globalMatch(daemon.logText());
+        while (found.hasNext()) {
+            const auto match = found.next();
+            const QString request = match.captured(1) + ' ' + match.captured(2);
+            if (!rootListing.match(request).hasMatch())
+                asked << request;
+        }
+        return asked;
+    }
+
+    // The size a row shows in bytes, or "" for a name not listed there.
+    static QString listedBytes(const MainWindow& w, const QString& name, QTreeWidgetItem* folder = nullptr)
+    {
+        QTreeWidgetItem* row = rowNamed(w, name, folder);
+        return row ? row->text(4) : QString();
+    }
+
+    // The queue as the settings file on disk holds it, one "direction state local" per entry.
+    static QStringList storedQueueStates()
+    {
+        QStringList entries;
+        for (int i = 1; i <= storedSetting("Queue/size").toInt(); ++i) {
+            const QString entry = "Queue/" + QString::number(i) + '/';
+            entries << storedSetting(entry + "direction").toString() + ' ' + storedSetting(entry + "state").toString()
+                    + ' ' + storedSetting(entry + "local").toString();
+        }
+        return entries;
+    }
+
+    // The dialogs seen, for a failure's message.
+    QString dialogsSeen() const
+    {
+        return QString(answerer->seen().join(" | ") + " || unexpected: " + answerer->unexpected().join(" | ")).replace('\n', ' ');
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(beginRun()); }
+    void init() { beginJourney(); }
+    void cleanup() { endJourney(); }
+
+    // A folder of nested folders into the root, chosen with its key while nothing is
+    // selected, then two files into a selected folder: each question names the target,
+    // every byte arrives, the tree lists the new names with their sizes, and the daemon's
+    // log names the user of the login.
+    void filesAndNestedFolderArriveWhole()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(startWritable(daemon));
+        QTemporaryDir local;
+        const QStringList albumFiles{"album/cover.jpg", "album/2024/may/beach.jpg", "album/2024/may/notes.txt",
+                                     "album/2025/snow.png"};
+        for (int i = 0; i < albumFiles.size(); ++i)
+            QVERIFY(!writeLocal(local, albumFiles[i], 20000 + i * 7001).isEmpty());
+        QVERIFY(QDir(local.path()).mkpath("album/2025/empty"));
+        const QString first = writeLocal(local, "picked/first.jpg", 150000);
+        const QString second = writeLocal(local, "picked/second name.bin", 3);
+
+        answerer->enterText("carol");
+        answerer->enterText("secret");
+        QVERIFY(browse(daemon, "priv"));
+        MainWindow& w = *window;
+        QCOMPARE(w.ui->treeWidget->currentItem(), nullptr);
+
+        answerer->chooseFolder(local.filePath("album"));
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(uploadWithKeys(w, "ctrl+shift+u"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "priv/"));
+        QCOMPARE(treeOf(daemon.modulePath("priv") + "/album"), treeOf(local.filePath("album")));
+        for (const QString& file : albumFiles)
+            QCOMPARE(fileDigest(daemon.modulePath("priv") + '/' + file), fileDigest(local.filePath(file)));
+        QTreeWidgetItem* album = clickRow(w, "album");
+        QVERIFY(album && album->text(1) == "Dir");
+        QVERIFY(waitUntil([&] { return rowNames(w, album) == QStringList({"2024", "2025", "cover.jpg"}); }));
+        QCOMPARE(listedBytes(w, "cover.jpg", album), QString("20000"));
+
+        QTreeWidgetItem* photos = clickRow(w, "photos");
+        QVERIFY(photos);
+        answerUpload(local.filePath("picked"), {"first.jpg", "second name.bin"});
+        QVERIFY(uploadWithKeys(w, "ctrl+u"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 2, "priv/photos/"));
+        QCOMPARE(fileDigest(daemon.modulePath("priv") + "/photos/first.jpg"), fileDigest(first));
+        QCOMPARE(fileContents(daemon.modulePath("priv") + "/photos/second name.bin"), fileContents(second));
+        // The folder shown is listed anew, with the sizes of what arrived.
+        QVERIFY(waitUntil([&] {
+            photos = rowNamed(w, "photos");
+            return photos && listedBytes(w, "first.jpg", photos) == "150000"
+                && listedBytes(w, "second name.bin", photos) == "3" && listedBytes(w, "old.jpg", photos) == "10";
+        }));
+
+        const QStringList asked = transfersInLog(daemon);
+        QCOMPARE(asked.filter(QRegularExpression("^to ")),
+                 QStringList({"to priv/", "to priv/photos/", "to priv/photos/"}));
+        QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/\\S* from carol@")), 3);
+        QCOMPARE(answerer->seen().size(), 6); // user, password, and a chooser and a question for each upload
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    void uploadAndDownloadsTakeTurns_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::newRow("into the module browsed") << "incoming";
+        QTest::newRow("into a members-only module browsed meanwhile") << "priv";
+    }
+    // While a slowed download runs, an upload is queued behind it and a download behind the
+    // upload: they run one at a time in that order, each with the login it was queued with,
+    // and each arrives whole.
+    void uploadAndDownloadsTakeTurns()
+    {
+        QFETCH(QString, module);
+        RsyncDaemon daemon;
+        const QString big = daemon.writeSizedFile("incoming", "big.bin", 400 * 1024);
+        QVERIFY(startWritable(daemon));
+        QTemporaryDir local;
+        QTemporaryDir saveFolder;
+        const QString sent = writeLocal(local, "up.bin", 120000);
+        QVERIFY(openModule(daemon, "incoming", saveFolder.path(), 100));
+        MainWindow& w = *window;
+        QVERIFY(clickRow(w, "big.bin"));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
+        const bool elsewhere = module != "incoming";
+        if (elsewhere) {
+            answerer->enterText("carol");
+            answerer->enterText("secret");
+            QVERIFY(clickModule(w, module));
+            QVERIFY(waitUntil([&] { return rowNamed(w, "photos") && !QApplication::overrideCursor(); }));
+        }
+
+        // Into the root: the file row selected is at the top, or nothing is selected.
+        answerUpload(local.path(), {"up.bin"});
+        QVERIFY(pressInWindow(w, "ctrl+u"));
+        QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->count() == 2; }, 30000),
+                 qPrintable(dialogsSeen()));
+        QVERIFY(w.transfer.process && w.transfer.entry.path == "big.bin");
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, module + '/'));
+        if (elsewhere)
+            QVERIFY(clickModule(w, "incoming"));
+        QVERIFY(clickRow(w, "small.txt"));
+        QCOMPARE(queueTexts(w), QStringList({queueEntry("big.bin", "incoming", daemon.port()),
+                                             uploadRow(daemon, sent, module + '/'),
+                                             queueEntry("small.txt", "incoming", daemon.port())}));
+
+        QVERIFY(waitIdle(w, 90000));
+        QCOMPARE(transfersInLog(daemon), QStringList({"on incoming/big.bin", "to " + module + '/', "on incoming/small.txt"}));
+        QCOMPARE(fileDigest(saveFolder.filePath("big.bin")), fileDigest(big));
+        QCOMPARE(fileDigest(daemon.modulePath(module) + "/up.bin"), fileDigest(sent));
+        QCOMPARE(fileContents(saveFolder.filePath("small.txt")), QByteArray("small download\n"));
+        QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/ from carol@")), elsewhere ? 1 : 0);
+        QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A read-only module refuses the upload: the box quotes the daemon, nothing is written
+    // there, and the entry stays queued as failed, not run again by itself.
+    void readOnlyModuleRefusesUpload()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(startWritable(daemon));
+        QTemporaryDir local;
+        const QString file = writeLocal(local, "note.txt", 500);
+        const QStringList before = treeOf(daemon.modulePath("pub"));
+        QVERIFY(browse(daemon, "pub"));
+        MainWindow& w = *window;
+
+        // Started from the tool bar's button this time.
+        answerUpload(local.path(), {"note.txt"});
+        answerer->clickButton(QMessageBox::No);
+        QVERIFY(uploadBy(w, [&] { return xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionUploadFiles)); }));
+        QCOMPARE(answerer->seen().size(), 3);
+        QCOMPARE(answerer->seen().at(1), uploadQuestion(daemon, 1, "pub/"));
+        const QString box = answerer->seen().at(2);
+        QVERIFY2(box.contains("The server said: module is read only") && box.endsWith("Do you want to retry?\n"),
+                 qPrintable(box));
+
+        // Left as it is: nothing runs it again.
+        QTest::qWait(3 * w.nextTransferPauseMs);
+        QVERIFY(!w.transfer.process);
+        QCOMPARE(transfersStarted(), 1);
+        QCOMPARE(treeOf(daemon.modulePath("pub")), before);
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(uploadRow(daemon, file, "pub/"))});
+        QCOMPARE(w.queuedEntries().size(), 1);
+        QCOMPARE(w.queuedEntries().first().state, EntryState::Failed);
+        QCOMPARE(storedQueueStates(), QStringList{"upload failed " + file});
+
+        // A click on it says what failed and takes it out when told to.
+        answerer->clickButton(QMessageBox::Discard);
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(w.ui->listDownload->item(0))));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->count() == 0; }));
+        QVERIFY2(answerer->seen().last().startsWith("Brevoli\nThis upload failed:\n"), qPrintable(answerer->seen().last()));
+        QVERIFY(answerer->seen().last().contains("module is read only"));
+        QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
+        QCOMPARE(transfersStarted(), 1);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // In a members-only module the login is asked once, by the listing; the upload then goes
+    // with it on the first try, and the login is kept for the next start, which asks nothing.
+    void membersOnlyUploadGoesOnFirstTry()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(startWritable(daemon));
+        QTemporaryDir local;
+        const QString mine = writeLocal(local, "mine.bin", 64000);
+        const QString later = writeLocal(local, "later.bin", 900);
+        answerer->enterText("carol");
+        answerer->enterText("secret");
+        QVERIFY(browse(daemon, "priv"));
+        MainWindow& w = *window;
+
+        answerUpload(local.path(), {"mine.bin"});
+        QVERIFY(uploadWithKeys(w, "ctrl+u"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(fileDigest(daemon.modulePath("priv") + "/mine.bin"), fileDigest(mine));
+        QCOMPARE(answerer->seen().size(), 4); // user, password, chooser, question: no retry
+        QCOMPARE(transfersStarted(), 1);
+        QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/ from carol@")), 1);
+        QCOMPARE(daemon.logText().count("password mismatch"), 0);
+        // Only the anonymous look of the listing before the login was refused.
+        QCOMPARE(daemon.logText().count("auth failed"), 1);
+        bool found = false;
+        QCOMPARE(storedCarolPassword(&found), QString("secret"));
+        QVERIFY(found);
+        QCOMPARE(storedSetting("Passwords/127.0.0.1/priv/carol"), QVariant("true"));
+        QVERIFY(exitFromToolbar(w));
+
+        // The next start lists with the stored login; an upload from the tree's menu on a
+        // folder goes into it, asking nothing more.
+        QVERIFY(browse(daemon, "priv"));
+        MainWindow& again = *window;
+        QTreeWidgetItem* photos = rowNamed(again, "photos");
+        QVERIFY(photos);
+        answerUpload(local.path(), {"later.bin"});
+        pickFromNextMenu("Upload files…");
+        QVERIFY2(uploadBy(again,
+                          [&] {
+                              return xinput::click(again.ui->treeWidget->viewport(),
+                                                   again.ui->treeWidget->visualItemRect(photos), 3);
+                          }),
+                 qPrintable(dialogsSeen()));
+        QVERIFY(waitIdle(again));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "priv/photos/"));
+        QCOMPARE(fileDigest(daemon.modulePath("priv") + "/photos/later.bin"), fileDigest(later));
+        QCOMPARE(answerer->seen().size(), 6);
+        QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/\\S* from carol@")), 2);
+        QCOMPARE(daemon.logText().count("password mismatch"), 0);
+        QVERIFY(noWindowLeftOpen());
+    }
+};
+
+QTEST_MAIN(UploadJourneysTest)
+#include "tst_uploadjourneys.moc"
