@@ -1401,11 +1401,19 @@ QString progressSummary(const TransferProgress& progress, const QLocale& locale)
     return QCoreApplication::translate("MainWindow", "%1 of %2 files found so far").arg(done, known);
 }
 
-QString trayToolTipText(const QString& path, const TransferProgress& progress, const QLocale& locale)
+QString transferredName(const QueueEntry& entry)
+{
+    return entry.direction == TransferDirection::Upload ? entry.localSource : entry.path;
+}
+
+QString trayToolTipText(const QueueEntry& entry, const TransferProgress& progress, const QLocale& locale)
 {
     //: Tray icon's tool tip: the item being downloaded, then how far it is
-    return QCoreApplication::translate("MainWindow", "Downloading %1\n%2")
-        .arg(visibleText(path), progressSummary(progress, locale));
+    QString text = QCoreApplication::translate("MainWindow", "Downloading %1\n%2");
+    if (entry.direction == TransferDirection::Upload)
+        //: Tray icon's tool tip: the local file or folder being uploaded, then how far it is
+        text = QCoreApplication::translate("MainWindow", "Uploading %1\n%2");
+    return text.arg(visibleText(transferredName(entry)), progressSummary(progress, locale));
 }
 
 QString durationText(qint64 seconds)
