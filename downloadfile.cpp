@@ -23,12 +23,6 @@ void Transfer::clear()
     *this = Transfer();
 }
 
-// What a notification names: the item fetched, or the local file or folder sent.
-static QString transferredName(const QueueEntry& entry)
-{
-    return entry.direction == TransferDirection::Upload ? entry.localSource : entry.path;
-}
-
 void MainWindow::startDownloading()
 {
     // Nothing of the transfer before shows until this one names its own file.
@@ -115,8 +109,12 @@ void MainWindow::showProgress()
     progressRedraw.start();
     const ProgressDisplay shown = progressDisplay(transfer.progress, transfer.clock.elapsed(), UnitText);
     showTrayToolTip();
+    // The bar is drawn once, from the event loop, with its new value and text: a new value
+    // alone would have it drawn at once, and the text once more after.
+    ui->progressBar->setUpdatesEnabled(false);
     emit progressSignal(shown.percent);
     emit fileName(shown.text);
+    ui->progressBar->setUpdatesEnabled(true);
 }
 
 // ------------------------------------------------------------------- stopping
@@ -292,8 +290,11 @@ void MainWindow::endTransfer(bool runAgain, const QString& failure)
     if (ui->listDownload->count() > 0 && !queuePaused)
         nextTransferPause.start(nextTransferPauseMs);
     autosaveQueue();
+    // What was sent shows in the tree. A failed upload is not listed again: the daemon that
+    // refused it (a full module, too many connections) would refuse the listing with a second box.
     // Listed from the event loop: the listing waits, and this end is not to be re-entered.
-    QTimer::singleShot(0, this, [this, entry = ended.entry] { refreshUploadTarget(entry); });
+    if (!runAgain && failure.isEmpty())
+        QTimer::singleShot(0, this, [this, entry = ended.entry] { refreshUploadTarget(entry); });
 }
 
 // A daemon that refuses a preserving option Brevoli asks for on its own account refuses

@@ -397,7 +397,7 @@ void MainWindow::showTrayToolTip()
         return;
     QStringList lines;
     if (transfer.process)
-        lines << trayToolTipText(transfer.entry.path, transfer.progress);
+        lines << trayToolTipText(transfer.entry, transfer.progress);
     const QString left = queueLeftText();
     if (!left.isEmpty())
         lines << left;

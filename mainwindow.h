@@ -101,6 +101,9 @@ public:
                      QString dirName, QTreeWidgetItem* parent);
     void preparePopulateTree();
     void populateTree();
+    // Queues local files and folders to be sent into a folder of the browsed module ("" for
+    // its root), once the user has seen where they go.
+    void uploadInto(QStringList sources, const QString& folder);
     void startDownloading();
     void download();
     // Starts the next waiting entry when no transfer runs or is about to: every change that
@@ -158,7 +161,7 @@ public:
     static constexpr int stopKillGraceMs = 5000;
     // The progress is drawn with the latest state at most once per interval, however fast
     // rsync prints.
-    static constexpr int progressRedrawMs = 40;
+    static constexpr int progressRedrawMs = 100;
     int nextTransferPauseMs = 2000;
     // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
@@ -275,7 +278,6 @@ private:
     QStringList listedNames(const QString& folder) const;
     bool settleListedNames(QStringList* sources, const QString& folder);
     QueueEntry uploadEntry(const QString& source, const QString& folder) const;
-    void uploadInto(QStringList sources, const QString& folder);
     void refreshUploadTarget(const QueueEntry& entry);
     // Steering the queue (queuesteering.cpp).
     void setupQueueSteering();

@@ -1351,12 +1351,21 @@ bool parseProgressPiece(std::string_view piece, ProgressPiece* update)
     return true;
 }
 
+// The first line end or carriage return from `from` on, or npos. (find_first_of looks each
+// character up in its set, which cost more than reading the pieces.)
+static size_t pieceEnd(std::string_view text, size_t from)
+{
+    for (size_t at = from; at < text.size(); ++at)
+        if (text[at] == '\n' || text[at] == '\r')
+            return at;
+    return std::string_view::npos;
+}
+
 void readTransferOutput(QByteArray* pending, TransferProgress* progress)
 {
     const std::string_view text(pending->constData(), size_t(pending->size()));
     size_t start = 0;
-    for (size_t end = text.find_first_of("\r\n"); end != std::string_view::npos;
-         end = text.find_first_of("\r\n", start)) {
+    for (size_t end = pieceEnd(text, 0); end != std::string_view::npos; end = pieceEnd(text, start)) {
         readTransferPiece(text.substr(start, end - start), progress);
         progress->afterCarriageReturn = text[end] == '\r';
         start = end + 1;
@@ -1392,11 +1401,19 @@ QString progressSummary(const TransferProgress& progress, const QLocale& locale)
     return QCoreApplication::translate("MainWindow", "%1 of %2 files found so far").arg(done, known);
 }
 
-QString trayToolTipText(const QString& path, const TransferProgress& progress, const QLocale& locale)
+QString transferredName(const QueueEntry& entry)
+{
+    return entry.direction == TransferDirection::Upload ? entry.localSource : entry.path;
+}
+
+QString trayToolTipText(const QueueEntry& entry, const TransferProgress& progress, const QLocale& locale)
 {
     //: Tray icon's tool tip: the item being downloaded, then how far it is
-    return QCoreApplication::translate("MainWindow", "Downloading %1\n%2")
-        .arg(visibleText(path), progressSummary(progress, locale));
+    QString text = QCoreApplication::translate("MainWindow", "Downloading %1\n%2");
+    if (entry.direction == TransferDirection::Upload)
+        //: Tray icon's tool tip: the local file or folder being uploaded, then how far it is
+        text = QCoreApplication::translate("MainWindow", "Uploading %1\n%2");
+    return text.arg(visibleText(transferredName(entry)), progressSummary(progress, locale));
 }
 
 QString durationText(qint64 seconds)

@@ -357,7 +357,9 @@ ProgressDisplay progressDisplay(const TransferProgress& progress, qint64 elapsed
 // How far a transfer is, in a few words: files of a folder, else the file's percent.
 QString progressSummary(const TransferProgress& progress, const QLocale& locale = QLocale());
 // The tray icon's tool tip while `path` is fetched.
-QString trayToolTipText(const QString& path, const TransferProgress& progress, const QLocale& locale = QLocale());
+// What a transfer names: the item fetched, or the local file or folder sent.
+QString transferredName(const QueueEntry& entry);
+QString trayToolTipText(const QueueEntry& entry, const TransferProgress& progress, const QLocale& locale = QLocale());
 // "m:ss", or "h:mm:ss" from an hour on.
 QString durationText(qint64 seconds);
 

@@ -10,11 +10,14 @@
 // (scripts/bench.sh does), never in the user's own HOME.
 //
 // Usage: brevoli_bench [--runs N] [--only NAME[,NAME...]]
-//   names: modules, listing, small-listing, file, folder, tree, names, startup, queue, responsiveness
+//   names: modules, listing, small-listing, file, folder, tree, names, upload, startup, queue,
+//   responsiveness
 // On an X server (run-isolated.sh with BREVOLI_TEST_X11=1) the transfers are queued as a
 // user does, through the server: the module picked with a click, the row reached with the
-// keyboard and queued with the tree's Download key; how long the window leaves a window
-// manager's ping unanswered meanwhile is measured from outside by bench_xping.
+// keyboard and queued with the tree's Download key; an upload started with its action's key
+// into the folder row reached so, the chooser typed and the question answered through the
+// server. How long the window leaves a window manager's ping unanswered meanwhile is measured
+// from outside by bench_xping.
 // To profile Brevoli's side only, start perf disabled with a control fifo and name the
 // fifo in BENCH_PERF_CONTROL: the Brevoli runs enable it, e.g.
 //   mkfifo /tmp/ctl; BENCH_PERF_CONTROL=/tmp/ctl perf record -D -1 --control fifo:/tmp/ctl -- \
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QLocale>
@@ -46,6 +50,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -214,13 +219,43 @@ private:
     double largest = 0;
 };
 
-// Notes the time an object receives an event of one kind.
+// The clocks at the moment a measured run starts.
+struct Moment {
+    double wall = 0;
+    double ownCpu = 0;
+    double childrenCpu = 0;
+
+    void mark()
+    {
+        wall = nowMs();
+        ownCpu = ownCpuMs();
+        childrenCpu = childrenCpuMs();
+    }
+};
+
+// Until the condition holds, handling events; false when the bound passed first.
+bool handleEventsUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const double end = nowMs() + timeoutMs;
+    // Wakes the wait now and then, should nothing else happen; seldom, as it wakes the
+    // window's thread, whose CPU is measured.
+    QTimer tick;
+    tick.start(250);
+    while (!condition()) {
+        if (nowMs() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Calls `reached` when an object receives an event of one kind.
 class EventClock : public QObject
 {
 public:
-    EventClock(QObject* watched, QEvent::Type type, double* at)
+    EventClock(QObject* watched, QEvent::Type type, std::function<void()> reached)
         : type(type)
-        , at(at)
+        , reached(std::move(reached))
     {
         watched->installEventFilter(this);
     }
@@ -229,13 +264,61 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == type)
-            *at = nowMs();
+            reached();
         return false;
     }
 
 private:
     QEvent::Type type;
-    double* at;
+    std::function<void()> reached;
+};
+
+// Calls `reached` when the first row joins the transfer queue.
+class QueueClock : public QObject
+{
+public:
+    QueueClock(QListWidget* queue, std::function<void()> reached)
+    {
+        connect(queue->model(), &QAbstractItemModel::rowsInserted, this, [this, reached = std::move(reached)] {
+            if (!queued)
+                reached();
+            queued = true;
+        });
+    }
+
+private:
+    bool queued = false;
+};
+
+// How long a window leaves its window manager's pings unanswered, measured from outside by
+// bench_xping.
+class PingProbe
+{
+public:
+    // True once the window has answered a first ping.
+    bool start(WId window)
+    {
+        process.start(QStringLiteral(BENCH_XPING), {QString::number(window)});
+        return handleEventsUntil([&] { return process.canReadLine(); }, 5000)
+            && process.readLine().trimmed() == "ready";
+    }
+    // What came before this moment is not counted.
+    void restart()
+    {
+        process.write("\n");
+        process.waitForBytesWritten(1000);
+    }
+    // The longest time a ping waited for its answer, in ms.
+    double finish()
+    {
+        process.closeWriteChannel();
+        process.waitForFinished(5000);
+        const QList<QByteArray> result = process.readAll().trimmed().split(' ');
+        return result.size() == 2 ? result[0].toDouble() : NAN;
+    }
+
+private:
+    QProcess process;
 };
 
 // ------------------------------------------------------------------ reporting
@@ -351,6 +434,11 @@ void makeListing(const QString& folder, int entries)
     }
 }
 
+int smallFileSize(int number)
+{
+    return 512 + (number * 997) % 7680;
+}
+
 // Small files with content: the transfer prints a progress line for each.
 void makeSmallFiles(const QString& folder, int count)
 {
@@ -361,8 +449,16 @@ void makeSmallFiles(const QString& folder, int count)
     for (int i = 0; i < count; ++i) {
         QFile file(folder + QStringLiteral("/small-%1.dat").arg(i, 5, 10, QChar('0')));
         file.open(QIODevice::WriteOnly);
-        file.write(content.constData(), 512 + (i * 997) % 7680);
+        file.write(content.constData(), smallFileSize(i));
     }
+}
+
+qint64 smallFilesBytes(int count)
+{
+    qint64 total = 0;
+    for (int i = 0; i < count; ++i)
+        total += smallFileSize(i);
+    return total;
 }
 
 // Files of 0 to 4 KB with content, spread over subfolders.
@@ -441,6 +537,7 @@ public:
         makeSmallFiles(data.modulePath(QStringLiteral("files")) + QStringLiteral("/many"), 5000);
         makeTree(data.modulePath(QStringLiteral("files")) + QStringLiteral("/tree"), 100, 100);
         makeEmptyFiles(data.modulePath(QStringLiteral("files")) + QStringLiteral("/names"), 100000);
+        QDir().mkpath(data.addModule(uploadModule, QString(), {QStringLiteral("read only = no")}) + '/' + uploadFolder);
         dataStarted = data.start();
         check(dataStarted, QStringLiteral("the data daemon starts"));
         window.connexion.port = data.port();
@@ -598,7 +695,17 @@ public:
 
     // ---------------------------------------------------------------- transfers
 
-    TransferRequest transferRequest(const QString& path) const
+    // What an upload sends: a file or folder of the data module, from its place on disk.
+    QString localSource(const QString& path) const { return data.modulePath(QStringLiteral("files")) + '/' + path; }
+
+    // The folder a transfer's data arrives in: the save folder, or the upload's target folder
+    // on the daemon.
+    QString arrivalFolder(TransferDirection direction) const
+    {
+        return direction == TransferDirection::Upload ? data.modulePath(uploadModule) + '/' + uploadFolder : saveFolder();
+    }
+
+    TransferRequest transferRequest(const QString& path, TransferDirection direction) const
     {
         TransferRequest request;
         request.ipversion = 4;
@@ -608,14 +715,22 @@ public:
         request.service = QStringLiteral("files");
         request.path = path;
         request.savePath = saveFolder();
+        if (direction == TransferDirection::Upload) {
+            request.direction = direction;
+            request.service = uploadModule;
+            request.path = uploadFolder;
+            request.localSource = localSource(path);
+        }
         return request;
     }
 
-    void clearSaveFolder()
+    static void emptyFolder(const QString& folder)
     {
-        QDir(saveFolder()).removeRecursively();
-        QDir().mkpath(saveFolder());
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
     }
+
+    void clearSaveFolder() { emptyFolder(saveFolder()); }
 
     void queueRow(const QString& path, const QString& module, uint port)
     {
@@ -648,10 +763,10 @@ public:
         qint64 bytes = 0;
         int files = 0;
     };
-    Arrived arrived() const
+    static Arrived arrived(const QString& folder)
     {
         Arrived found;
-        QDirIterator it(saveFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             found.bytes += it.fileInfo().size();
@@ -668,37 +783,40 @@ public:
         double windowTarget = 0; // on X: the longest unanswered time, in ms; 0 for none
     };
 
-    // On X the item is queued through the X server, else through the window's methods.
-    void transfer(const QString& work, const QString& path, const Expected& expected)
+    // Brevoli against the rsync client alone on one data set, in one direction. On X the
+    // transfer is started through the X server, else through the window's methods.
+    void transfer(const QString& work, TransferDirection direction, const QString& path, const Expected& expected)
     {
         note(QStringLiteral("transfer of ") + work + (onX() ? QStringLiteral(", through the X server") : QString()));
-        if (!startDataDaemon() || (onX() && !openModuleThroughX(QStringLiteral("files"))))
+        const bool upload = direction == TransferDirection::Upload;
+        if (!startDataDaemon()
+            || (onX() && !openModuleThroughX(upload ? uploadModule : QStringLiteral("files"),
+                                             upload ? uploadFolder : QStringLiteral("tree"))))
             return;
-        const QStringList arguments = transferArguments(transferRequest(path));
+        const QString destination = arrivalFolder(direction);
+        const QStringList arguments = transferArguments(transferRequest(path, direction));
         std::vector<double> ownCpu, rsyncCpu, brevoliChildCpu, peaks, rsyncRss, unanswered;
         const auto arrivedAsExpected = [&] {
-            const Arrived found = arrived();
+            const Arrived found = arrived(destination);
             return found.bytes == expected.bytes && found.files == expected.files;
         };
         alternate(
             [&] {
-                clearSaveFolder();
+                emptyFolder(destination);
                 settle(onX());
-                const double cpu = ownCpuMs();
-                const double children = childrenCpuMs();
-                double start = nowMs();
-                if (onX())
-                    unanswered.push_back(queueThroughX(path, &start));
-                else
-                    brevoliTransfer(path);
-                brevoliSamples.push_back(nowMs() - start);
-                ownCpu.push_back(ownCpuMs() - cpu);
-                brevoliChildCpu.push_back(childrenCpuMs() - children);
+                Moment start;
+                start.mark();
+                const double longest = brevoliRun(direction, path, &start);
+                brevoliSamples.push_back(nowMs() - start.wall);
+                ownCpu.push_back(ownCpuMs() - start.ownCpu);
+                brevoliChildCpu.push_back(childrenCpuMs() - start.childrenCpu);
                 peaks.push_back(statusKb("VmHWM") - baseRss);
+                if (onX())
+                    unanswered.push_back(longest);
                 check(arrivedAsExpected(), work + QStringLiteral(" arrives through Brevoli"));
             },
             [&] {
-                clearSaveFolder();
+                emptyFolder(destination);
                 const ChildResult child = runChild(QStringLiteral("rsync"), arguments, QStringLiteral("/dev/null"),
                                                    {{"RSYNC_PASSWORD", ""}});
                 check(child.status == 0 && arrivedAsExpected(), work + QStringLiteral(" arrives through rsync"));
@@ -707,11 +825,11 @@ public:
                 rsyncRss.push_back(child.maxRssKb);
             },
             [&] {
-                clearSaveFolder();
+                emptyFolder(destination);
                 pipeSamples.push_back(
                     runChild(QStringLiteral("rsync"), arguments, QStringLiteral("|"), {{"RSYNC_PASSWORD", ""}}).wallMs);
             });
-        clearSaveFolder();
+        emptyFolder(destination);
         const QString place = onX() ? QStringLiteral(" (X)") : QString();
         wallRow(work + place + QStringLiteral(": wall time"), expected.wallTarget,
                 QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss)));
@@ -736,31 +854,53 @@ public:
         addRow(row);
     }
 
-    // ---------------------------------------------------------------- through the X server
-
-    // Until the condition holds, handling events; false when the bound passed first.
-    static bool handleEventsUntil(const std::function<bool()>& condition, int timeoutMs)
+    // Brevoli's side of one run, to the end of its handling. `start` is marked again when the
+    // key that queues a download reaches the window, or when an upload is queued (after its
+    // chooser and its question). On X, returns the longest ping unanswered from then on, in ms.
+    double brevoliRun(TransferDirection direction, const QString& path, Moment* start)
     {
-        const double end = nowMs() + timeoutMs;
-        // Wakes the wait now and then, should nothing else happen.
-        QTimer tick;
-        tick.start(50);
-        while (!condition()) {
-            if (nowMs() > end)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
+        if (direction == TransferDirection::Upload)
+            return onX() ? uploadThroughX(localSource(path), start) : uploadOffscreen(localSource(path), start);
+        if (onX())
+            return queueThroughX(path, start);
+        brevoliTransfer(path);
+        return NAN;
     }
 
-    // As a user does: the server and port typed, Connect, a click on the module.
-    bool openModuleThroughX(const QString& module)
+    bool waitForQueueEnd()
+    {
+        return handleEventsUntil(
+            [&] { return window.ui->listDownload->count() == 0 && window.ui->progressBar->isHidden(); }, 600000);
+    }
+
+    // Through the window's own upload method, the module browsed, its question answered by a timer.
+    double uploadOffscreen(const QString& source, Moment* start)
+    {
+        const QString browsed = window.connexion.service;
+        window.connexion.service = uploadModule;
+        std::optional<DialogAnswerer> answerer(std::in_place);
+        answerer->clickButton(QMessageBox::Yes);
+        const QueueClock queued(window.ui->listDownload, [&] { start->mark(); });
+        window.uploadInto({source}, uploadFolder);
+        check(answerer->pending() == 0 && answerer->seen().size() == 1, QStringLiteral("one question: ") + source);
+        // Its polling is not the window's work.
+        answerer.reset();
+        check(waitForQueueEnd(), QStringLiteral("the upload ends: ") + source);
+        window.connexion.service = browsed;
+        return NAN;
+    }
+
+    // ---------------------------------------------------------------- through the X server
+
+    // As a user does: the server and port typed, Connect, a click on the module, until one
+    // of its rows is listed.
+    bool openModuleThroughX(const QString& module, const QString& shownRow)
     {
         const auto rowOf = [&](const QString& name) -> QTreeWidgetItem* {
             const QList<QTreeWidgetItem*> found = window.ui->treeWidget->findItems(name, Qt::MatchExactly);
             return found.isEmpty() ? nullptr : found.first();
         };
-        if (window.connexion.service == module && rowOf(QStringLiteral("tree")))
+        if (window.connexion.service == module && rowOf(shownRow))
             return true;
         window.move(0, 40);
         window.resize(1200, 720);
@@ -774,7 +914,7 @@ public:
             && xinput::retype(window.ui->khistorycombobox, host) && xinput::click(window.ui->connectButton)
             && handleEventsUntil([&] { return moduleRow() != nullptr; }, 30000)
             && xinput::click(window.ui->listWidget->viewport(), window.ui->listWidget->visualItemRect(moduleRow()))
-            && handleEventsUntil([&] { return rowOf(QStringLiteral("tree")) != nullptr; }, 30000);
+            && handleEventsUntil([&] { return rowOf(shownRow) != nullptr; }, 30000);
         check(opened, QStringLiteral("the module opens through the X server"));
         return opened;
     }
@@ -792,35 +932,73 @@ public:
                 && handleEventsUntil(current, 5000));
     }
 
-    // Queues the row with Ctrl+D and waits for the transfer's end, with the window's pings
-    // measured meanwhile; returns the longest one unanswered, in ms. The time starts when
-    // the key reaches the window (*keyReached), not with xdotool's own start.
-    double queueThroughX(const QString& name, double* keyReached)
+    // The row made current through the X server, and the pings measured.
+    bool readyThroughX(const QString& row, PingProbe* probe)
     {
-        if (!selectRowThroughX(name)) {
-            check(false, QStringLiteral("the row is reached with the keyboard: ") + name);
-            return NAN;
+        if (!selectRowThroughX(row)) {
+            check(false, QStringLiteral("the row is reached with the keyboard: ") + row);
+            return false;
         }
-        QProcess prober;
-        prober.start(QStringLiteral(BENCH_XPING), {QString::number(window.winId())});
-        if (!handleEventsUntil([&] { return prober.canReadLine(); }, 5000)) {
-            check(false, QStringLiteral("bench_xping starts"));
-            return NAN;
-        }
-        prober.readLine();
-        const EventClock reached(window.ui->actionDownload, QEvent::Shortcut, keyReached);
+        const bool probing = probe->start(window.winId());
+        check(probing, QStringLiteral("bench_xping starts"));
+        return probing;
+    }
+
+    // Keys typed to the window, then the wait for what they queue (within queuedWithinMs),
+    // `queued` called, and the wait for the end of its handling; false when either did not come.
+    bool transferByKeys(const QString& keys, int queuedWithinMs, const std::function<void()>& queued = {})
+    {
         // xdotool is not waited for: the window answers its pings meanwhile.
         QProcess key;
-        key.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")});
-        QListWidget* queue = window.ui->listDownload;
-        const bool ran = handleEventsUntil([&] { return queue->count() > 0; }, 10000)
-            && handleEventsUntil([&] { return queue->count() == 0 && window.ui->progressBar->isHidden(); }, 600000);
-        check(ran, QStringLiteral("Ctrl+D queues and transfers ") + name);
+        key.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        bool ran = handleEventsUntil([&] { return window.ui->listDownload->count() > 0; }, queuedWithinMs);
+        if (ran && queued)
+            queued();
+        ran = ran && waitForQueueEnd();
         handleEventsUntil([&] { return key.state() == QProcess::NotRunning; }, 5000);
-        prober.closeWriteChannel();
-        prober.waitForFinished(5000);
-        const QList<QByteArray> result = prober.readAll().trimmed().split(' ');
-        return result.size() == 2 ? result[0].toDouble() : NAN;
+        return ran;
+    }
+
+    // Queues the row with Ctrl+D and waits for the transfer's end, with the window's pings
+    // measured from the moment the key reaches the window (not from xdotool's own start).
+    double queueThroughX(const QString& name, Moment* start)
+    {
+        PingProbe probe;
+        if (!readyThroughX(name, &probe))
+            return NAN;
+        const EventClock reached(window.ui->actionDownload, QEvent::Shortcut, [&] {
+            start->mark();
+            probe.restart();
+        });
+        check(transferByKeys(QStringLiteral("ctrl+d"), 10000), QStringLiteral("Ctrl+D queues and transfers ") + name);
+        return probe.finish();
+    }
+
+    // As a person uploads: the target folder's row reached with the keyboard, the action's
+    // key, the path typed into the chooser, the question answered with a click, all through
+    // the X server. Time and pings count from the moment the upload is queued.
+    double uploadThroughX(const QString& source, Moment* start)
+    {
+        PingProbe probe;
+        if (!readyThroughX(uploadFolder, &probe))
+            return NAN;
+        std::optional<xinput::DialogAnswerer> answerer(std::in_place);
+        // A file's path is typed into its chooser as a folder's is.
+        answerer->chooseFolder(source);
+        answerer->clickButton(QMessageBox::Yes);
+        const QueueClock queued(window.ui->listDownload, [&] {
+            start->mark();
+            probe.restart();
+        });
+        bool answered = false;
+        const bool folder = QFileInfo(source).isDir();
+        const bool ran = transferByKeys(folder ? QStringLiteral("ctrl+shift+u") : QStringLiteral("ctrl+u"), 60000, [&] {
+            answered = answerer->pending() == 0 && answerer->unexpected().isEmpty();
+            // Its polling is not the window's work.
+            answerer.reset();
+        });
+        check(ran && answered, QStringLiteral("the chooser and the question answered, the upload ends: ") + source);
+        return probe.finish();
     }
 
     // ---------------------------------------------------------------- responsiveness
@@ -1094,6 +1272,9 @@ private:
 
     QTemporaryDir work;
     RsyncDaemon data;
+    // Uploads go into a folder of a writable module.
+    const QString uploadModule = QStringLiteral("incoming");
+    const QString uploadFolder = QStringLiteral("received");
     bool dataStarted = false;
     MainWindow window;
     int defaultPauseMs = 0;
@@ -1141,23 +1322,25 @@ int main(int argc, char** argv)
         bench.listing(QStringLiteral("big"), 100000, 1.25, true);
     if (wanted("small-listing"))
         bench.listing(QStringLiteral("small"), 1000, 1.15, false);
+    const TransferDirection download = TransferDirection::Download;
+    const TransferDirection upload = TransferDirection::Upload;
     if (wanted("file"))
-        bench.transfer(QStringLiteral("One 1 GiB file"), QStringLiteral("one.bin"), {qint64(1) << 30, 1, 1.03, 0.05, 0});
+        bench.transfer(QStringLiteral("One 1 GiB file"), download, QStringLiteral("one.bin"), {qint64(1) << 30, 1, 1.03, 0.05, 0});
     if (wanted("folder"))
-        bench.transfer(QStringLiteral("A folder of 5,000 small files"), QStringLiteral("many"),
-                       {[] {
-                            qint64 total = 0;
-                            for (int i = 0; i < 5000; ++i)
-                                total += 512 + (i * 997) % 7680;
-                            return total;
-                        }(),
-                        5000, 1.10, 0.10, 0});
+        bench.transfer(QStringLiteral("A folder of 5,000 small files"), download, QStringLiteral("many"),
+                       {smallFilesBytes(5000), 5000, 1.10, 0.10, 0});
     if (wanted("tree"))
-        bench.transfer(QStringLiteral("10,000 small files in 100 folders, queued whole"), QStringLiteral("tree"),
+        bench.transfer(QStringLiteral("10,000 small files in 100 folders, queued whole"), download, QStringLiteral("tree"),
                        {treeBytes(100, 100), 10000, 1.10, 0.10, 100});
     if (wanted("names"))
-        bench.transfer(QStringLiteral("100,000 empty files, queued whole"), QStringLiteral("names"),
+        bench.transfer(QStringLiteral("100,000 empty files, queued whole"), download, QStringLiteral("names"),
                        {0, 100000, 1.25, 0, 250});
+    if (wanted("upload")) {
+        bench.transfer(QStringLiteral("Upload of one 1 GiB file"), upload, QStringLiteral("one.bin"),
+                       {qint64(1) << 30, 1, 1.05, 0.05, 100});
+        bench.transfer(QStringLiteral("Upload of a folder of 5,000 small files"), upload, QStringLiteral("many"),
+                       {smallFilesBytes(5000), 5000, 1.05, 0.10, 100});
+    }
     if (wanted("startup"))
         bench.startup();
     if (wanted("queue"))

@@ -9,7 +9,8 @@
 // Usage: bench_xping WINDOW_ID
 // Prints "ready" once the window has answered a first ping. When its standard input ends,
 // prints "LONGEST_MS PINGS": the longest time a ping went unanswered (one still waiting
-// counts up to that moment) and how many were answered.
+// counts up to that moment) and how many were answered. A line on its standard input starts
+// the measure anew from that moment: what came before it is not counted.
 
 #include <xcb/xcb.h>
 
@@ -114,6 +115,13 @@ struct Prober {
         return gotAnswer;
     }
 
+    // A ping on its way counts from now on.
+    void restart()
+    {
+        longest = 0;
+        sentAt = std::max(sentAt, nowMs());
+    }
+
     double longestSoFar() const { return waiting ? std::max(longest, nowMs() - sentAt) : longest; }
 };
 
@@ -150,8 +158,11 @@ int main(int argc, char** argv)
         poll(watched, 2, waitMs);
         if (watched[1].revents) {
             char buffer[64];
-            if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            const ssize_t size = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (size <= 0)
                 break;
+            if (std::memchr(buffer, '\n', size_t(size)))
+                prober.restart();
         }
         if (prober.readEvents() && !ready) {
             ready = true;

@@ -8,13 +8,14 @@
 #
 #   sh scripts/bench.sh                      # everything, median of 5 runs (2 to 10 minutes, by machine load)
 #   sh scripts/bench.sh --runs 9             # more runs on a busy machine
-#   sh scripts/bench.sh --only listing,queue # names: modules listing small-listing file folder tree names startup queue
-#   BREVOLI_TEST_X11=1 sh scripts/bench.sh --only file,folder,tree,names
+#   sh scripts/bench.sh --only listing,queue # names: modules listing small-listing file folder tree names upload
+#                                            #        startup queue responsiveness
+#   BREVOLI_TEST_X11=1 sh scripts/bench.sh --only file,folder,tree,names,upload
 #                                            # the window on an X server of its own (Xvfb), transfers
 #                                            # queued through it with the keyboard, pings measured
 #
 # The data sets (1 GiB file, 100,000-entry folder, ...) are generated under TMPDIR (about
-# 1.1 GB free needed) and removed afterwards. Build folder: build-bench, or BREVOLI_BENCH_BUILD.
+# 2.2 GB free needed: the uploads write a copy) and removed afterwards. Build folder: build-bench, or BREVOLI_BENCH_BUILD.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BREVOLI_BENCH_BUILD:-$root/build-bench}

@@ -154,7 +154,19 @@ private slots:
         const ProgressDisplay shown = progressDisplay(progress, elapsedMs, units, english);
         QTEST(shown.percent, "percent");
         QTEST(shown.text, "text");
-        QTEST(trayToolTipText("pub/b.iso", progress, english), "toolTip");
+        QueueEntry entry;
+        entry.path = QStringLiteral("pub/b.iso");
+        QTEST(trayToolTipText(entry, progress, english), "toolTip");
+    }
+
+    // An upload's tool tip names the local file or folder it sends.
+    void trayToolTipOfAnUpload()
+    {
+        QueueEntry entry;
+        entry.path = QStringLiteral("photos");
+        entry.direction = TransferDirection::Upload;
+        entry.localSource = QStringLiteral("/home/ann/b.iso");
+        QCOMPARE(trayToolTipText(entry, TransferProgress(), english), QStringLiteral("Uploading /home/ann/b.iso\n0%"));
     }
 
     void durations_data()

@@ -522,6 +522,10 @@ private slots:
         QVERIFY2(box.contains(said) && box.endsWith("\nDo you want to retry?\n"), qPrintable(box));
         QVERIFY2(w.queuedEntries()[0].failure.contains(said), qPrintable(w.queuedEntries()[0].failure));
         QVERIFY(!QFile::exists(remote.arrived("refused.txt", module)));
+        // One box for one refusal: the module is not listed again after it, to be refused again.
+        const int boxes = remote.answerer.seen().size();
+        QTest::qWait(1500);
+        QCOMPARE(remote.answerer.seen().size(), boxes);
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 

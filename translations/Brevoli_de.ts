@@ -862,6 +862,13 @@ Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der 
         <source>Do you want to delete this item from the queue?</source>
         <translation>Möchten Sie diesen Eintrag aus der Warteschlange entfernen?</translation>
     </message>
+    <message>
+        <source>Uploading %1
+%2</source>
+        <extracomment>Tray icon&apos;s tool tip: the local file or folder being uploaded, then how far it is</extracomment>
+        <translation>Upload von %1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -862,6 +862,13 @@ Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le lai
         <source>Do you want to delete this item from the queue?</source>
         <translation>Voulez-vous retirer cet élément de la file&#x202f;?</translation>
     </message>
+    <message>
+        <source>Uploading %1
+%2</source>
+        <extracomment>Tray icon&apos;s tool tip: the local file or folder being uploaded, then how far it is</extracomment>
+        <translation>Envoi de %1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
