@@ -273,21 +273,29 @@ private:
     std::function<void()> reached;
 };
 
-// Calls `reached` when the first row joins the transfer queue.
+// Calls `reached` when the first row joins the transfer queue, or when the last one leaves it.
 class QueueClock : public QObject
 {
 public:
-    QueueClock(QListWidget* queue, std::function<void()> reached)
+    enum Edge { FirstJoins, LastLeaves };
+    QueueClock(QListWidget* queue, std::function<void()> reached, Edge edge = FirstJoins)
     {
-        connect(queue->model(), &QAbstractItemModel::rowsInserted, this, [this, reached = std::move(reached)] {
-            if (!queued)
+        const auto once = [this, reached = std::move(reached)] {
+            if (!seen)
                 reached();
-            queued = true;
-        });
+            seen = true;
+        };
+        if (edge == FirstJoins)
+            connect(queue->model(), &QAbstractItemModel::rowsInserted, this, once);
+        else
+            connect(queue->model(), &QAbstractItemModel::rowsRemoved, this, [queue, once] {
+                if (queue->count() == 0)
+                    once();
+            });
     }
 
 private:
-    bool queued = false;
+    bool seen = false;
 };
 
 // How long a window leaves its window manager's pings unanswered, measured from outside by
@@ -804,12 +812,15 @@ public:
             [&] {
                 emptyFolder(destination);
                 settle(onX());
-                Moment start;
+                Moment start, end;
                 start.mark();
+                // The transfer is over when its row leaves the queue: what the window does next
+                // (an upload's folder listed anew) is not rsync's work, and is not counted.
+                const QueueClock ended(window.ui->listDownload, [&] { end.mark(); }, QueueClock::LastLeaves);
                 const double longest = brevoliRun(direction, path, &start);
-                brevoliSamples.push_back(nowMs() - start.wall);
-                ownCpu.push_back(ownCpuMs() - start.ownCpu);
-                brevoliChildCpu.push_back(childrenCpuMs() - start.childrenCpu);
+                brevoliSamples.push_back(end.wall - start.wall);
+                ownCpu.push_back(end.ownCpu - start.ownCpu);
+                brevoliChildCpu.push_back(end.childrenCpu - start.childrenCpu);
                 peaks.push_back(statusKb("VmHWM") - baseRss);
                 if (onX())
                     unanswered.push_back(longest);
