@@ -108,7 +108,6 @@ void MainWindow::showProgress()
     transfer.progress.changed = false;
     progressRedraw.start();
     const ProgressDisplay shown = progressDisplay(transfer.progress, transfer.clock.elapsed(), UnitText);
-    showTrayToolTip();
     // The bar is drawn once, from the event loop, with its new value and text: a new value
     // alone would have it drawn at once, and the text once more after.
     ui->progressBar->setUpdatesEnabled(false);

@@ -391,14 +391,13 @@ void MainWindow::initSystemTrayIcon()
     trayIcon->show();
 }
 
-void MainWindow::showTrayToolTip()
+void MainWindow::showTrayToolTip(const QString& left)
 {
     if (!trayIcon)
         return;
     QStringList lines;
     if (transfer.process)
         lines << trayToolTipText(transfer.entry, transfer.progress);
-    const QString left = queueLeftText();
     if (!left.isEmpty())
         lines << left;
     trayIcon->setToolTip(lines.join('\n'));

@@ -292,7 +292,7 @@ private:
     QString queueLeftText() const;
     void showQueueLeft();
     // The tray icon's tool tip: the running transfer and how far it is, then what is left.
-    void showTrayToolTip();
+    void showTrayToolTip(const QString& left);
     // Nothing starts until the queue is resumed.
     bool queuePaused = false;
     // The queue's rows are being moved one by one: the end of each move is not an order change.

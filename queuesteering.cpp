@@ -243,8 +243,10 @@ QString MainWindow::queueLeftText() const
     return text;
 }
 
+// Also the tray icon's tool tip, which shows the same line: with each new progress too.
 void MainWindow::showQueueLeft()
 {
-    steering.left->setText(queueLeftText());
-    showTrayToolTip();
+    const QString left = queueLeftText();
+    steering.left->setText(left);
+    showTrayToolTip(left);
 }
