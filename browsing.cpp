@@ -433,6 +433,12 @@ private:
 };
 
 // A listing's rsync, logged in as the record's user or as the anonymous one of the settings.
+// The browsed module of the browsed daemon, as a key.
+QString MainWindow::browsedModule() const
+{
+    return daemonModule(connexion.server, connexion.port, connexion.service);
+}
+
 QProcess* MainWindow::startListing(const Connexion& connexion, const QString& path)
 {
     const bool anonymous = connexion.user.isEmpty();
@@ -645,7 +651,7 @@ void MainWindow::populateTree()
         while (rescan)
             listed = scanDir(&connexion, nullptr, path);
         if (listed && Destination(connexion) == destination)
-            listedRoot = daemonModule(connexion.server, connexion.port, connexion.service);
+            listedRoot = browsedModule();
     }
     QApplication::restoreOverrideCursor();
 }

@@ -11,12 +11,6 @@
 
 #include <QMessageBox>
 
-// Where a refused option holds: one module of one daemon.
-static QString daemonModule(const QueueEntry& entry)
-{
-    return daemonModule(entry.server, entry.port, entry.service);
-}
-
 void Transfer::clear()
 {
     TRACE("clear() => clear object 'downloading'");

@@ -250,6 +250,7 @@ private:
     void autosaveQueue();
     void rememberCredentials(Connexion* connexion);
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
+    QString browsedModule() const;
     QProcess* startListing(const Connexion& connexion, const QString& path);
     void addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows);
     void loginRefused(Connexion* connexion, const std::function<bool()>& superseded, const RsyncComplaint& said);
@@ -275,6 +276,7 @@ private:
     void setupUploads();
     QString uploadFolderOf(QTreeWidgetItem* row) const;
     bool moduleChosenForUpload();
+    QTreeWidgetItem* folderRow(const QString& folder) const;
     QStringList listedNames(const QString& folder) const;
     bool settleListedNames(QStringList* sources, const QString& folder);
     QueueEntry uploadEntry(const QString& source, const QString& folder) const;

@@ -743,6 +743,11 @@ static QString serverText(const QueueEntry& entry)
     return host + ':' + QString::number(entry.port);
 }
 
+QString daemonModule(const QueueEntry& entry)
+{
+    return daemonModule(entry.server, entry.port, entry.service);
+}
+
 QString daemonModule(const QString& server, uint port, const QString& service)
 {
     return server + ':' + QString::number(port) + '/' + service;

@@ -309,6 +309,7 @@ QStringList transferArguments(const TransferRequest& request);
 QString literalLocalName(const QString& name);
 // "server:port/module": one module of one daemon, as a key.
 QString daemonModule(const QString& server, uint port, const QString& service);
+QString daemonModule(const QueueEntry& entry);
 // "server/module/target/", as the upload question and the queue row show an upload's target.
 QString uploadTargetText(const QueueEntry& entry);
 

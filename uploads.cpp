@@ -120,6 +120,15 @@ void MainWindow::on_actionUploadFolder_triggered()
         uploadInto({folder}, target);
 }
 
+// The tree's row of a folder of the module, if it is shown.
+QTreeWidgetItem* MainWindow::folderRow(const QString& folder) const
+{
+    for (QTreeWidgetItem* row : ui->treeWidget->findItems(lastPathComponent(folder), Qt::MatchExactly | Qt::MatchRecursive))
+        if (itemPath(row) == folder)
+            return row;
+    return nullptr;
+}
+
 // The names the tree lists in a folder of the module ("" for its root).
 QStringList MainWindow::listedNames(const QString& folder) const
 {
@@ -129,10 +138,9 @@ QStringList MainWindow::listedNames(const QString& folder) const
             names << ui->treeWidget->topLevelItem(i)->text(0);
         return names;
     }
-    for (QTreeWidgetItem* row : ui->treeWidget->findItems(lastPathComponent(folder), Qt::MatchExactly | Qt::MatchRecursive))
-        if (itemPath(row) == folder)
-            for (int i = 0; i < row->childCount(); ++i)
-                names << row->child(i)->text(0);
+    if (const QTreeWidgetItem* row = folderRow(folder))
+        for (int i = 0; i < row->childCount(); ++i)
+            names << row->child(i)->text(0);
     return names;
 }
 
@@ -176,7 +184,7 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
 {
     if (sources.isEmpty() || !moduleChosenForUpload())
         return;
-    const Connexion destination = connexion;
+    const QString destination = browsedModule();
     if (!settleListedNames(&sources, folder))
         return;
     const QString target = uploadTargetText(uploadEntry(sources.first(), folder));
@@ -184,8 +192,9 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
                                                  : tr("Upload %1 items to %2?").arg(sources.size()).arg(target);
     const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), question,
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    // Another module chosen while the questions waited takes none of these.
-    if (answer != QMessageBox::Yes || connexion.server != destination.server || connexion.service != destination.service)
+    // Another module chosen while the questions waited, of this daemon or another one of
+    // its host, takes none of these.
+    if (answer != QMessageBox::Yes || browsedModule() != destination)
         return;
     for (const QString& source : sources) {
         const QueueEntry entry = uploadEntry(source, folder);
@@ -199,25 +208,22 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
 // After an upload into the browsed module, the folder it went into is listed anew, if shown.
 void MainWindow::refreshUploadTarget(const QueueEntry& entry)
 {
-    if (entry.direction != TransferDirection::Upload || entry.server != connexion.server
-        || entry.port != connexion.port || entry.service != connexion.service)
+    if (entry.direction != TransferDirection::Upload || daemonModule(entry) != browsedModule())
         return;
     // A root whose listing failed (a write-only drop box, a refused login) is not listed
     // again after each upload; an empty one that was listed is.
     if (entry.path.isEmpty()) {
-        if (listedRoot == daemonModule(entry.server, entry.port, entry.service)) {
+        if (listedRoot == browsedModule()) {
             rescan = true;
             populateTree();
         }
         return;
     }
-    for (QTreeWidgetItem* row : ui->treeWidget->findItems(lastPathComponent(entry.path), Qt::MatchExactly | Qt::MatchRecursive)) {
-        if (itemPath(row) != entry.path || !row->isExpanded())
-            continue;
-        qDeleteAll(row->takeChildren());
-        row->setExpanded(false);
-        rescan = true;
-        listFolder(row, entry.path);
+    QTreeWidgetItem* row = folderRow(entry.path);
+    if (!row || !row->isExpanded())
         return;
-    }
+    qDeleteAll(row->takeChildren());
+    row->setExpanded(false);
+    rescan = true;
+    listFolder(row, entry.path);
 }

@@ -267,6 +267,28 @@ private slots:
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(QStringLiteral(" | ")).replace('\n', ' ')));
     }
 
+    // The question is answered after the window turned to another daemon of the same host with a
+    // module of the same name: nothing is queued for either.
+    void uploadGivenUpWhenAnotherDaemonIsBrowsed()
+    {
+        WritableRemote remote;
+        QVERIFY(remote.open());
+        Window& w = *remote.window;
+        const QString file = remote.localFile("elsewhere.txt", "elsewhere\n");
+        const uint port = remote.daemon.port();
+        remote.answerer.queue([&](QWidget* dialog) {
+            w.connexion.port = port + 1;
+            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
+        QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
+        QTest::qWait(200);
+        QVERIFY(w.queuedEntries().isEmpty());
+        QVERIFY(!w.transfer.process);
+        QVERIFY(!QFile::exists(remote.arrived("elsewhere.txt")));
+        QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ")));
+    }
+
     // A write-only drop box is added by name, its refused listing explained, and uploaded into.
     void writeOnlyDropBoxTakesUploads()
     {
