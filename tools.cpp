@@ -1172,8 +1172,9 @@ QString chooserStartFolder(const QString& folder)
 
 namespace {
 
-// Reads a run of characters of `allowed` (at least one) from the front of *text.
-std::string_view takeRun(std::string_view* text, bool (*allowed)(char))
+// Reads a run of characters of `allowed` from the front of *text.
+template <typename Allowed>
+std::string_view takeRun(std::string_view* text, Allowed allowed)
 {
     size_t end = 0;
     while (end < text->size() && allowed((*text)[end]))
@@ -1183,10 +1184,11 @@ std::string_view takeRun(std::string_view* text, bool (*allowed)(char))
     return run;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isDigitOrComma(char c) { return isDigit(c) || c == ','; }
-bool isPrinted(char c) { return static_cast<unsigned char>(c) > ' '; }
+// Objects, not functions: each run reader is made for its class of characters and inlined.
+constexpr auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+constexpr auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+constexpr auto isDigitOrComma = [](char c) { return isDigit(c) || c == ','; };
+constexpr auto isPrinted = [](char c) { return static_cast<unsigned char>(c) > ' '; };
 
 // Digits, with rsync's "," between groups; false beyond 18 digits or without any.
 bool readCount(std::string_view digits, qint64* value)
@@ -1231,6 +1233,12 @@ bool readCounters(std::string_view text, ProgressPiece* update)
     update->known = known;
     update->listComplete = listComplete;
     return true;
+}
+
+// An update that says nothing of a file's end: what it tells, the next update tells anew.
+bool withoutCounters(std::string_view update)
+{
+    return update.find('(') == std::string_view::npos;
 }
 
 void applyUpdate(const ProgressPiece& update, TransferProgress* progress)
@@ -1356,25 +1364,100 @@ bool parseProgressPiece(std::string_view piece, ProgressPiece* update)
     return true;
 }
 
-// The first line end or carriage return from `from` on, or npos. (find_first_of looks each
-// character up in its set, which cost more than reading the pieces.)
-static size_t pieceEnd(std::string_view text, size_t from)
+namespace {
+
+// The line ends and carriage returns of a text, in order. Each kind is looked for with
+// memchr, which reads many characters at a time.
+class PieceEnds
 {
-    for (size_t at = from; at < text.size(); ++at)
-        if (text[at] == '\n' || text[at] == '\r')
-            return at;
-    return std::string_view::npos;
+public:
+    explicit PieceEnds(std::string_view text)
+        : text(text)
+        , lineEnd(find('\n', 0))
+        , carriageReturn(find('\r', 0))
+    {
+    }
+
+    // The next end, or npos.
+    size_t next()
+    {
+        if (lineEnd < carriageReturn) {
+            const size_t end = lineEnd;
+            lineEnd = find('\n', end + 1);
+            return end;
+        }
+        const size_t end = carriageReturn;
+        if (end != std::string_view::npos)
+            carriageReturn = find('\r', end + 1);
+        return end;
+    }
+
+private:
+    size_t find(char c, size_t from) const
+    {
+        if (from >= text.size())
+            return std::string_view::npos;
+        const void* at = std::memchr(text.data() + from, c, text.size() - from);
+        return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+    }
+
+    std::string_view text;
+    size_t lineEnd;
+    size_t carriageReturn;
+};
+
+// Of updates in a row, separated by '\r', the last that can be read is applied.
+void applyLastReadable(std::string_view updates, TransferProgress* progress)
+{
+    for (;;) {
+        const size_t cut = updates.rfind('\r');
+        ProgressPiece update;
+        if (parseProgressPiece(cut == std::string_view::npos ? updates : updates.substr(cut + 1), &update)) {
+            applyUpdate(update, progress);
+            progress->changed = true;
+            return;
+        }
+        if (cut == std::string_view::npos)
+            return;
+        updates = updates.substr(0, cut);
+    }
 }
+
+} // namespace
 
 void readTransferOutput(QByteArray* pending, TransferProgress* progress)
 {
     const std::string_view text(pending->constData(), size_t(pending->size()));
+    PieceEnds ends(text);
     size_t start = 0;
-    for (size_t end = pieceEnd(text, 0); end != std::string_view::npos; end = pieceEnd(text, start)) {
-        readTransferPiece(text.substr(start, end - start), progress);
+    // Updates of a file's bar that a later one of the same read replaces are only read if
+    // what follows them is no update after all.
+    size_t heldFrom = std::string_view::npos;
+    size_t heldTo = 0;
+    const auto applyHeld = [&] {
+        if (heldFrom != std::string_view::npos)
+            applyLastReadable(text.substr(heldFrom, heldTo - heldFrom), progress);
+        heldFrom = std::string_view::npos;
+    };
+    for (size_t end = ends.next(); end != std::string_view::npos; end = ends.next()) {
+        const std::string_view piece = text.substr(start, end - start);
+        const bool update = progress->fileListStarted && progress->afterCarriageReturn;
+        ProgressPiece read;
+        if (update && text[end] == '\r' && withoutCounters(piece)) {
+            heldFrom = std::min(heldFrom, start);
+            heldTo = end;
+        } else if (update && heldFrom != std::string_view::npos && parseProgressPiece(piece, &read)) {
+            heldFrom = std::string_view::npos;
+            applyUpdate(read, progress);
+            progress->changed = true;
+        } else {
+            applyHeld();
+            readTransferPiece(piece, progress);
+        }
         progress->afterCarriageReturn = text[end] == '\r';
         start = end + 1;
     }
+    applyHeld();
     pending->remove(0, int(start));
 }
 

@@ -80,6 +80,19 @@ private slots:
         QTest::newRow("the file's bytes so far")
             << QByteArrayList{list + "big.iso\n" + update("1,048,576", "50").toUtf8() + "\r"} << false << qint64(0)
             << qint64(0) << false << qint64(1048576) << 50 << "big.iso" << QByteArray();
+        // Of updates in a row, the last one that can be read counts; a file's last update
+        // (its counters) always does.
+        QTest::newRow("updates in a row, one read")
+            << QByteArrayList{list + "big.iso\n" + (update("1,024", "10") + update("2,048", "20") + '\r').toUtf8()}
+            << false << qint64(0) << qint64(0) << false << qint64(2048) << 20 << "big.iso" << QByteArray();
+        QTest::newRow("unreadable update last in a row")
+            << QByteArrayList{list + "big.iso\n" + (update("1,024", "10") + update("2,048", "20")).toUtf8()
+                              + "\r  --\r  ?\n"}
+            << false << qint64(0) << qint64(0) << false << qint64(2048) << 20 << "big.iso" << QByteArray();
+        QTest::newRow("counters inside a row of updates")
+            << QByteArrayList{list + "t/\nt/a\n"
+                              + (update("100", "100", "(xfr#1, to-chk=1/3)") + update("50", "50") + '\r').toUtf8()}
+            << true << qint64(2) << qint64(3) << true << qint64(150) << 50 << "t/a" << QByteArray();
         // A name on its own line is a name, whatever it looks like.
         QTest::newRow("name like an update")
             << QByteArrayList{list + "  1,024  7%  1.00kB/s  0:00:09\n"} << false << qint64(0) << qint64(0) << false
