@@ -161,7 +161,7 @@ public:
     static constexpr int stopKillGraceMs = 5000;
     // The progress is drawn with the latest state at most once per interval, however fast
     // rsync prints.
-    static constexpr int progressRedrawMs = 100;
+    static constexpr int progressRedrawMs = 250;
     int nextTransferPauseMs = 2000;
     // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;

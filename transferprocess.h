@@ -20,7 +20,7 @@ class TransferProcess : public QProcess
 {
     Q_OBJECT
 public:
-    static constexpr int readIntervalMs = 100;
+    static constexpr int readIntervalMs = 250;
 
     explicit TransferProcess(QObject* parent);
     ~TransferProcess() override;
