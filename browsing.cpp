@@ -30,24 +30,12 @@ static QModelIndex rowIndex(QTreeWidget* tree, QTreeWidgetItem* item)
     return tree->model()->index(row, 0, parent ? rowIndex(tree, parent) : QModelIndex());
 }
 
-// Where a listing or a login goes. Waits let the user choose another server or module;
-// what was started for one place is never carried on to another.
-struct Destination {
-    explicit Destination(const Connexion& connexion)
-        : server(connexion.server)
-        , port(connexion.port)
-        , service(connexion.service)
-    {
-    }
-    bool operator==(const Destination& other) const
-    {
-        return server == other.server && port == other.port && service == other.service;
-    }
-    bool operator!=(const Destination& other) const { return !(*this == other); }
-    QString server;
-    uint port;
-    QString service;
-};
+// Where a listing or a login goes, as a key. Waits let the user choose another server or
+// module; what was started for one place is never carried on to another.
+static QString destinationOf(const Connexion& connexion)
+{
+    return daemonModule(connexion.server, connexion.port, connexion.service);
+}
 
 // ----------------------------------------------------------------- server entry
 
@@ -283,9 +271,9 @@ void MainWindow::on_actionHiddenService_triggered()
 // --------------------------------------------------------------- credentials
 
 // A login read or typed while the user chose another server or module belongs to neither.
-static bool loginStillFor(Connexion* connexion, const Destination& asked)
+static bool loginStillFor(Connexion* connexion, const QString& asked)
 {
-    if (Destination(*connexion) == asked)
+    if (destinationOf(*connexion) == asked)
         return true;
     connexion->user = QString();
     connexion->password = QString();
@@ -326,7 +314,7 @@ bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const 
     const QString refusal = afterRefusal ? refusalText(*connexion, refusalWords) : QString();
     if (!refusedUser.isEmpty())
         refusedPasswords.insert(keychainKey(refusedUser, server, service), connexion->password);
-    const Destination asked(*connexion);
+    const QString asked = destinationOf(*connexion);
     connexion->user = QString();
     connexion->password = QString();
     const QStringList users = storedUsers(server, service);
@@ -432,13 +420,13 @@ private:
     QVector<LocalFolder> local;
 };
 
-// A listing's rsync, logged in as the record's user or as the anonymous one of the settings.
 // The browsed module of the browsed daemon, as a key.
 QString MainWindow::browsedModule() const
 {
-    return daemonModule(connexion.server, connexion.port, connexion.service);
+    return destinationOf(connexion);
 }
 
+// A listing's rsync, logged in as the record's user or as the anonymous one of the settings.
 QProcess* MainWindow::startListing(const Connexion& connexion, const QString& path)
 {
     const bool anonymous = connexion.user.isEmpty();
@@ -521,11 +509,11 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     }
     QProcess* process = startListing(*connexion, path);
     const QString dirName = lastPathComponent(path);
-    const Destination destination(*connexion);
+    const QString destination = destinationOf(*connexion);
     const QPersistentModelIndex parentRow = parent ? rowIndex(ui->treeWidget, parent) : QModelIndex();
     // The folder left the tree, or another server or module was chosen, during a wait.
     const auto superseded = [&] {
-        return (parent && !parentRow.isValid()) || Destination(*connexion) != destination;
+        return (parent && !parentRow.isValid()) || destinationOf(*connexion) != destination;
     };
     bool listed = false;
     bool refused = false;
@@ -646,12 +634,12 @@ void MainWindow::populateTree()
     connexion.ipversion = validateServer(connexion.server);
     if (connexion.ipversion != 0) {
         const QString path = connexion.service + '/';
-        const Destination destination(connexion);
+        const QString destination = browsedModule();
         bool listed = false;
         while (rescan)
             listed = scanDir(&connexion, nullptr, path);
-        if (listed && Destination(connexion) == destination)
-            listedRoot = browsedModule();
+        if (listed && browsedModule() == destination)
+            listedRoot = destination;
     }
     QApplication::restoreOverrideCursor();
 }

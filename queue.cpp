@@ -244,8 +244,7 @@ void MainWindow::startNextIfIdle()
 void MainWindow::loginFor(QueueEntry* entry, QString* password)
 {
     const bool carried = transfer.entry == *entry && transfer.entry.user == entry->user && entry->loginKnown;
-    const bool browsed = entry->server == connexion.server && entry->port == connexion.port
-        && entry->service == connexion.service;
+    const bool browsed = daemonModule(*entry) == browsedModule();
     if (carried) {
         *password = transfer.password;
     } else if (entry->loginKnown) {

@@ -32,9 +32,7 @@ void MainWindow::failSaveFolderEntries(const QueueEntry& ofModule)
     const QString failure = unwritableSaveFolderText(storedSaveFolder(ofModule.server, ofModule.service));
     for (int row = 0; row < ui->listDownload->count(); ++row) {
         const QueueEntry entry = rowEntry(row);
-        const bool sameModule = entry.server == ofModule.server && entry.port == ofModule.port
-            && entry.service == ofModule.service;
-        if (sameModule && entry.state == EntryState::Waiting)
+        if (daemonModule(entry) == daemonModule(ofModule) && entry.state == EntryState::Waiting)
             markFailed(ui->listDownload->model()->index(row, 0), entry, failure);
     }
 }
