@@ -17,7 +17,8 @@
 // keyboard and queued with the tree's Download key; an upload started with its action's key
 // into the folder row reached so, the chooser typed and the question answered through the
 // server. How long the window leaves a window manager's ping unanswered meanwhile is measured
-// from outside by bench_xping.
+// from outside by bench_xping; for a transfer, in runs of their own, apart from those that
+// measure its time and CPU.
 // To profile Brevoli's side only, start perf disabled with a control fifo and name the
 // fifo in BENCH_PERF_CONTROL: the Brevoli runs enable it, e.g.
 //   mkfifo /tmp/ctl; BENCH_PERF_CONTROL=/tmp/ctl perf record -D -1 --control fifo:/tmp/ctl -- \
@@ -303,9 +304,16 @@ private:
 class PingProbe
 {
 public:
+    // An idle probe sends no pings and measures nothing.
+    explicit PingProbe(bool pinging = true)
+        : pinging(pinging)
+    {
+    }
     // True once the window has answered a first ping.
     bool start(WId window)
     {
+        if (!pinging)
+            return true;
         process.start(QStringLiteral(BENCH_XPING), {QString::number(window)});
         return handleEventsUntil([&] { return process.canReadLine(); }, 5000)
             && process.readLine().trimmed() == "ready";
@@ -313,12 +321,16 @@ public:
     // What came before this moment is not counted.
     void restart()
     {
+        if (!pinging)
+            return;
         process.write("\n");
         process.waitForBytesWritten(1000);
     }
     // The longest time a ping waited for its answer, in ms.
     double finish()
     {
+        if (!pinging)
+            return NAN;
         process.closeWriteChannel();
         process.waitForFinished(5000);
         const QList<QByteArray> result = process.readAll().trimmed().split(' ');
@@ -326,6 +338,7 @@ public:
     }
 
 private:
+    bool pinging;
     QProcess process;
 };
 
@@ -808,6 +821,10 @@ public:
             const Arrived found = arrived(destination);
             return found.bytes == expected.bytes && found.files == expected.files;
         };
+        // The ping probe asks the window for an answer 100 times a second, far more than any
+        // window manager does, and the answers cost the window CPU: on X, time and CPU are
+        // measured in runs without it, and the pings in runs of their own.
+        pinging = false;
         alternate(
             [&] {
                 emptyFolder(destination);
@@ -817,13 +834,11 @@ public:
                 // The transfer is over when its row leaves the queue: what the window does next
                 // (an upload's folder listed anew) is not rsync's work, and is not counted.
                 const QueueClock ended(window.ui->listDownload, [&] { end.mark(); }, QueueClock::LastLeaves);
-                const double longest = brevoliRun(direction, path, &start);
+                brevoliRun(direction, path, &start);
                 brevoliSamples.push_back(end.wall - start.wall);
                 ownCpu.push_back(end.ownCpu - start.ownCpu);
                 brevoliChildCpu.push_back(end.childrenCpu - start.childrenCpu);
                 peaks.push_back(statusKb("VmHWM") - baseRss);
-                if (onX())
-                    unanswered.push_back(longest);
                 check(arrivedAsExpected(), work + QStringLiteral(" arrives through Brevoli"));
             },
             [&] {
@@ -840,6 +855,14 @@ public:
                 pipeSamples.push_back(
                     runChild(QStringLiteral("rsync"), arguments, QStringLiteral("|"), {{"RSYNC_PASSWORD", ""}}).wallMs);
             });
+        pinging = true;
+        for (int run = 0; onX() && run < runs; ++run) {
+            emptyFolder(destination);
+            settle(onX());
+            Moment start;
+            unanswered.push_back(brevoliRun(direction, path, &start));
+            check(arrivedAsExpected(), work + QStringLiteral(" arrives through Brevoli, pinged"));
+        }
         emptyFolder(destination);
         const QString place = onX() ? QStringLiteral(" (X)") : QString();
         wallRow(work + place + QStringLiteral(": wall time"), expected.wallTarget,
@@ -974,7 +997,7 @@ public:
     // measured from the moment the key reaches the window (not from xdotool's own start).
     double queueThroughX(const QString& name, Moment* start)
     {
-        PingProbe probe;
+        PingProbe probe(pinging);
         if (!readyThroughX(name, &probe))
             return NAN;
         const EventClock reached(window.ui->actionDownload, QEvent::Shortcut, [&] {
@@ -990,7 +1013,7 @@ public:
     // the X server. Time and pings count from the moment the upload is queued.
     double uploadThroughX(const QString& source, Moment* start)
     {
-        PingProbe probe;
+        PingProbe probe(pinging);
         if (!readyThroughX(uploadFolder, &probe))
             return NAN;
         std::optional<xinput::DialogAnswerer> answerer(std::in_place);
@@ -1283,6 +1306,8 @@ private:
 
     QTemporaryDir work;
     RsyncDaemon data;
+    // Whether a transfer queued through X is pinged meanwhile.
+    bool pinging = true;
     // Uploads go into a folder of a writable module.
     const QString uploadModule = QStringLiteral("incoming");
     const QString uploadFolder = QStringLiteral("received");
