@@ -597,6 +597,8 @@ private slots:
         MainWindow& w = start();
         ProgressSeen seen;
         recordProgress(w, &seen);
+        // About 6 MB: seconds on the way, time for the bar to be drawn many times.
+        QVERIFY(limitBandwidth(w, 1000));
         QVERIFY(typeServer(w, localhost(), daemon.port()));
         QVERIFY(modulesShown(w, {"pub"}));
         QVERIFY(clickModule(w, "pub"));
