@@ -16,18 +16,20 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
-// Local files dropped on the tree's rows: each drop names the row it fell on (none for
-// the empty area).
-class UploadDrop : public QObject
+// Where an upload goes, picked on the tree with the mouse. Local files dropped on its rows:
+// each drop names the row it fell on (none for the empty area). A click on the empty area
+// leaves no row current, so that the upload actions aim at the module's root again.
+class UploadTargetPicker : public QObject
 {
 public:
-    UploadDrop(QTreeWidget* tree, std::function<void(const QStringList&, QTreeWidgetItem*)> dropped)
+    UploadTargetPicker(QTreeWidget* tree, std::function<void(const QStringList&, QTreeWidgetItem*)> dropped)
         : QObject(tree)
         , tree(tree)
         , dropped(std::move(dropped))
@@ -41,6 +43,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress && !tree->itemAt(static_cast<QMouseEvent*>(event)->pos())) {
+            tree->clearSelection();
+            tree->setCurrentItem(nullptr);
+        }
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return QObject::eventFilter(watched, event);
         auto* drop = static_cast<QDropEvent*>(event);
@@ -78,7 +84,7 @@ void MainWindow::setupUploads()
             button->setAccessibleDescription(action->statusTip());
         }
     }
-    new UploadDrop(ui->treeWidget, [this](const QStringList& files, QTreeWidgetItem* row) {
+    new UploadTargetPicker(ui->treeWidget, [this](const QStringList& files, QTreeWidgetItem* row) {
         // The questions of the upload wait for their answers after the drop has ended.
         QTimer::singleShot(0, this, [this, files, folder = uploadFolderOf(row)] { uploadInto(files, folder); });
     });

@@ -195,11 +195,21 @@ private slots:
                 && listedBytes(w, "second name.bin", photos) == "3" && listedBytes(w, "old.jpg", photos) == "10";
         }));
 
+        // A click below the rows leaves none current: the next upload goes into the root again.
+        QTreeWidget* tree = w.ui->treeWidget;
+        QVERIFY(xinput::click(tree->viewport(), QRect(5, tree->viewport()->height() - 15, 20, 10)));
+        QVERIFY(waitUntil([&] { return tree->currentItem() == nullptr; }));
+        answerUpload(local.filePath("picked"), {"first.jpg"});
+        QVERIFY(uploadWithKeys(w, "ctrl+u"));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "priv/"));
+        QCOMPARE(fileDigest(daemon.modulePath("priv") + "/first.jpg"), fileDigest(first));
+
         const QStringList asked = transfersInLog(daemon);
         QCOMPARE(asked.filter(QRegularExpression("^to ")),
-                 QStringList({"to priv/", "to priv/photos/", "to priv/photos/"}));
-        QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/\\S* from carol@")), 3);
-        QCOMPARE(answerer->seen().size(), 6); // user, password, and a chooser and a question for each upload
+                 QStringList({"to priv/", "to priv/photos/", "to priv/photos/", "to priv/"}));
+        QCOMPARE(daemon.logText().count(QRegularExpression("rsync to priv/\\S* from carol@")), 4);
+        QCOMPARE(answerer->seen().size(), 8); // user, password, and a chooser and a question for each upload
         QVERIFY(noWindowLeftOpen());
     }
 
