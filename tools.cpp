@@ -1241,13 +1241,18 @@ bool withoutCounters(std::string_view update)
     return update.find('(') == std::string_view::npos;
 }
 
-void applyUpdate(const ProgressPiece& update, TransferProgress* progress)
+// Reads an update of the bar into *progress; false, and nothing changed, if it cannot be read.
+bool applyUpdate(std::string_view piece, TransferProgress* progress)
 {
+    ProgressPiece update;
+    if (!parseProgressPiece(piece, &update))
+        return false;
+    progress->changed = true;
     progress->currentPercent = update.percent;
     progress->speed.assign(update.speed);
     if (!update.completes) {
         progress->currentBytes = update.bytes;
-        return;
+        return true;
     }
     progress->bytesDone += update.bytes;
     progress->currentBytes = 0;
@@ -1255,6 +1260,7 @@ void applyUpdate(const ProgressPiece& update, TransferProgress* progress)
     progress->filesKnown = update.known;
     progress->listComplete = update.listComplete;
     progress->folder = progress->folder || update.known > 1;
+    return true;
 }
 
 // "receiving file list" when fetching, "sending file list" when uploading, either maybe incremental.
@@ -1277,11 +1283,7 @@ void readTransferPiece(std::string_view piece, TransferProgress* progress)
     if (rest.empty())
         return;
     if (progress->afterCarriageReturn) {
-        ProgressPiece update;
-        if (parseProgressPiece(piece, &update)) {
-            applyUpdate(update, progress);
-            progress->changed = true;
-        }
+        applyUpdate(piece, progress);
         return;
     }
     // A name: rsync prints it on a line of its own.
@@ -1411,13 +1413,8 @@ void applyLastReadable(std::string_view updates, TransferProgress* progress)
 {
     for (;;) {
         const size_t cut = updates.rfind('\r');
-        ProgressPiece update;
-        if (parseProgressPiece(cut == std::string_view::npos ? updates : updates.substr(cut + 1), &update)) {
-            applyUpdate(update, progress);
-            progress->changed = true;
-            return;
-        }
-        if (cut == std::string_view::npos)
+        if (applyUpdate(cut == std::string_view::npos ? updates : updates.substr(cut + 1), progress)
+            || cut == std::string_view::npos)
             return;
         updates = updates.substr(0, cut);
     }
@@ -1442,14 +1439,11 @@ void readTransferOutput(QByteArray* pending, TransferProgress* progress)
     for (size_t end = ends.next(); end != std::string_view::npos; end = ends.next()) {
         const std::string_view piece = text.substr(start, end - start);
         const bool update = progress->fileListStarted && progress->afterCarriageReturn;
-        ProgressPiece read;
         if (update && text[end] == '\r' && withoutCounters(piece)) {
             heldFrom = std::min(heldFrom, start);
             heldTo = end;
-        } else if (update && heldFrom != std::string_view::npos && parseProgressPiece(piece, &read)) {
+        } else if (update && heldFrom != std::string_view::npos && applyUpdate(piece, progress)) {
             heldFrom = std::string_view::npos;
-            applyUpdate(read, progress);
-            progress->changed = true;
         } else {
             applyHeld();
             readTransferPiece(piece, progress);
