@@ -305,7 +305,7 @@ class PingProbe
 {
 public:
     // An idle probe sends no pings and measures nothing.
-    explicit PingProbe(bool pinging = true)
+    explicit PingProbe(bool pinging)
         : pinging(pinging)
     {
     }
@@ -824,7 +824,6 @@ public:
         // The ping probe asks the window for an answer 100 times a second, far more than any
         // window manager does, and the answers cost the window CPU: on X, time and CPU are
         // measured in runs without it, and the pings in runs of their own.
-        pinging = false;
         alternate(
             [&] {
                 emptyFolder(destination);
@@ -834,7 +833,7 @@ public:
                 // The transfer is over when its row leaves the queue: what the window does next
                 // (an upload's folder listed anew) is not rsync's work, and is not counted.
                 const QueueClock ended(window.ui->listDownload, [&] { end.mark(); }, QueueClock::LastLeaves);
-                brevoliRun(direction, path, &start);
+                brevoliRun(direction, path, &start, false);
                 brevoliSamples.push_back(end.wall - start.wall);
                 ownCpu.push_back(end.ownCpu - start.ownCpu);
                 brevoliChildCpu.push_back(end.childrenCpu - start.childrenCpu);
@@ -855,12 +854,11 @@ public:
                 pipeSamples.push_back(
                     runChild(QStringLiteral("rsync"), arguments, QStringLiteral("|"), {{"RSYNC_PASSWORD", ""}}).wallMs);
             });
-        pinging = true;
         for (int run = 0; onX() && run < runs; ++run) {
             emptyFolder(destination);
             settle(onX());
             Moment start;
-            unanswered.push_back(brevoliRun(direction, path, &start));
+            unanswered.push_back(brevoliRun(direction, path, &start, true));
             check(arrivedAsExpected(), work + QStringLiteral(" arrives through Brevoli, pinged"));
         }
         emptyFolder(destination);
@@ -890,13 +888,14 @@ public:
 
     // Brevoli's side of one run, to the end of its handling. `start` is marked again when the
     // key that queues a download reaches the window, or when an upload is queued (after its
-    // chooser and its question). On X, returns the longest ping unanswered from then on, in ms.
-    double brevoliRun(TransferDirection direction, const QString& path, Moment* start)
+    // chooser and its question). On X and `pinged`, returns the longest ping unanswered from
+    // then on, in ms; else NAN.
+    double brevoliRun(TransferDirection direction, const QString& path, Moment* start, bool pinged)
     {
         if (direction == TransferDirection::Upload)
-            return onX() ? uploadThroughX(localSource(path), start) : uploadOffscreen(localSource(path), start);
+            return onX() ? uploadThroughX(localSource(path), start, pinged) : uploadOffscreen(localSource(path), start);
         if (onX())
-            return queueThroughX(path, start);
+            return queueThroughX(path, start, pinged);
         brevoliTransfer(path);
         return NAN;
     }
@@ -995,9 +994,9 @@ public:
 
     // Queues the row with Ctrl+D and waits for the transfer's end, with the window's pings
     // measured from the moment the key reaches the window (not from xdotool's own start).
-    double queueThroughX(const QString& name, Moment* start)
+    double queueThroughX(const QString& name, Moment* start, bool pinged)
     {
-        PingProbe probe(pinging);
+        PingProbe probe(pinged);
         if (!readyThroughX(name, &probe))
             return NAN;
         const EventClock reached(window.ui->actionDownload, QEvent::Shortcut, [&] {
@@ -1011,9 +1010,9 @@ public:
     // As a person uploads: the target folder's row reached with the keyboard, the action's
     // key, the path typed into the chooser, the question answered with a click, all through
     // the X server. Time and pings count from the moment the upload is queued.
-    double uploadThroughX(const QString& source, Moment* start)
+    double uploadThroughX(const QString& source, Moment* start, bool pinged)
     {
-        PingProbe probe(pinging);
+        PingProbe probe(pinged);
         if (!readyThroughX(uploadFolder, &probe))
             return NAN;
         std::optional<xinput::DialogAnswerer> answerer(std::in_place);
@@ -1306,8 +1305,6 @@ private:
 
     QTemporaryDir work;
     RsyncDaemon data;
-    // Whether a transfer queued through X is pinged meanwhile.
-    bool pinging = true;
     // Uploads go into a folder of a writable module.
     const QString uploadModule = QStringLiteral("incoming");
     const QString uploadFolder = QStringLiteral("received");
