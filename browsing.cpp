@@ -47,6 +47,18 @@ void MainWindow::on_connectButton_clicked()
     populateList(ui->khistorycombobox->currentText().trimmed(), ui->portEdit->text().toUInt());
 }
 
+// Typing that ends on the daemon whose modules are shown changes nothing: listing it again
+// would clear the tree under the person's pointer.
+void MainWindow::typingRested()
+{
+    const QString typed = daemonModule(ui->khistorycombobox->currentText().trimmed(), ui->portEdit->text().toUInt(), {});
+    if (!listedDaemon.isEmpty() && typed == listedDaemon) {
+        TRACE("typingRested() => " + typed + " is listed already");
+        return;
+    }
+    on_connectButton_clicked();
+}
+
 // A server is listed once the typing rests, not at each key: a partial name would fail.
 void MainWindow::on_khistorycombobox_currentTextChanged(const QString& server)
 {
@@ -151,7 +163,9 @@ void MainWindow::populateList(QString server, uint port)
     }
     if (connexion.ipversion == 0 && named)
         connexion.ipversion = validateServer(server);
-    if (listServices())
+    const bool listed = listServices();
+    listedDaemon = listed ? daemonModule(server, connexion.port, {}) : QString();
+    if (listed)
         rememberServer(server);
     if (named) {
         settings.beginGroup(QStringLiteral("Hidden/") + server);

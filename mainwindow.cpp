@@ -109,7 +109,7 @@ void MainWindow::connectSignals()
             &MainWindow::on_comboBox_currentIndexChanged);
     serverTyping.setSingleShot(true);
     serverTyping.setInterval(serverTypingRestMs);
-    connect(&serverTyping, &QTimer::timeout, this, &MainWindow::on_connectButton_clicked);
+    connect(&serverTyping, &QTimer::timeout, this, &MainWindow::typingRested);
     connect(ui->khistorycombobox, QOverload<const QString&>::of(&KComboBox::returnPressed), this,
             &MainWindow::on_connectButton_clicked);
     connect(ui->portEdit, &QLineEdit::returnPressed, this, &MainWindow::on_connectButton_clicked);

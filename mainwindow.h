@@ -169,6 +169,9 @@ public:
     // The user typed a port since the server was last chosen: the server's stored port
     // does not replace it.
     bool portTyped = false;
+    // The daemon whose modules the list shows (a key of server and port), "" when none is.
+    QString listedDaemon;
+    void typingRested();
 
 signals:
     void stopDownloading(QProcess*);

@@ -159,9 +159,74 @@ QString RsyncDaemon::configText() const
             .arg(getgid())
             .arg(m_dir.filePath(QStringLiteral("motd")), m_dir.filePath(QStringLiteral("rsyncd.log")),
                  m_dir.filePath(QStringLiteral("rsyncd.lock")));
+    if (!m_held.isEmpty())
+        text += QStringLiteral("pre-xfer exec = sh %1\n").arg(m_dir.filePath(QStringLiteral("hold.sh")));
     for (const QString& option : m_globals)
         text += option + '\n';
     return text + '\n' + m_sections.join('\n');
+}
+
+void RsyncDaemon::hold(const QString& request)
+{
+    // The daemon runs this before each transfer. A held request waits; the wait is bounded,
+    // so that a test that fails before it releases leaves nothing running for long.
+    const QString held = m_dir.filePath(QStringLiteral("held"));
+    writeLocalFile(m_dir.filePath(QStringLiteral("hold.sh")),
+                   QStringLiteral("echo \"$RSYNC_REQUEST\" >>'%1.asked'\n"
+                                  "n=0\n"
+                                  "while grep -qxF -e \"$RSYNC_REQUEST\" '%1' && [ $n -lt 3000 ]; do\n"
+                                  "    sleep 0.05; n=$((n + 1))\n"
+                                  "done\n"
+                                  "echo \"$RSYNC_REQUEST\" >>'%1.passed'\n")
+                       .arg(held)
+                       .toUtf8());
+    m_held << request;
+    writeHeld();
+}
+
+void RsyncDaemon::release(const QString& request)
+{
+    m_held.removeAll(request);
+    writeHeld();
+}
+
+void RsyncDaemon::writeHeld() const
+{
+    QString lines;
+    for (const QString& request : m_held)
+        lines += request + '\n';
+    writeLocalFile(m_dir.filePath(QStringLiteral("held")), lines.toUtf8());
+}
+
+bool RsyncDaemon::held(const QString& request) const
+{
+    const auto lines = [this](const char* log) {
+        QFile file(m_dir.filePath(QStringLiteral("held")) + log);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n');
+    };
+    return lines(".asked").count(request) > lines(".passed").count(request);
+}
+
+void RsyncDaemon::freeze()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    // A connection that receives has a child of its own, the receiver: it freezes too.
+    QList<qint64> pending = childProcesses(m_process.processId());
+    while (!pending.isEmpty()) {
+        const qint64 process = pending.takeFirst();
+        if (::kill(pid_t(process), SIGSTOP) == 0)
+            m_frozen << process;
+        pending += childProcesses(process);
+    }
+}
+
+void RsyncDaemon::thaw()
+{
+    for (qint64 child : m_frozen)
+        ::kill(pid_t(child), SIGCONT);
+    m_frozen.clear();
 }
 
 bool RsyncDaemon::start()
@@ -229,6 +294,7 @@ bool processRunning(qint64 pid)
 
 void RsyncDaemon::stop()
 {
+    thaw();
     if (m_process.state() == QProcess::NotRunning)
         return;
     // A stopped daemon serves no one: the connections it forked end with it.

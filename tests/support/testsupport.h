@@ -77,6 +77,17 @@ public:
     void stop();
     // Starts a stopped daemon again on the port it had.
     bool restart();
+    // Holds the transfer of that request ("module/path", as the log names it) before it sends
+    // a byte, from when it is asked for until release(): a transfer that runs for as long as
+    // the test needs, whatever the machine's pace. Call before start().
+    void hold(const QString& request);
+    void release(const QString& request);
+    // Whether a transfer of that request waits in the hold now.
+    bool held(const QString& request) const;
+    // Freezes every connection it serves now (SIGSTOP), mid-transfer, until thaw(): the
+    // transfer stands still wherever it was, for as long as the test needs.
+    void freeze();
+    void thaw();
     quint16 port() const { return m_port; }
     QString root() const { return m_dir.path(); }
     QString logText() const;
@@ -87,11 +98,14 @@ public:
 private:
     QString configText() const;
     bool launch();
+    void writeHeld() const;
     QTemporaryDir m_dir;
     QStringList m_sections;
     QStringList m_globals;
     QStringList m_launcher;
     QProcess m_process;
+    QStringList m_held;
+    QList<qint64> m_frozen;
     quint16 m_port = 0;
     QHostAddress m_address{QHostAddress::LocalHost};
 };
