@@ -78,10 +78,12 @@ protected:
         return runEndsWhile([&] { xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionExit)); });
     }
 
+    // Types a server and its port, as one stretch of typing, and waits until the window has
+    // acted on it (listed it, said why it could not, or found it listed already).
     static bool typeServer(MainWindow& w, const QString& server, quint16 port)
     {
-        return xinput::retype(w.ui->portEdit, QString::number(port))
-            && xinput::retype(w.ui->khistorycombobox, server);
+        return xinput::retypeAll({{w.ui->portEdit, QString::number(port)}, {w.ui->khistorycombobox, server}})
+            && waitUntil([&] { return !w.serverTyping.isActive() && !QApplication::overrideCursor(); }, 30000);
     }
 
     static bool modulesShown(MainWindow& w, const QStringList& modules)
@@ -101,13 +103,46 @@ protected:
                           [&] { return w.ui->listWidget->currentItem() == item; });
     }
 
-    // The first click after a popup (the login questions) may only end the popup's grab:
-    // a click that did not reach the view is made again.
+    // Counts the mouse presses that reach a widget.
+    class PressCounter : public QObject
+    {
+    public:
+        explicit PressCounter(QWidget* widget)
+            : m_widget(widget)
+        {
+            widget->installEventFilter(this);
+        }
+        ~PressCounter() override
+        {
+            if (m_widget)
+                m_widget->removeEventFilter(this);
+        }
+        int presses = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> m_widget;
+    };
+
+    // Clicks once and waits for what the click leads to. The first click after a popup (the
+    // login questions) may only end the popup's grab: only a click that never reached the
+    // widget is made again, so that a slow machine never gets a row clicked twice.
     static bool clickUntil(QWidget* widget, const QRect& area, const std::function<bool()>& reached)
     {
-        for (int attempt = 0; attempt < 2; ++attempt)
-            if (xinput::click(widget, area) && waitUntil(reached, 1500))
-                return true;
+        waitUntil([] { return !QApplication::activePopupWidget(); });
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            PressCounter counter(widget);
+            if (!xinput::click(widget, area))
+                return false;
+            if (waitUntil([&] { return counter.presses > 0; }, 15000))
+                return waitUntil(reached, 15000);
+        }
         return false;
     }
 
@@ -198,20 +233,32 @@ protected:
         });
     }
 
-    // The next menu that pops up gets its entry of that text clicked through the X server.
-    // A menu runs a loop of its own: only a timer can act in it.
+    // The next menu that pops up gets its entry of that text clicked through the X server,
+    // once the menu keeps its place from one look to the next; the picker stops when the
+    // entry is triggered. A menu runs a loop of its own: only a timer can act in it.
     void pickFromNextMenu(const QString& entry)
     {
         menuPicker.reset(new QTimer);
         menuPicker->setInterval(50);
-        connect(menuPicker.get(), &QTimer::timeout, [this, entry] {
+        auto lastPlace = std::make_shared<QRect>();
+        // A menu is clicked once: a second click could reach what lies under it once it closed.
+        auto clicked = std::make_shared<QPointer<QMenu>>();
+        connect(menuPicker.get(), &QTimer::timeout, [this, entry, lastPlace, clicked] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+            if (!menu || menu == *clicked || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+                return;
+            const QRect place(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+            const bool still = place == *lastPlace;
+            *lastPlace = place;
+            if (!still)
                 return;
             for (QAction* action : menu->actions())
                 if (action->text() == entry && action->isEnabled()) {
-                    menuPicker->stop();
+                    QTimer* picker = menuPicker.get();
+                    connect(action, &QAction::triggered, picker, &QTimer::stop, Qt::UniqueConnection);
+                    *clicked = menu;
                     xinput::click(menu, menu->actionGeometry(action));
+                    return;
                 }
         });
         menuPicker->start();

@@ -12,10 +12,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QSystemTrayIcon>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace xinput {
 
@@ -110,6 +113,21 @@ bool retype(QWidget* field, const QString& text, int delayMs)
         && testsupport::waitUntil([&] { return shownText(field) == text; });
 }
 
+bool retypeAll(const QVector<QPair<QWidget*, QString>>& fields, int delayMs)
+{
+    if (fields.isEmpty() || (!fields.first().first->window()->isActiveWindow() && !focus(fields.first().first)))
+        return false;
+    // All the input is sent before the program reads any of it: it sees the fields typed
+    // one after the other, with no rest between them that a busy machine could stretch.
+    for (const auto& field : fields)
+        if (!click(field.first) || !key(QStringLiteral("ctrl+a")) || !key(QStringLiteral("BackSpace"))
+            || !type(field.second, delayMs))
+            return false;
+    return testsupport::waitUntil([&] {
+        return std::all_of(fields.begin(), fields.end(), [](const auto& field) { return shownText(field.first) == field.second; });
+    });
+}
+
 // ------------------------------------------------------------------ the tray
 
 SystemTray::~SystemTray()
@@ -150,6 +168,26 @@ QRect dockedIcon(const QSystemTrayIcon& icon)
 }
 
 // ------------------------------------------------------------ the answerer
+
+namespace {
+// Counts the presses of Return that reach any widget of the program.
+class ReturnCounter : public QObject
+{
+public:
+    ReturnCounter() { qApp->installEventFilter(this); }
+    ~ReturnCounter() override { qApp->removeEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && object->isWidgetType()
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            ++presses;
+        return false;
+    }
+};
+} // namespace
 
 DialogAnswerer::DialogAnswerer(QObject* parent)
     : DialogAnswers(50, parent)
@@ -194,11 +232,16 @@ void DialogAnswerer::chooseFiles(const QStringList& paths)
             key(QStringLiteral("Escape"));
             return;
         }
-        // A first Return may only close the field's completion list.
+        // A Return may only close the field's completion list, opened meanwhile: it is pressed
+        // again only once the program has read it and the chooser is still there, so that no
+        // Return reaches the window behind it.
         const QPointer<QWidget> chooser = dialog;
-        for (int attempt = 0; attempt < 3 && chooser && chooser->isVisible(); ++attempt)
-            if (key(QStringLiteral("Return")))
-                testsupport::waitUntil([&] { return !chooser || !chooser->isVisible(); }, 2000);
+        for (int attempt = 0; attempt < 3 && chooser && chooser->isVisible(); ++attempt) {
+            ReturnCounter counter;
+            if (!key(QStringLiteral("Return")) || !testsupport::waitUntil([&] { return counter.presses > 0; }, 15000))
+                return;
+            testsupport::waitUntil([&] { return !chooser || !chooser->isVisible(); }, 1000);
+        }
     });
 }
 

@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 
@@ -41,6 +42,8 @@ bool drag(const QPoint& from, const QPoint& to);
 bool focus(QWidget* window);
 // Replaces the text of a line edit (or of an editable combo box) as a user does.
 bool retype(QWidget* field, const QString& text, int delayMs = 40);
+// Replaces the texts of several fields, each clicked and typed in turn, as one stretch of typing.
+bool retypeAll(const QVector<QPair<QWidget*, QString>>& fields, int delayMs = 40);
 
 // The desktop's system tray: trayer, a small stand-alone tray, on the test's own X server.
 class SystemTray
