@@ -47,6 +47,12 @@ QString currentName(const MainWindow& window)
     return row ? row->text(0) : QString();
 }
 
+// The transfer's rsync and the processes it started.
+QList<qint64> rsyncProcesses(const QProcess* transfer)
+{
+    return QList<qint64>{transfer->processId()} + childProcesses(transfer->processId());
+}
+
 } // namespace
 
 class KeyboardTest : public QObject
@@ -139,8 +145,10 @@ private slots:
         daemon.addModule("docs", "Documents");
         daemon.addModule("pub", "Public mirror");
         const QString nested = daemon.writeFile("pub", "a/data.bin", QByteArray("nested file\n").repeated(100));
-        const QString big = daemon.writeSizedFile("pub", "big.iso", 1024 * 1024);
+        const qint64 bigSize = 1024 * 1024;
+        const QString big = daemon.writeSizedFile("pub", "big.iso", bigSize);
         daemon.writeFile("pub", "readme.txt", "hello from pub\n");
+        daemon.hold("pub/big.iso");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
         xinput::DialogAnswerer answerer;
@@ -193,7 +201,7 @@ private slots:
         QVERIFY(waitIdle(window));
         QCOMPARE(fileContents(saveFolder.filePath("a/data.bin")), fileContents(nested));
 
-        // Two files queued behind a transfer slow enough to outlast the keys (a minute).
+        // Two files queued, the first held by the daemon until the keys have queued the second.
         window.connexion.bandwidthLimit = 16;
         QVERIFY(pressKeys("End Up"));
         QVERIFY(waitUntil([&] { return currentName(window) == "big.iso"; }));
@@ -202,12 +210,22 @@ private slots:
         QVERIFY(pressKeys("KP_Enter"));
         QVERIFY(waitUntil([&] { return queueTexts(window).size() == 2; }));
         QCOMPARE(queueTexts(window), onPort({queueEntry("big.iso"), queueEntry("readme.txt")}, daemon.port()));
+        QVERIFY(waitUntil([&] { return daemon.held("pub/big.iso"); }, 30000));
 
-        // The progress bar tells a screen reader how far the transfer is.
+        // The progress bar tells a screen reader how far the transfer is: let go, slowed, it is
+        // read part way, and from then on stands still at the daemon until it is stopped.
         QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window.ui->progressBar);
         QVERIFY(progress && progress->valueInterface());
-        QVERIFY(waitUntil([&] { return window.ui->progressBar->value() > 0; }));
-        QCOMPARE(progress->valueInterface()->currentValue().toInt(), window.ui->progressBar->value());
+        int read = 0;
+        daemon.release("pub/big.iso");
+        QVERIFY(waitUntil([&] {
+            read = progress->valueInterface()->currentValue().toInt();
+            if (read <= 0)
+                return false;
+            daemon.freeze();
+            return true;
+        }, 30000));
+        QVERIFY2(read < 100, qPrintable(QString::number(read)));
 
         // The queue's questions, opened and answered with keys.
         QVERIFY(pressKeys("ctrl+Tab Tab"));
@@ -219,16 +237,29 @@ private slots:
         QVERIFY(pressKeys("Delete"));
         QVERIFY(waitUntil([&] { return queueTexts(window) == QStringList{queueEntry("big.iso", "pub", daemon.port())}; }));
         QVERIFY(waitUntil([&] { return window.ui->listDownload->currentRow() == 0; }));
+        QVERIFY(window.transfer.process);
+        const QList<qint64> stopped = rsyncProcesses(window.transfer.process);
         answerer.queue([](QWidget*) { xinput::key("y"); });
         QVERIFY(pressKeys("Return"));
+        // The transfer stands still: only the stop ends it.
+        QVERIFY(waitUntil([&] { return !window.transfer.process; }, 30000));
         QVERIFY(waitIdle(window));
 
         QCOMPARE(answerer.seen(), QStringList({"Choose folder where to save file",
                                                messageBox("Do you want to delete this file from download queue ?"),
                                                messageBox("Do you want to stop downloading and delete this file "
                                                           "from download queue ?")}));
+        for (qint64 pid : stopped)
+            QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 5000), qPrintable(QString::number(pid)));
+        // The file deleted from the queue was never asked for; of the stopped one, what arrived is kept.
         QVERIFY(!QFile::exists(saveFolder.filePath("readme.txt")));
-        QVERIFY(fileContents(saveFolder.filePath("big.iso")) != fileContents(big));
+        QCOMPARE(requestsInLog(daemon, "pub/readme.txt"), 0);
+        QCOMPARE(treeOf(saveFolder.path()), QStringList({"a", "a/data.bin", "big.iso", "data.bin"}));
+        const QByteArray kept = fileContents(saveFolder.filePath("big.iso"));
+        QVERIFY2(kept.size() > 0 && kept.size() < bigSize, qPrintable(QString::number(kept.size())));
+        QVERIFY(fileContents(big).startsWith(kept));
+        // A screen reader never read more than had arrived.
+        QVERIFY2(read <= kept.size() * 100 / bigSize, qPrintable(QString("%1% of %2 bytes").arg(read).arg(kept.size())));
         QVERIFY(answerer.unexpected().isEmpty());
     }
 };

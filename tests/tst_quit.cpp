@@ -106,8 +106,14 @@ private slots:
             QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
             if (transfer) {
                 QVERIFY(setup.queueSlowTransfer(window));
-                // Once bytes arrive, rsync has forked the child that writes them.
-                QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
+                // Once bytes arrive, rsync has forked the child that writes them. The transfer
+                // then stands still at the daemon: it is still running when the window closes.
+                QVERIFY(waitUntil([&] {
+                    if (!setup.underway())
+                        return false;
+                    setup.daemon.freeze();
+                    return true;
+                }, 30000));
                 rsync = QList<qint64>{setup.transfer->processId()} + childProcesses(setup.transfer->processId());
                 QVERIFY(rsync.size() > 1);
             }
@@ -227,11 +233,14 @@ private slots:
     void decliningKeepsTransferRunning()
     {
         TransferSetup setup;
+        // The daemon holds the file until the question has been answered.
+        setup.daemon.hold("pub/big.iso");
         QVERIFY(setup.start(1024 * 1024));
         DialogAnswerer answerer;
         MainWindow window;
         window.show();
         QVERIFY(setup.queueSlowTransfer(window));
+        QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
         answerer.clickButton(QMessageBox::No);
 
         QVERIFY(!endsEventLoop([&] { window.ui->actionExit->trigger(); }));
@@ -240,6 +249,7 @@ private slots:
         QVERIFY(setup.stillRunning(window));
         QCOMPARE(window.ui->listDownload->count(), 1);
         QVERIFY(!storedSetting("window/geometry").toByteArray().isEmpty());
+        setup.daemon.release("pub/big.iso");
         QVERIFY(windowdriver::waitIdle(window));
         QCOMPARE(setup.copied(), setup.original());
         QVERIFY(answerer.unexpected().isEmpty());
@@ -248,14 +258,23 @@ private slots:
     void exitDuringTransferResumesAtNextStart()
     {
         TransferSetup setup;
-        QVERIFY(setup.start(2 * 1024 * 1024));
+        const qint64 size = 2 * 1024 * 1024;
+        QVERIFY(setup.start(size));
         DialogAnswerer answerer;
         TraceCapture trace;
         {
             MainWindow window;
             window.show();
             QVERIFY(setup.queueSlowTransfer(window));
-            QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
+            // Once bytes arrive, the transfer stands still at the daemon until the program has quit.
+            QVERIFY(waitUntil([&] {
+                if (!setup.underway())
+                    return false;
+                setup.daemon.freeze();
+                return true;
+            }, 30000));
+            const QList<qint64> rsync = QList<qint64>{setup.transfer->processId()}
+                + childProcesses(setup.transfer->processId());
             answerer.clickButton(QMessageBox::Yes);
             const QString entry = windowdriver::queueEntry("big.iso", "pub", setup.daemon.port());
 
@@ -265,9 +284,17 @@ private slots:
             QCOMPARE(window.ui->listDownload->count(), 1);
             QCOMPARE(window.ui->listDownload->item(0)->text(), entry);
             QCOMPARE(windowdriver::storedQueue(), QStringList{entry});
-            QVERIFY(setup.copied() != setup.original());
+            // rsync's child writes the partial file as it ends, after its parent.
+            for (qint64 pid : rsync)
+                QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 5000), qPrintable(QString::number(pid)));
+            // What arrived is kept under the file's name for the next start, and nothing else.
+            QCOMPARE(windowdriver::treeOf(setup.saveFolder.path()), QStringList{"big.iso"});
+            const QByteArray kept = setup.copied();
+            QVERIFY2(kept.size() > 0 && kept.size() < size, qPrintable(QString::number(kept.size())));
+            QVERIFY(setup.original().startsWith(kept));
         }
         clearQuitRequest();
+        setup.daemon.thaw();
 
         answerer.clickButton(QMessageBox::Yes);
         MainWindow next;

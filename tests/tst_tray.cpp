@@ -199,12 +199,15 @@ private slots:
     {
         QVERIFY(tray.setPresent(true));
         TransferSetup setup;
+        // The daemon holds the file until the window is closed, however long that takes.
+        setup.daemon.hold("pub/big.iso");
         QVERIFY(setup.start(1024 * 1024));
         QSettings().setValue("CloseCheckbox", true);
         DialogAnswerer answerer;
         MainWindow window;
         window.show();
         QVERIFY(setup.queueSlowTransfer(window));
+        QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
         bool accepted = true;
 
         QVERIFY(!endsEventLoop([&] { accepted = closeWindow(window, true); }));
@@ -212,19 +215,24 @@ private slots:
         QVERIFY(!accepted);
         QVERIFY(!window.isVisible());
         QVERIFY(setup.stillRunning(window));
+        setup.daemon.release("pub/big.iso");
         QVERIFY(windowdriver::waitIdle(window));
         QCOMPARE(setup.copied(), setup.original());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
     // Quitting from the tray while the window is hidden: No leaves the program and its
-    // transfer running; Yes then ends it, with every rsync process of the transfer.
+    // transfer running; Yes then ends it, with every rsync process of the transfer, and
+    // keeps what arrived of the file for the next start.
     void trayQuitWhileHiddenDoesWhatWasAnswered()
     {
         QVERIFY(tray.setPresent(true));
         TransferSetup setup;
+        // The first file waits at the daemon until No has been answered.
+        setup.daemon.hold("pub/big.iso");
         QVERIFY(setup.start(1024 * 1024));
-        const QString second = setup.daemon.writeSizedFile("pub", "more.iso", 2 * 1024 * 1024);
+        const qint64 secondSize = 2 * 1024 * 1024;
+        const QString second = setup.daemon.writeSizedFile("pub", "more.iso", secondSize);
         QSettings().setValue("CloseCheckbox", true);
         xinput::DialogAnswerer answerer;
         QList<qint64> stopped;
@@ -233,6 +241,7 @@ private slots:
             window.show();
             QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
             QVERIFY(setup.queueSlowTransfer(window));
+            QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
             QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, "more.iso")));
             QCOMPARE(window.ui->listDownload->count(), 2);
             QVERIFY(!closeWindow(window, true));
@@ -250,11 +259,17 @@ private slots:
             QCOMPARE(answerer.pending(), 0);
             QVERIFY(!window.isVisible());
             QVERIFY(setup.stillRunning(window));
+            QVERIFY(setup.daemon.held("pub/big.iso"));
+            setup.daemon.release("pub/big.iso");
             QVERIFY(waitUntil([&] { return setup.copied() == setup.original(); }, 30000));
-            // The next entry is under way: bytes of it beside the whole first file.
+            // The next entry is under way, bytes of it beside the whole first file; from then
+            // on it stands still at the daemon, for as long as the quit takes.
             QVERIFY(waitUntil([&] {
-                return window.ui->listDownload->count() == 1 && window.transfer.process
-                    && windowdriver::bytesIn(setup.saveFolder.path()) > 1024 * 1024;
+                if (window.ui->listDownload->count() != 1 || !window.transfer.process
+                    || windowdriver::bytesIn(setup.saveFolder.path()) <= 1024 * 1024)
+                    return false;
+                setup.daemon.freeze();
+                return true;
             }, 30000));
             stopped = rsyncProcesses(window.transfer.process);
 
@@ -264,7 +279,11 @@ private slots:
         for (qint64 pid : stopped)
             // A moment for rsync's child to end after its parent; left alone it would run for seconds.
             QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 2000), qPrintable(QString::number(pid)));
-        QVERIFY(fileContents(setup.saveFolder.filePath("more.iso")) != fileContents(second));
+        // What arrived is kept under the file's name, and nothing else is left behind.
+        QCOMPARE(windowdriver::treeOf(setup.saveFolder.path()), QStringList({"big.iso", "more.iso"}));
+        const QByteArray kept = fileContents(setup.saveFolder.filePath("more.iso"));
+        QVERIFY2(kept.size() > 0 && kept.size() < secondSize, qPrintable(QString::number(kept.size())));
+        QVERIFY(fileContents(second).startsWith(kept));
         QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -311,6 +330,9 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(tray.setPresent(true));
         TransferSetup setup;
+        // The file to stop is held by the daemon until the stop has been answered.
+        if (end == "stopped")
+            setup.daemon.hold("pub/big.iso");
         QVERIFY(setup.start(end == "finished" ? 1024 : 1024 * 1024));
         DialogAnswerer answerer;
         MainWindow window;
@@ -318,8 +340,11 @@ private slots:
         QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
         if (end == "stopped") {
             QVERIFY(setup.queueSlowTransfer(window));
+            QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
             answerer.clickButton(QMessageBox::Yes);
             QVERIFY(windowdriver::clickQueueRow(window, 0));
+            QVERIFY(windowdriver::waitSettled(window));
+            setup.daemon.release("pub/big.iso");
         } else {
             QVERIFY(windowdriver::chooseModule(window, "pub"));
             const QString name = end == "failed" ? "missing.iso" : "big.iso";
