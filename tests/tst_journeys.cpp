@@ -39,6 +39,66 @@ class JourneysTest : public Journey
 {
     Q_OBJECT
 
+    // The transfer's rsync and the processes it started (its receiver).
+    static QList<qint64> rsyncProcesses(const QProcess* transfer)
+    {
+        return QList<qint64>{transfer->processId()} + childProcesses(transfer->processId());
+    }
+
+    // Those processes have all ended and no temporary file of rsync's is left in the folder:
+    // what rsync keeps of a stopped transfer is in place, and stays as it is. The receiver
+    // may end, and put the partial file in place, after the window saw its parent end.
+    static bool rsyncDoneIn(const QList<qint64>& processes, const QString& folder)
+    {
+        return waitUntil([&] {
+            return std::none_of(processes.begin(), processes.end(), [](qint64 pid) { return processRunning(pid); })
+                && QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden).isEmpty();
+        });
+    }
+
+    // Whether the window's pause before its next transfer, begun by now if at all, has surely
+    // ended: a timer of ours, started after it and due later, has fired. Timers fire in the
+    // order they are due however late a busy machine runs them, so the window's came first,
+    // and a transfer it started would be under way.
+    static bool pauseBeforeNextOver(const MainWindow& w)
+    {
+        QTimer ours;
+        ours.setSingleShot(true);
+        ours.setTimerType(Qt::PreciseTimer);
+        // The window's is a coarse timer: it may fire up to 5 % late.
+        ours.start(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 50);
+        return waitUntil([&] { return !ours.isActive(); }, 60000);
+    }
+
+    // The paths of files the daemon was asked for, in order, without the folders listed.
+    static QStringList filesRequested(const RsyncDaemon& daemon)
+    {
+        QStringList files;
+        for (const QString& path : requestedPaths(daemon))
+            if (!path.endsWith('/'))
+                files << path;
+        return files;
+    }
+
+    // Opens the tray icon's menu with a right click and clicks one of its entries once the
+    // menu is shown and keeps its place from one look to the next.
+    static bool pickFromTrayMenu(MainWindow& w, QAction* entry)
+    {
+        const QRect icon = xinput::dockedIcon(*w.trayIcon);
+        QMenu* menu = w.trayIcon->contextMenu();
+        QRect lastPlace;
+        return icon.isValid() && xinput::clickAt(icon.center(), 3) && waitUntil([&] {
+                   if (!menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed()
+                       || menu->actionGeometry(entry).isEmpty())
+                       return false;
+                   const QRect place(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+                   const bool still = place == lastPlace;
+                   lastPlace = place;
+                   return still;
+               })
+            && xinput::click(menu, menu->actionGeometry(entry));
+    }
+
 private slots:
     void initTestCase() { QVERIFY(beginRun()); }
     void init() { beginJourney(); }
@@ -52,6 +112,8 @@ private slots:
         const QStringList small{"one.txt", "docs/two.txt", "docs/three.txt"};
         for (const QString& path : small)
             daemon.writeFile("pub", path, path.toUtf8() + " content\n");
+        // The daemon holds big.iso until the others are queued behind it.
+        daemon.hold("pub/big.iso");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
         MainWindow& w = start();
@@ -65,17 +127,27 @@ private slots:
         QVERIFY(clickModule(w, "pub"));
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "one.txt"));
         // A folder shows its arrow before it is listed.
-        QCOMPARE(rowNamed(w, "docs")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
-        QTreeWidgetItem* docs = clickRow(w, "docs");
+        QTreeWidgetItem* docs = rowNamed(w, "docs");
         QVERIFY(docs);
-        QVERIFY(clickRow(w, "two.txt", docs));
-        QVERIFY(clickRow(w, "three.txt", docs));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 4 || w.ui->listDownload->count() == 0; }));
+        QCOMPARE(docs->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        QVERIFY(clickRow(w, "docs"));
+        // Looked up again before each use: a wait may see the tree's rows replaced.
+        QVERIFY(clickRow(w, "two.txt", rowNamed(w, "docs")));
+        QVERIFY(clickRow(w, "three.txt", rowNamed(w, "docs")));
+        // All three wait behind the transfer that runs.
+        QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 4; }), qPrintable(queueTexts(w).join('|')));
+        QCOMPARE(queueTexts(w).first(), queueEntry("big.iso", "pub", daemon.port()));
+        QVERIFY(w.transfer.process && daemon.held("pub/big.iso"));
+        QCOMPARE(transfersStarted(), 1);
 
+        daemon.release("pub/big.iso");
         QVERIFY(waitIdle(w, 60000));
+        QCOMPARE(filesRequested(daemon), QStringList({"big.iso", "one.txt", "docs/two.txt", "docs/three.txt"}));
+        // The limit set in the settings went to rsync.
+        QVERIFY(trace->contains("--bwlimit=100"));
         QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
         QCOMPARE(fileContents(saveFolder.filePath("one.txt")), QByteArray("one.txt content\n"));
         QCOMPARE(fileContents(saveFolder.filePath("two.txt")), QByteArray("docs/two.txt content\n"));
@@ -88,9 +160,9 @@ private slots:
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
     }
 
-    // Eight files behind a slow one: three chosen with Ctrl go with one question, two go to
-    // the top by their key, one to the bottom by the menu, two are dragged; the daemon is
-    // asked in that order.
+    // Eight files behind one that runs (held by the daemon until the steering is done): three
+    // chosen with Ctrl go with one question, two go to the top by their key, one to the bottom
+    // by the menu, two are dragged; the daemon is asked in that order.
     void queueSteeredAsAWhole()
     {
         RsyncDaemon daemon;
@@ -101,19 +173,24 @@ private slots:
             files << QStringLiteral("f%1.txt").arg(i);
         for (const QString& file : files)
             daemon.writeFile("pub", file, file.toUtf8() + " content\n");
+        daemon.hold("pub/slow.iso");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
-        QVERIFY(openModule(daemon, "pub", saveFolder.path(), 40));
+        QVERIFY(openModule(daemon, "pub", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "slow.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/slow.iso"); }, 30000));
         for (const QString& file : files)
             QVERIFY(clickRow(w, file));
         QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 9; }));
         const int questionsBefore = answerer->seen().size();
 
         QVERIFY(selectQueueRows(w, {"f2.txt", "f4.txt", "f6.txt"}));
+        // A click asks its question on the button's release, which may come after the press
+        // selected the row: once the window has seen the release, nothing was asked.
+        QVERIFY(waitUntil([] { return QGuiApplication::mouseButtons() == Qt::NoButton && !openModalDialog(); }));
         QCOMPARE(answerer->seen().size(), questionsBefore);  // Ctrl-clicks ask nothing
+        QVERIFY(answerer->unexpected().isEmpty());
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(xinput::key("Delete"));
         QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 6 && answerer->pending() == 0; }));
@@ -147,8 +224,11 @@ private slots:
                  qPrintable(queueTexts(w).join('|')));
         QCOMPARE(storedQueue(), order({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}));
         QCOMPARE(answerer->seen().size(), questionsBefore + 1);
+        // slow.iso ran all along.
+        QVERIFY(w.transfer.process && daemon.held("pub/slow.iso"));
+        QCOMPARE(transfersStarted(), 1);
 
-        w.connexion.bandwidthLimit = 0;
+        daemon.release("pub/slow.iso");
         QVERIFY(waitIdle(w, 90000));
         QCOMPARE(requestedPaths(daemon), QStringList({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}));
         QCOMPARE(fileDigest(saveFolder.filePath("slow.iso")), fileDigest(slow));
@@ -170,17 +250,24 @@ private slots:
         QTemporaryDir saveFolder;
         QVERIFY(largeFileRunning(daemon, saveFolder.path()));
         MainWindow& w = *window;
+        // Part of the file is here: the daemon stands still, mid-transfer, until the pause is done.
+        daemon.freeze();
+        const QList<qint64> rsync = rsyncProcesses(w.transfer.process);
         QVERIFY(pickFromQueueMenu(w, "Pause the queue"));
         QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        QVERIFY(rsyncDoneIn(rsync, saveFolder.path()));
+        daemon.thaw();
         const qint64 partial = QFileInfo(saveFolder.filePath("large.bin")).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
         QCOMPARE(queueTexts(w), QStringList{queueEntry("large.bin", "pub", daemon.port())});
         QVERIFY(w.steering.left->text().contains("Queue paused"));
         QVERIFY(storedSetting("QueuePaused").toBool());
 
-        QTest::qWait(3 * w.nextTransferPauseMs);
-        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
+        // Nothing runs again, the pause between two transfers over.
+        QVERIFY(pauseBeforeNextOver(w));
+        QCOMPARE(transfersStarted(), 1);
         QVERIFY(!w.transfer.process);
+        QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
         QCOMPARE(QFileInfo(saveFolder.filePath("large.bin")).size(), partial);
 
         w.connexion.bandwidthLimit = 0;
@@ -208,8 +295,11 @@ private slots:
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
         QVERIFY(largeFileRunning(daemon, saveFolder.path(), {"after.txt"}));
+        // The daemon stands still, mid-transfer, until the pause is done.
+        daemon.freeze();
         QVERIFY(pickFromQueueMenu(*window, "Pause the queue"));
         QVERIFY(waitUntil([&] { return !window->transfer.process; }));
+        daemon.thaw();
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(exitFromToolbar(*window));
         QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
@@ -219,19 +309,16 @@ private slots:
         QVERIFY(answerer->seen().last().contains("interrupted downloads"));
         QCOMPARE(queueTexts(again), QStringList({queueEntry("large.bin", "pub", daemon.port()),
                                                  queueEntry("after.txt", "pub", daemon.port())}));
-        QTest::qWait(3 * again.nextTransferPauseMs);
+        QVERIFY(pauseBeforeNextOver(again));
         QVERIFY(!again.transfer.process);
+        QCOMPARE(transfersStarted(), 1);
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
         QVERIFY(again.steering.left->text().contains("Queue paused"));
         QVERIFY(!again.steering.pause->isEnabled());
 
         // The tray's menu resumes it.
-        const QRect icon = xinput::dockedIcon(*again.trayIcon);
-        QVERIFY(icon.isValid());
-        QMenu* menu = again.trayIcon->contextMenu();
-        QVERIFY(xinput::clickAt(icon.center(), 3));
-        QVERIFY(waitUntil([&] { return menu->isVisible(); }));
-        QVERIFY(xinput::click(menu, menu->actionGeometry(again.steering.resume)));
+        again.connexion.bandwidthLimit = 0;
+        QVERIFY(pickFromTrayMenu(again, again.steering.resume));
         QVERIFY(waitIdle(again, 90000));
         QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
         QCOMPARE(fileContents(saveFolder.filePath("after.txt")), QByteArray("after\n"));
@@ -248,13 +335,20 @@ private slots:
         const QList<std::pair<QString, int>> files{{"a.bin", 150 * 1024}, {"b.bin", 90 * 1024}, {"c.bin", 30 * 1024}};
         for (const auto& file : files)
             writeUnrepeatedFile(daemon, file.first, file.second);
+        // a.bin waits in the daemon until the other two are queued behind it.
+        daemon.hold("pub/a.bin");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
+        // Slowed, so that the speed is said while a.bin is on its way.
         QVERIFY(openModule(daemon, "pub", saveFolder.path(), 40));
         MainWindow& w = *window;
         for (const auto& file : files)
             QVERIFY(clickRow(w, file.first));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3; }));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3 && w.transfer.process && daemon.held("pub/a.bin"); }));
+        // Nothing of a.bin has come yet: the whole of every entry is left.
+        const QString all = QStringLiteral("Files left: 3 (%1)").arg(QLocale().formattedDataSize(270 * 1024));
+        QVERIFY2(waitUntil([&] { return w.steering.left->text() == all; }), qPrintable(w.steering.left->text() + " / " + all));
+        daemon.release("pub/a.bin");
         QVERIFY(waitUntil([&] { return w.steering.left->text().contains("at the current speed"); }, 30000));
         for (int finished = 1; finished < files.size(); ++finished) {
             qint64 bytes = 0;
@@ -377,13 +471,14 @@ private slots:
         QVERIFY(xinput::click(w.ui->khistorycombobox));
         QVERIFY(waitUntil([&] { return w.ui->khistorycombobox->hasFocus(); }));
         QVERIFY(xinput::key("ctrl+a"));
-        QVERIFY(xinput::typeWhileRunning(localhost() + '\t' + port, MainWindow::serverTypingRestMs / 3));
+        QVERIFY(xinput::typeWhileRunning(localhost() + '\t' + port, MainWindow::serverTypingRestMs / 7));
         QVERIFY(waitUntil([&] { return w.ui->portEdit->text() == port; }));
         QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore);
         QVERIFY(xinput::key("Return"));
 
         QVERIFY(modulesShown(w, {"other"}));
-        QTest::qWait(2 * MainWindow::serverTypingRestMs);
+        // No rest of the typing is left to list anything again.
+        QVERIFY(waitUntil([&] { return !w.serverTyping.isActive() && !QApplication::overrideCursor(); }));
         QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore + 1);
         QVERIFY(!moduleNames(w).contains("pub"));
         QCOMPARE(w.ui->portEdit->text(), port);
@@ -425,35 +520,36 @@ private slots:
         daemon.addModule("pub", "Public mirror");
         const QString big = daemon.writeSizedFile("pub", "big.iso", 400 * 1024);
         daemon.writeFile("pub", "small.txt", "small\n");
+        // big.iso runs, held by the daemon, until the run has ended.
+        daemon.hold("pub/big.iso");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
-        QVERIFY(openModule(daemon, "pub", saveFolder.path(), 50));
+        QVERIFY(openModule(daemon, "pub", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
 
-        const QRect icon = xinput::dockedIcon(*w.trayIcon);
-        QVERIFY(icon.isValid());
-        QMenu* menu = w.trayIcon->contextMenu();
+        QVERIFY(xinput::dockedIcon(*w.trayIcon).isValid());
+        QAction* quit = w.trayIcon->contextMenu()->actions().first();
         answerer->clickButton(QMessageBox::Yes);
-        QVERIFY(runEndsWhile([&] {
-            xinput::clickAt(icon.center(), 3);
-            if (waitUntil([&] { return menu->isVisible(); }))
-                xinput::click(menu, menu->actionGeometry(menu->actions().first()));
-        }));
-        QCOMPARE(answerer->seen().size(), 3);  // settings, save folder, the exit question: no retry question
+        QVERIFY(runEndsWhile([&] { pickFromTrayMenu(w, quit); }));
+        QCOMPARE(answerer->seen().size(), 2);  // save folder, the exit question: no retry question
         QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
-        QTest::qWait(2500);
+        // The stopped transfer ended (the window, quitting, keeps its entry as it was), and
+        // nothing started after it.
+        QVERIFY(waitUntil([&] { return !w.transfer.process || w.transfer.process->state() == QProcess::NotRunning; }));
+        QVERIFY(pauseBeforeNextOver(w));
         QCOMPARE(transfersStarted(), 1);
+        QCOMPARE(requestsInLog(daemon, "pub/small.txt"), 0);
         QVERIFY(noWindowLeftOpen());
+        daemon.release("pub/big.iso");
 
         // The next start offers the queue, and Yes completes it.
         answerer->clickButton(QMessageBox::Yes);
         MainWindow& again = start();
         QVERIFY(answerer->seen().last().contains("interrupted downloads"));
-        again.connexion.bandwidthLimit = 0;
         QVERIFY(waitIdle(again, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
         QCOMPARE(fileContents(saveFolder.filePath("small.txt")), QByteArray("small\n"));
@@ -510,16 +606,18 @@ private slots:
         QVERIFY(rowNamed(w, "docs")->isHidden() && rowNamed(w, "top.txt")->isHidden());
 
         QVERIFY(xinput::click(filter) && xinput::key("ctrl+a") && xinput::key("BackSpace"));
-        QVERIFY(waitUntil([&] { return !hint->isVisible() && !rowNamed(w, "docs")->isHidden(); }));
-        QTreeWidgetItem* docs = clickRow(w, "docs");
-        QVERIFY(docs);
-        QVERIFY(waitUntil([&] { return rowNamed(w, "inner.txt", docs) != nullptr; }));
+        QVERIFY(waitUntil([&] { return !hint->isVisible() && rowNamed(w, "docs") && !rowNamed(w, "docs")->isHidden(); }));
+        QVERIFY(clickRow(w, "docs"));
+        // The folder's row is looked up anew after each wait: a listing meanwhile would replace it.
+        const auto inner = [&] { return rowNamed(w, "inner.txt", rowNamed(w, "docs")); };
+        QVERIFY(waitUntil([&] { return inner() != nullptr; }));
         QVERIFY(xinput::retype(filter, "inner"));
-        QVERIFY(waitUntil([&] { return rowNamed(w, "top.txt")->isHidden(); }));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "top.txt") && rowNamed(w, "top.txt")->isHidden(); }));
         QVERIFY(!hint->isVisible());
+        QVERIFY(inner() && !inner()->isHidden());
 
         answerer->chooseFolder(saveFolder.path());
-        QVERIFY(clickRow(w, "inner.txt", docs));
+        QVERIFY(clickRow(w, "inner.txt", rowNamed(w, "docs")));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(saveFolder.filePath("inner.txt")), QByteArray("inner content\n"));
         QVERIFY(noWindowLeftOpen());
@@ -758,13 +856,17 @@ private slots:
         daemon.writeSizedFile("pub", "big.iso", 150 * 1024);
         const QString gone = daemon.writeFile("pub", "gone.txt", "soon gone\n");
         daemon.writeFile("pub", "small.txt", "small\n");
+        // big.iso runs, held by the daemon, until the two others are queued behind it.
+        daemon.hold("pub/big.iso");
         QVERIFY(daemon.start());
         QTemporaryDir saveFolder;
         MainWindow& w = start();
-        QVERIFY(limitBandwidth(w, 100));
         QVERIFY(typeServer(w, localhost(), daemon.port()));
         QVERIFY(modulesShown(w, {"pub"}));
         QVERIFY(clickModule(w, "pub"));
+        // Listed, then gone from the daemon: its transfer fails.
+        QVERIFY(waitUntil([&] { return rowNamed(w, "gone.txt") && !QApplication::overrideCursor(); }));
+        QVERIFY(QFile::remove(gone));
 
         QSet<QString> listPlaces;
         QSet<int> firstRowTops;
@@ -787,16 +889,20 @@ private slots:
         look.start();
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "gone.txt"));
         QVERIFY(clickRow(w, "small.txt"));
-        QVERIFY(QFile::remove(gone));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3; }));
         answerer->clickButton(QMessageBox::No);  // the vanished file's retry question
+        daemon.release("pub/big.iso");
         QVERIFY(waitUntil([&] { return QFileInfo::exists(saveFolder.filePath("small.txt")); }, 60000));
         QVERIFY(waitUntil([&] { return !w.transfer.process; }));
         look.stop();
 
-        QVERIFY(answerer->seen().size() == 3 && answerer->seen().last().contains("retry"));
+        // The save folder's question, then the retry question of the vanished file.
+        QCOMPARE(answerer->seen().size(), 2);
+        QVERIFY2(answerer->seen().last().contains("retry"), qPrintable(answerer->seen().last()));
+        QCOMPARE(filesRequested(daemon), QStringList({"big.iso", "gone.txt", "small.txt"}));
         QVERIFY(shown > 0 && hiddenWithQueue > 0);
         QCOMPARE(listPlaces.size(), 1);
         QCOMPARE(firstRowTops.size(), 1);
@@ -938,9 +1044,14 @@ private slots:
         QVERIFY(!storedSetting("Hidden/127.0.0.1/ghost").isValid());
         // A module the daemon lists stays.
         QVERIFY(clickModule(w, "pub"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "readme.txt") && !QApplication::overrideCursor(); }));
+        QCOMPARE(moduleNames(w), QStringList({"pub", "priv"}));
         QVERIFY(xinput::key("Delete"));
-        QTest::qWait(300);
-        QVERIFY(moduleNames(w).contains("pub"));
+        // Keys come in the order they were pressed: once End has made the last module the
+        // current one, Delete was handled.
+        QVERIFY(xinput::key("End"));
+        QVERIFY(waitUntil([&] { return w.ui->listWidget->currentRow() == w.ui->listWidget->count() - 1; }));
+        QCOMPARE(moduleNames(w), QStringList({"pub", "priv"}));
         QVERIFY(noWindowLeftOpen());
     }
 
@@ -959,19 +1070,26 @@ private slots:
             second.writeFile("pub", name, "from the second daemon\n");
         }
         second.writeFile("pub", "other.txt", "only on the second daemon\n");
+        // The large files run, held by the first daemon, until the steps behind them are done.
+        first.hold("pub/big.iso");
+        first.hold("pub/later.iso");
         QVERIFY(first.start());
         QVERIFY(second.start());
         QTemporaryDir saveFolder;
-        QVERIFY(openModule(first, "pub", saveFolder.path(), 50));
+        QVERIFY(openModule(first, "pub", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && first.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "same.txt"));
         // Behind the running transfer, the port turned to the second daemon and a file of it queued.
         QVERIFY(listPubOn(w, second.port()));
         QVERIFY(clickRow(w, "other.txt"));
         QVERIFY(waitUntil([&] { return queueTexts(w).contains(queueEntry("other.txt", "pub", second.port())); }));
-        QVERIFY(queueTexts(w).contains(queueEntry("same.txt", "pub", first.port())));
+        QCOMPARE(queueTexts(w), QStringList({queueEntry("big.iso", "pub", first.port()),
+                                             queueEntry("same.txt", "pub", first.port()),
+                                             queueEntry("other.txt", "pub", second.port())}));
+        QVERIFY(w.transfer.process && first.held("pub/big.iso"));
+        first.release("pub/big.iso");
         QVERIFY(waitIdle(w, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
         QCOMPARE(fileContents(saveFolder.filePath("same.txt")), QByteArray("from the first daemon\n"));
@@ -980,18 +1098,22 @@ private slots:
         // Entries of the first daemon left in the queue while the second is the one listed last.
         QVERIFY(listPubOn(w, first.port()));
         QVERIFY(clickRow(w, "later.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }, 30000));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && first.held("pub/later.iso"); }, 30000));
         QVERIFY(clickRow(w, "again.txt"));
         QVERIFY(listPubOn(w, second.port()));
         QVERIFY(waitUntil([&] { return rowNamed(w, "other.txt") != nullptr; }));
+        QCOMPARE(queueTexts(w), QStringList({queueEntry("later.iso", "pub", first.port()),
+                                             queueEntry("again.txt", "pub", first.port())}));
+        QVERIFY(w.transfer.process && first.held("pub/later.iso"));
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(exitFromToolbar(w));
         QCOMPARE(storedSetting("connexion/server/127.0.0.1").toUInt(), uint(second.port()));
+        // The next run fetches later.iso again, from the start.
+        first.release("pub/later.iso");
 
         answerer->clickButton(QMessageBox::Yes);
         MainWindow& again = start();
         QVERIFY(answerer->seen().last().contains("interrupted"));
-        again.connexion.bandwidthLimit = 0;
         QVERIFY(waitIdle(again, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("later.iso")), fileDigest(later));
         QCOMPARE(fileContents(saveFolder.filePath("again.txt")), QByteArray("from the first daemon\n"));
