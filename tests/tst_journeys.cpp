@@ -1123,6 +1123,41 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
+    // The server and port the window lists, typed again after a restart: the daemon is not
+    // asked for its modules again, and the tree a person is about to click stays as it is.
+    void retypedServerKeepsTheTree()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        daemon.writeFile("pub", "docs/readme.txt", "hello\n");
+        QVERIFY(daemon.start());
+        QVERIFY(browseModule(daemon, "pub"));
+        QVERIFY(waitUntil([&] { return rowNamed(*window, "docs") && !QApplication::overrideCursor(); }));
+        QVERIFY(exitFromToolbar(*window));
+
+        MainWindow& w = start();
+        QVERIFY(modulesShown(w, {"pub"}));
+        QCOMPARE(daemon.logText().count("module-list request"), 2);
+        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        QVERIFY(clickModule(w, "pub"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "docs") && !QApplication::overrideCursor(); }));
+        const QPersistentModelIndex docs = w.ui->treeWidget->model()->index(0, 0);
+        QCOMPARE(docs.data().toString(), QString("docs"));
+        QVERIFY(waitUntil([&] { return !w.serverTyping.isActive(); }));
+        QVERIFY(docs.isValid());
+        QCOMPARE(moduleNames(w).value(w.ui->listWidget->currentRow()), QString("pub"));
+        QCOMPARE(daemon.logText().count("module-list request"), 2);
+
+        // Another port is another daemon, asked for its modules: here nothing listens there.
+        answerer->clickButton(QMessageBox::Ok);
+        QVERIFY(xinput::retype(w.ui->portEdit, QString::number(closedPort())));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !QApplication::overrideCursor(); }, 30000));
+        QVERIFY(answerer->seen().last().contains("Nothing listens on port"));
+        QVERIFY(moduleNames(w).isEmpty());
+        QVERIFY(!docs.isValid());
+        QVERIFY(noWindowLeftOpen());
+    }
+
     // A save folder that vanished is said once, before anything is queued into it; another one
     // is chosen, and the file arrives there.
     void vanishedSaveFolderSaidBeforeQueueing()
