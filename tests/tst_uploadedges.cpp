@@ -50,6 +50,16 @@ qint64 receivedByLastUpload(const RsyncDaemon& daemon)
     return pid.isEmpty() || !end.hasMatch() ? -1 : end.captured(1).toLongLong();
 }
 
+// Whether the daemon is done with what it received: no connection is left, and none of
+// rsync's temporary files for that name (".name.XXXXXX") either. A connection's receiver can
+// outlive it, and keeps a stopped file's part only when it renames its temporary file.
+bool receiverDone(const RsyncDaemon& daemon, const QString& name)
+{
+    const QDir module(daemon.modulePath(incoming));
+    return daemon.connections() == 0
+        && module.entryList({'.' + name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty();
+}
+
 // Every name under a folder, with the bytes of each file ("/" for a folder).
 QMap<QString, QByteArray> contentsOf(const QString& folder)
 {
@@ -98,6 +108,20 @@ class UploadEdgesTest : public Journey
             && waitUntil([&] { return answerer->pending() == 0 && !w.transfer.process; }, 30000);
     }
 
+    // The daemon, frozen mid-upload, goes on once the window has asked its rsync to stop (the
+    // caller's timer watches for it): rsync stopped while the daemon stands still waits for it
+    // before it ends. Until then the upload stands still, however long the steps take.
+    static void thawOnStop(QTimer& watch, const MainWindow& w, RsyncDaemon& daemon)
+    {
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&watch, window = &w, frozen = &daemon] {
+            if (window->transfer.stop != StopReason::None) {
+                watch.stop();
+                frozen->thaw();
+            }
+        });
+        watch.start(20);
+    }
+
     // The daemon started with its module "incoming", and a fresh window browsing it, its
     // transfers slowed to the limit given (none at 0).
     bool browseIncoming(RsyncDaemon& daemon, int limit = 0)
@@ -131,11 +155,15 @@ private slots:
         const QString large = local.filePath("large.bin");
         QVERIFY(largeUploadRunning(daemon, large, size, 25));
         MainWindow& w = *window;
+        daemon.freeze();
+        QTimer watch;
+        thawOnStop(watch, w, daemon);
         QCOMPARE(answerer->seen().last(), uploadQuestion(1, daemon, QString()));
         QVERIFY(stopFirstEntry(w));
         QVERIFY(answerer->seen().last().contains("stop"));
         QVERIFY(trayMessageShown("Upload stopped by user\n" + large));
         QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 0; }));
+        QVERIFY(waitUntil([&] { return receiverDone(daemon, "large.bin"); }, 30000));
         const qint64 partial = QFileInfo(arrived(daemon, "large.bin")).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
 
@@ -166,6 +194,9 @@ private slots:
         const int size = 800 * 1024;
         QVERIFY(largeUploadRunning(daemon, large, size, 10));
         MainWindow& w = *window;
+        daemon.freeze();
+        QTimer watch;
+        thawOnStop(watch, w, daemon);
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "readme.txt"));
         QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 2 && answerer->pending() == 0; }));
@@ -181,6 +212,8 @@ private slots:
         QCOMPARE(storedSetting("Queue/2/path"), QVariant("readme.txt"));
         QCOMPARE(daemon.logText().count("rsync on incoming/readme.txt from"), 0);
         // What was sent before the quit is kept on the server, for the next run to go on from.
+        QVERIFY(!watch.isActive());
+        QVERIFY(waitUntil([&] { return receiverDone(daemon, "large.bin"); }, 30000));
         const qint64 partial = QFileInfo(arrived(daemon, "large.bin")).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
 
@@ -248,11 +281,16 @@ private slots:
         QVERIFY(writeLocalFile(second, "second picture\n"));
         QVERIFY(browseIncoming(daemon));
         MainWindow& w = *window;
-        QTreeWidgetItem* photos = clickRow(w, "photos");
-        QVERIFY(photos);
-        QVERIFY(waitUntil([&] { return rowNamed(w, "old.jpg", photos) != nullptr; }));
+        QVERIFY(clickRow(w, "photos"));
+        // The row is looked up again after each wait: a listing meanwhile would replace it.
+        QVERIFY(waitUntil([&] {
+            QTreeWidgetItem* photos = rowNamed(w, "photos");
+            return photos && rowNamed(w, "old.jpg", photos) != nullptr;
+        }));
 
         answerer->clickButton(QMessageBox::Yes);
+        QTreeWidgetItem* photos = rowNamed(w, "photos");
+        QVERIFY(photos);
         QVERIFY(dropFiles(w, {first, second}, rowPlace(w, photos)));
         QVERIFY(waitUntil([&] { return answerer->pending() == 0; }));
         QCOMPARE(answerer->seen().last(), uploadQuestion(2, daemon, "photos/"));
@@ -265,6 +303,7 @@ private slots:
             return folder && rowNames(w, folder) == QStringList({"b c.png", "new.jpg", "old.jpg"});
         }));
         QTreeWidgetItem* shown = rowNamed(w, "new.jpg", rowNamed(w, "photos"));
+        QVERIFY(shown);
         QCOMPARE(shown->text(ListingItem::FullSize), QString::number(90 * 1024));
         QVERIFY(trayMessageShown("Upload finished\n" + second));
         QVERIFY(noWindowLeftOpen());

@@ -16,6 +16,16 @@
 using namespace testsupport;
 using namespace windowdriver;
 
+// What an item view is doing now, which it keeps to itself: a press that comes while it draws
+// a folder opening or closing is dropped.
+struct ViewState : QAbstractItemView
+{
+    static bool animating(const QAbstractItemView* view)
+    {
+        return (view->*(&ViewState::state))() == AnimatingState;
+    }
+};
+
 // Uploads as a person makes them: from a fresh start, through the real window on an X server
 // of the test's own, the files chosen by typing into the chooser, into the writable modules
 // of a real daemon. Checked by the files that arrive, the daemon's log, the stored settings
@@ -133,6 +143,19 @@ class UploadJourneysTest : public Journey
         return entries;
     }
 
+    // True once the pause that the window began at a transfer's end, before it starts the next
+    // entry, is over. The window's timer is not ours to read: one of ours, started after it and
+    // due later than it can fire (a coarse timer may fire a twentieth of its interval late),
+    // fires after it whatever the machine's pace, timers of one thread firing in order.
+    static bool pauseBetweenTransfersOver(const MainWindow& w)
+    {
+        QTimer later;
+        later.setSingleShot(true);
+        later.setTimerType(Qt::PreciseTimer);
+        later.start(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 100);
+        return waitUntil([&] { return !later.isActive(); }, 60000);
+    }
+
     // The dialogs seen, for a failure's message.
     QString dialogsSeen() const
     {
@@ -177,9 +200,15 @@ private slots:
             QCOMPARE(fileDigest(daemon.modulePath("priv") + '/' + file), fileDigest(local.filePath(file)));
         QTreeWidgetItem* album = clickRow(w, "album");
         QVERIFY(album && album->text(1) == "Dir");
-        QVERIFY(waitUntil([&] { return rowNames(w, album) == QStringList({"2024", "2025", "cover.jpg"}); }));
+        // Looked up again after the wait: a listing meanwhile would have replaced the row.
+        QVERIFY(waitUntil([&] {
+            album = rowNamed(w, "album");
+            return album && rowNames(w, album) == QStringList({"2024", "2025", "cover.jpg"});
+        }));
         QCOMPARE(listedBytes(w, "cover.jpg", album), QString("20000"));
 
+        // The tree takes no click while it draws the folder opening: the next waits until it has.
+        QVERIFY(waitUntil([&] { return !ViewState::animating(w.ui->treeWidget); }));
         QTreeWidgetItem* photos = clickRow(w, "photos");
         QVERIFY(photos);
         answerUpload(local.filePath("picked"), {"first.jpg", "second name.bin"});
@@ -197,6 +226,7 @@ private slots:
 
         // A click below the rows leaves none current: the next upload goes into the root again.
         QTreeWidget* tree = w.ui->treeWidget;
+        QVERIFY(waitUntil([&] { return !ViewState::animating(tree); }));
         QVERIFY(xinput::click(tree->viewport(), QRect(5, tree->viewport()->height() - 15, 20, 10)));
         QVERIFY(waitUntil([&] { return tree->currentItem() == nullptr; }));
         answerUpload(local.filePath("picked"), {"first.jpg"});
@@ -219,22 +249,23 @@ private slots:
         QTest::newRow("into the module browsed") << "incoming";
         QTest::newRow("into a members-only module browsed meanwhile") << "priv";
     }
-    // While a slowed download runs, an upload is queued behind it and a download behind the
-    // upload: they run one at a time in that order, each with the login it was queued with,
-    // and each arrives whole.
+    // While a download runs (held by the daemon until the test lets it go), an upload is
+    // queued behind it and a download behind the upload: they run one at a time in that
+    // order, each with the login it was queued with, and each arrives whole.
     void uploadAndDownloadsTakeTurns()
     {
         QFETCH(QString, module);
         RsyncDaemon daemon;
         const QString big = daemon.writeSizedFile("incoming", "big.bin", 400 * 1024);
+        daemon.hold("incoming/big.bin");
         QVERIFY(startWritable(daemon));
         QTemporaryDir local;
         QTemporaryDir saveFolder;
         const QString sent = writeLocal(local, "up.bin", 120000);
-        QVERIFY(openModule(daemon, "incoming", saveFolder.path(), 100));
+        QVERIFY(openModule(daemon, "incoming", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.bin"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr; }));
+        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("incoming/big.bin"); }, 30000));
         const bool elsewhere = module != "incoming";
         if (elsewhere) {
             answerer->enterText("carol");
@@ -253,10 +284,14 @@ private slots:
         if (elsewhere)
             QVERIFY(clickModule(w, "incoming"));
         QVERIFY(clickRow(w, "small.txt"));
+        // The row is queued on the click's release, which may come after the press selected it.
+        QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 3; }), qPrintable(queueTexts(w).join(" | ")));
         QCOMPARE(queueTexts(w), QStringList({queueEntry("big.bin", "incoming", daemon.port()),
                                              uploadRow(daemon, sent, module + '/'),
                                              queueEntry("small.txt", "incoming", daemon.port())}));
+        QVERIFY(w.transfer.process && w.transfer.entry.path == "big.bin");
 
+        daemon.release("incoming/big.bin");
         QVERIFY(waitIdle(w, 90000));
         QCOMPARE(transfersInLog(daemon), QStringList({"on incoming/big.bin", "to " + module + '/', "on incoming/small.txt"}));
         QCOMPARE(fileDigest(saveFolder.filePath("big.bin")), fileDigest(big));
@@ -289,10 +324,12 @@ private slots:
         QVERIFY2(box.contains("The server said: module is read only") && box.endsWith("Do you want to retry?\n"),
                  qPrintable(box));
 
-        // Left as it is: nothing runs it again.
-        QTest::qWait(3 * w.nextTransferPauseMs);
+        // Left as it is: nothing runs it again, once the pause after a transfer is over, when the
+        // next entry would start.
+        QVERIFY(pauseBetweenTransfersOver(w));
         QVERIFY(!w.transfer.process);
         QCOMPARE(transfersStarted(), 1);
+        QCOMPARE(transfersInLog(daemon), QStringList{"to pub/"});
         QCOMPARE(treeOf(daemon.modulePath("pub")), before);
         QCOMPARE(queueTexts(w), QStringList{failedEntry(uploadRow(daemon, file, "pub/"))});
         QCOMPARE(w.queuedEntries().size(), 1);
@@ -344,13 +381,15 @@ private slots:
         // folder goes into it, asking nothing more.
         QVERIFY(browse(daemon, "priv"));
         MainWindow& again = *window;
-        QTreeWidgetItem* photos = rowNamed(again, "photos");
-        QVERIFY(photos);
+        QVERIFY(waitUntil([&] { return rowNamed(again, "photos") && !QApplication::overrideCursor(); }));
         answerUpload(local.path(), {"later.bin"});
         pickFromNextMenu("Upload files…");
+        // The row is looked up just before the click: a listing meanwhile would have replaced it.
         QVERIFY2(uploadBy(again,
                           [&] {
-                              return xinput::click(again.ui->treeWidget->viewport(),
+                              QTreeWidgetItem* photos = rowNamed(again, "photos");
+                              return photos
+                                  && xinput::click(again.ui->treeWidget->viewport(),
                                                    again.ui->treeWidget->visualItemRect(photos), 3);
                           }),
                  qPrintable(dialogsSeen()));
