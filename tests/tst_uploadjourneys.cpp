@@ -16,16 +16,6 @@
 using namespace testsupport;
 using namespace windowdriver;
 
-// What an item view is doing now, which it keeps to itself: a press that comes while it draws
-// a folder opening or closing is dropped.
-struct ViewState : QAbstractItemView
-{
-    static bool animating(const QAbstractItemView* view)
-    {
-        return (view->*(&ViewState::state))() == AnimatingState;
-    }
-};
-
 // Uploads as a person makes them: from a fresh start, through the real window on an X server
 // of the test's own, the files chosen by typing into the chooser, into the writable modules
 // of a real daemon. Checked by the files that arrive, the daemon's log, the stored settings
@@ -207,8 +197,6 @@ private slots:
         }));
         QCOMPARE(listedBytes(w, "cover.jpg", album), QString("20000"));
 
-        // The tree takes no click while it draws the folder opening: the next waits until it has.
-        QVERIFY(waitUntil([&] { return !ViewState::animating(w.ui->treeWidget); }));
         QTreeWidgetItem* photos = clickRow(w, "photos");
         QVERIFY(photos);
         answerUpload(local.filePath("picked"), {"first.jpg", "second name.bin"});

@@ -29,6 +29,12 @@
 using namespace testsupport;
 using namespace windowdriver;
 
+// What an item view is doing now, which it keeps to itself: a press that comes while it draws
+// a folder opening or closing is dropped.
+struct ViewState : QAbstractItemView {
+    static bool animating(const QAbstractItemView* view) { return (view->*(&ViewState::state))() == AnimatingState; }
+};
+
 class Journey : public QObject
 {
 protected:
@@ -151,7 +157,11 @@ protected:
     {
         QTreeWidgetItem* row = nullptr;
         // A listing still running (a login being stored) holds the busy cursor.
-        if (!waitUntil([&] { return (row = rowNamed(w, name, folder)) != nullptr && !QApplication::overrideCursor(); }))
+        // The tree takes no click while it draws a folder opening.
+        if (!waitUntil([&] {
+                return (row = rowNamed(w, name, folder)) != nullptr && !QApplication::overrideCursor()
+                    && !ViewState::animating(w.ui->treeWidget);
+            }))
             return nullptr;
         if (!w.isActiveWindow())
             xinput::focus(&w);
