@@ -9,7 +9,9 @@
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -114,6 +116,45 @@ QStringList smallDiskLauncher(const QString& folder)
     probe.start(launcher.first(), launcher.mid(1) << QStringLiteral("true"));
     const bool works = probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     return works ? launcher : QStringList();
+}
+
+// Runs the event loop until a call posted now has run: whatever the window posted before it
+// (the listing that follows a transfer's end) has started by then.
+bool laterCallRan(QObject* context)
+{
+    const auto ran = std::make_shared<bool>(false);
+    QTimer::singleShot(0, context, [ran] { *ran = true; });
+    return waitUntil([ran] { return *ran; });
+}
+
+// Runs the event loop until the pause before the next transfer, if one had begun, is over
+// and what it started has begun: a timer started later, a little longer, runs out after it.
+bool pauseOver(MainWindow& w)
+{
+    const auto over = std::make_shared<bool>(false);
+    QTimer::singleShot(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 50, [over] { *over = true; });
+    return waitUntil([over] { return *over; }) && laterCallRan(&w);
+}
+
+// Waits, without the event loop, until the daemon serves no connection: a receiver cut off
+// has kept or dropped the part it got, before the window can hear of the end and list it.
+bool connectionsEnded(const RsyncDaemon& daemon)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (daemon.connections() > 0) {
+        if (waited.elapsed() > 30000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// The size of the daemon's hidden temporary file of an upload under way, -1 while there is none.
+qint64 temporarySize(const QString& folder, const QString& name)
+{
+    const QStringList found = QDir(folder).entryList({'.' + name + ".*"}, QDir::Files | QDir::Hidden);
+    return found.isEmpty() ? -1 : QFileInfo(folder + '/' + found.first()).size();
 }
 
 // How many times the tree listed a module's root, read from the trace.
@@ -281,8 +322,10 @@ private slots:
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
         });
         QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
+        // The answer is given inside the question's own event loop, which has ended, and the
+        // upload's fate decided, before this wait sees the answer taken.
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
-        QTest::qWait(200);
+        QVERIFY(!openModalDialog());
         QVERIFY(w.queuedEntries().isEmpty());
         QVERIFY(!w.transfer.process);
         QVERIFY(!QFile::exists(remote.arrived("elsewhere.txt")));
@@ -319,7 +362,9 @@ private slots:
         WritableRemote remote;
         QVERIFY(remote.open());
         Window& w = *remote.window;
-        w.connexion.bandwidthLimit = 200; // KB/s: the upload lasts long enough to be stopped
+        // KB/s: slow enough for the upload to be seen part way; the daemon is frozen there, so
+        // that it is still under way when it is stopped, whatever the machine's pace.
+        w.connexion.bandwidthLimit = 200;
         w.connexion.bandwidthLimitUnit = 0;
         const QByteArray content = slowContent();
         const QString file = remote.localFile("big.bin", content);
@@ -328,22 +373,30 @@ private slots:
         QVERIFY(dropFiles(w, {file}, rowPlace(w, folder)));
         const QString partial = remote.arrived("d/big.bin");
         // rsync writes into a hidden temporary file while it sends.
-        QVERIFY(waitUntil([&] {
-            const QStringList temporary = QDir(remote.arrived("d")).entryList({".big.bin.*"}, QDir::Files | QDir::Hidden);
-            return !temporary.isEmpty() && QFileInfo(remote.arrived("d/" + temporary.first())).size() > 100000;
-        }, 30000));
+        QVERIFY(waitUntil([&] { return temporarySize(remote.arrived("d"), "big.bin") > 100000; }, 30000));
+        remote.daemon.freeze();
+        QVERIFY(temporarySize(remote.arrived("d"), "big.bin") < content.size());
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(clickQueueRow(w, 0));
+        // rsync has been asked to stop; the window hears of its end from the event loop. The
+        // daemon's side goes on first and keeps what it got, so that the folder's listing after
+        // the stop shows it.
+        QVERIFY(w.transfer.process);
+        remote.daemon.thaw();
+        QVERIFY(connectionsEnded(remote.daemon));
         QVERIFY(waitIdle(w));
-        QVERIFY(QFileInfo(partial).size() > 0);
+        QVERIFY(QFileInfo(partial).size() > 100000);
         QVERIFY(QFileInfo(partial).size() < content.size());
 
         w.connexion.bandwidthLimit = 0;
         // The folder's listing shows the partial file: it is replaced, from where it stopped.
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::Yes);
-        QVERIFY(waitUntil([&] { return rowNames(w, treeRow(w, "d/old.txt")->parent()).contains("big.bin"); }));
-        QVERIFY(dropFiles(w, {file}, rowPlace(w, treeRow(w, "d"))));
+        QVERIFY(waitUntil([&] {
+            QTreeWidgetItem* d = rowNamed(w, "d");
+            return d && d->isExpanded() && rowNames(w, d).contains("big.bin");
+        }));
+        QVERIFY(dropFiles(w, {file}, rowPlace(w, rowNamed(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(partial), content);
@@ -417,13 +470,19 @@ private slots:
         QVERIFY(remote.open());
         Window& w = *remote.window;
         w.config.autosaveCheckbox->setChecked(autosave);
-        w.connexion.bandwidthLimit = 200; // KB/s: the upload runs while the questions are asked
+        // KB/s: slow enough for the upload to be seen part way; the daemon is frozen there, so
+        // that it runs while the questions are asked, whatever the machine's pace.
+        w.connexion.bandwidthLimit = 200;
         w.connexion.bandwidthLimitUnit = 0;
         const QString file = remote.localFile("slow.bin", slowContent());
         const QString behind = remote.localFile("behind.txt", "behind\n");
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(dropFiles(w, {file, behind}, emptyPlace(w)));
-        QVERIFY(waitUntil([&] { return w.transfer.process && w.transfer.progress.currentBytes > 0; }, 30000));
+        QVERIFY(waitUntil([&] {
+            return w.transfer.process && w.transfer.progress.currentBytes > 0
+                && temporarySize(remote.arrived(QString()), "slow.bin") > 0;
+        }, 30000));
+        remote.daemon.freeze();
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(clickQueueRow(w, 1));
         QCOMPARE(remote.answerer.seen().last(), messageBox("Do you want to delete this item from the queue?"));
@@ -438,8 +497,12 @@ private slots:
         QVERIFY(clickQueueRow(w, 0));
         QCOMPARE(remote.answerer.seen().last(),
                  messageBox("Do you want to stop uploading and delete this item from the queue?"));
+        // Stopped part way: the daemon keeps the part it got, and no more.
+        remote.daemon.thaw();
+        QVERIFY(connectionsEnded(remote.daemon));
         QVERIFY(waitIdle(w));
-        QVERIFY(!QFile::exists(remote.arrived("slow.bin")) || fileContents(remote.arrived("slow.bin")) != slowContent());
+        QVERIFY(QFileInfo(remote.arrived("slow.bin")).size() > 0);
+        QVERIFY(QFileInfo(remote.arrived("slow.bin")).size() < slowContent().size());
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 
@@ -477,8 +540,8 @@ private slots:
         if (listable) {
             QVERIFY(waitUntil([&] { return rowNames(w).contains("new.txt"); }));
         } else {
-            // The listing after the upload would have started from the event loop by now.
-            QTest::qWait(500);
+            // A listing after the upload would have started before a call posted now.
+            QVERIFY(laterCallRan(&w));
             QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         }
         QCOMPARE(rootListings(trace, module), listable ? 1 : 0);
@@ -534,6 +597,7 @@ private slots:
         const QString file = remote.localFile("refused.txt", QByteArray(200000, 'r'));
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::No); // not retried
+        TraceCapture trace;
         dropFiles(w, {file}, emptyPlace(w));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         QVERIFY(waitUntil([&] {
@@ -545,8 +609,10 @@ private slots:
         QVERIFY2(w.queuedEntries()[0].failure.contains(said), qPrintable(w.queuedEntries()[0].failure));
         QVERIFY(!QFile::exists(remote.arrived("refused.txt", module)));
         // One box for one refusal: the module is not listed again after it, to be refused again.
+        // Such a listing would have started once the pause after the transfer is over.
         const int boxes = remote.answerer.seen().size();
-        QTest::qWait(1500);
+        QVERIFY(pauseOver(w));
+        QCOMPARE(rootListings(trace, module), 0);
         QCOMPARE(remote.answerer.seen().size(), boxes);
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
