@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QSocketNotifier>
 #include <QtTest>
 
 #include <memory>
@@ -259,15 +260,32 @@ private slots:
     {
         TransferProcess process(nullptr);
         int reads = 0;
+        // Started at the first read, before the pause that would follow it: by the time this
+        // runs out, that pause is over, and a pipe still watched has been read again or is
+        // ready to be.
+        QTimer later;
+        later.setSingleShot(true);
+        later.setTimerType(Qt::PreciseTimer);
         connect(&process, &TransferProcess::outputReady, this, [&] {
-            ++reads;
+            if (++reads == 1)
+                later.start(2 * TransferProcess::readIntervalMs);
             QVERIFY(process.readOutput().isEmpty());
+        });
+        int readsThen = -1;
+        bool watchedThen = true;
+        connect(&later, &QTimer::timeout, this, [&] {
+            readsThen = reads;
+            watchedThen = false;
+            for (const QSocketNotifier* notifier : process.findChildren<QSocketNotifier*>())
+                watchedThen = watchedThen || notifier->isEnabled();
         });
         QSignalSpy failed(&process, &QProcess::errorOccurred);
         process.start(QStringLiteral("/nonexistent/rsync"), QStringList());
         QVERIFY(failed.wait(5000));
-        QTest::qWait(6 * TransferProcess::readIntervalMs);
-        QVERIFY2(reads <= 1, qPrintable(QString::number(reads)));
+        QVERIFY(waitUntil([&] { return readsThen >= 0; }));
+        QCOMPARE(readsThen, 1);
+        QVERIFY(!watchedThen);
+        QVERIFY2(reads == 1, qPrintable(QString::number(reads)));
     }
 
     // --- the queue ----------------------------------------------------------------
@@ -589,14 +607,21 @@ private slots:
         remote.daemon.writeSizedFile("pub", "big.bin", 20 * 1024 * 1024);
         QVERIFY(remote.open());
         Window& w = *remote.window;
+        // Slow enough for big.bin to be seen part way; the daemon is frozen there, so that it is
+        // still under way when it is stopped, whatever the machine's pace.
         w.connexion.bandwidthLimit = 1;
         w.connexion.bandwidthLimitUnit = 1;
         QVERIFY(clickRow(w, treeRow(w, "big.bin")));
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
-        QVERIFY(waitUntil([&] { return !w.transfer.progress.currentName.empty(); }));
+        QVERIFY(waitUntil([&] { return !w.transfer.progress.currentName.empty() && bytesIn(remote.save.path()) > 0; }));
+        remote.daemon.freeze();
+        // rsync's receiver is a process of its own, which may end after the one the window runs.
+        QList<qint64> rsyncs = childProcesses(w.transfer.process->processId());
+        rsyncs << w.transfer.process->processId();
         remote.answerer.clickButton(QMessageBox::Yes);
 
         QVERIFY(clickQueueRow(w, 0));
+        remote.daemon.thaw();
         // The stop ends through rsync's own end: no retry question, the next entry runs.
         const QStringList next{queueEntry("second.txt", "pub", remote.daemon.port())};
         QVERIFY(waitUntil([&] { return queueTexts(w) == next; }));
@@ -606,7 +631,10 @@ private slots:
         QVERIFY(w.transfer.stop == StopReason::None);
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
-        QVERIFY(fileContents(remote.target("big.bin")) != remote.source("big.bin"));
+        // The part that came is kept, and no more came.
+        QVERIFY(waitUntil([&] { return std::none_of(rsyncs.begin(), rsyncs.end(), processRunning); }));
+        QVERIFY(QFileInfo(remote.target("big.bin")).size() > 0);
+        QVERIFY(QFileInfo(remote.target("big.bin")).size() < 20 * 1024 * 1024);
         QCOMPARE(remote.answerer.seen().size(), 1);
     }
 
@@ -960,6 +988,9 @@ private slots:
     void restoreStartsFirstEntryAndOthersWait()
     {
         Remote remote;
+        // The first entry is held at its start until the window has been looked at: the start
+        // lists the last server, and a small file could arrive, and leave the queue, meanwhile.
+        remote.daemon.hold("pub/readme.txt");
         QVERIFY(remote.start());
         QSettings().remove("Folder");
         const QStringList entries{queueEntry("readme.txt"), queueEntry("a/b/c.txt"), queueEntry("second.txt")};
@@ -982,6 +1013,7 @@ private slots:
         QVERIFY(w.transfer.process);
         QVERIFY(!QFileInfo::exists(remote.target("c.txt")));
         QVERIFY(!QFileInfo::exists(remote.target("second.txt")));
+        remote.daemon.release("pub/readme.txt");
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.target("readme.txt")), remote.source("readme.txt"));
         QCOMPARE(fileContents(remote.target("c.txt")), remote.source("a/b/c.txt"));
@@ -1026,6 +1058,9 @@ private slots:
         first.addModule("pub");
         second.addModule("pub");
         first.writeFile("pub", "one.txt", "from the first daemon\n");
+        // The head entry is held at its start until the window has been looked at: the start
+        // lists the last server, and the queue could move on meanwhile.
+        second.hold("pub/two.txt");
         QVERIFY(first.start());
         QVERIFY(second.start());
         QTemporaryDir save;
@@ -1058,6 +1093,7 @@ private slots:
 
         QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt", "pub", second.port()),
                                              queueEntry("one.txt", "pub", first.port())}));
+        second.release("pub/two.txt");
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(save.filePath("one.txt")), QByteArray("from the first daemon\n"));
         QCOMPARE(fileContents(save.filePath("two.txt")), QByteArray("from the second daemon\n"));
