@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QTcpServer>
+#include <QThread>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -187,17 +188,25 @@ private slots:
         DialogAnswerer answerer;
         Window w;
         QVERIFY(chooseModule(w, QStringLiteral("pub")));
-        // 20 MB/s: ten seconds for the whole file, so that it is surely cut.
+        // 20 MB/s: slow enough for the file to be seen part way; the daemon is frozen there, so
+        // that the file is surely cut, whatever the machine's pace.
         w.connexion.bandwidthLimit = 20;
         w.connexion.bandwidthLimitUnit = 1;
         TraceCapture trace;
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("large.bin"))));
         QVERIFY(waitUntil([&] { return bytesIn(save.path()) > (16 << 20); }, 30000));
+        daemon.freeze();
+        // rsync's receiver is a process of its own: it keeps the cut part, and may end after
+        // the process the window runs.
+        QList<qint64> rsyncs = childProcesses(w.transfer.process->processId());
+        rsyncs << w.transfer.process->processId();
 
         // The daemon is back before the question is answered; the rest goes at full speed.
         bool restarted = false;
         qint64 kept = 0;
         answerer.queue([&](QWidget* dialog) {
+            for (int i = 0; i < 1000 && std::any_of(rsyncs.begin(), rsyncs.end(), processRunning); ++i)
+                QThread::msleep(10);
             kept = QFileInfo(save.filePath(QStringLiteral("large.bin"))).size();
             restarted = daemon.restart();
             w.connexion.bandwidthLimit = 0;
@@ -252,11 +261,13 @@ private slots:
         DialogAnswerer answerer;
         Window w;
         QVERIFY(chooseModule(w, QStringLiteral("pub")));
+        // Seen part way, the daemon is frozen there: the transfer is under way when it stops.
         w.connexion.bandwidthLimit = 20;
         w.connexion.bandwidthLimitUnit = 1;
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("large.bin"))));
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("small.txt"))));
         QVERIFY(waitUntil([&] { return bytesIn(save.path()) > (16 << 20); }, 30000));
+        daemon.freeze();
         answerer.clickButton(QMessageBox::No);
         answerer.clickButton(QMessageBox::No);
         daemon.stop();
@@ -352,6 +363,8 @@ private slots:
                     && bytesIn(save.path()) > (512 << 10);
             },
             30000));
+        // Frozen there, the large file is still on its way when the program is killed.
+        daemon.freeze();
         QCOMPARE(first.readAllStandardOutput(), QByteArray("queued\n"));
         const QList<qint64> transfer = processesMentioning(save.path());
         QVERIFY(!transfer.isEmpty());
@@ -361,6 +374,7 @@ private slots:
         if (transferKilledToo)
             for (qint64 pid : transfer)
                 ::kill(pid_t(pid), SIGKILL);
+        daemon.thaw();
         const bool orphanEnded = waitUntil([&] { return processesMentioning(save.path()).isEmpty(); }, 20000);
         for (qint64 orphan : processesMentioning(save.path()))
             ::kill(pid_t(orphan), SIGKILL);
@@ -368,9 +382,24 @@ private slots:
 
         TraceCapture trace;
         DialogAnswerer answerer;
-        answerer.clickButton(QMessageBox::Yes);
+        // The rows the start offers, read as they join the queue: the large file, whole already
+        // when the orphan went on, may be fetched at once and gone before the window is built.
+        QStringList offered;
+        answerer.queue([&](QWidget* question) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* starting = qobject_cast<MainWindow*>(top)) {
+                    QListWidget* queue = starting->ui->listDownload;
+                    connect(queue->model(), &QAbstractItemModel::rowsInserted, queue,
+                            [&offered, queue](const QModelIndex&, int first, int last) {
+                                for (int row = first; row <= last; ++row)
+                                    offered << queue->item(row)->text();
+                            });
+                }
+            }
+            qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+        });
         Window w;
-        QCOMPARE(queueTexts(w), onPort({queueEntry(files[1]), queueEntry(files[2]), queueEntry(files[3])}, daemon.port()));
+        QCOMPARE(offered, onPort({queueEntry(files[1]), queueEntry(files[2]), queueEntry(files[3])}, daemon.port()));
         QVERIFY(waitIdle(w));
 
         QCOMPARE(answerer.seen(), QStringList{interruptedQuestion()});
