@@ -211,16 +211,23 @@ private slots:
         remote.daemon.writeSizedFile("pub", "a.bin", 300 * 1024);
         remote.daemon.writeSizedFile("pub", "b.bin", 300 * 1024);
         remote.daemon.writeFile("pub", "c.txt", "the last one\n");
+        // Answered while b.bin runs, it is held at its start until then, however fast it goes.
+        if (answeredWhen == "next runs")
+            remote.daemon.hold("pub/b.bin");
         QVERIFY(remote.open());
         Window& w = *remote.window;
         DialogAnswerer& answerer = remote.answerer;
         for (const QString& file : files)
             QVERIFY(clickRow(w, rowNamed(w, file)));
-        const auto nextRuns = [&] { return w.transfer.entry.path == "b.bin" && w.transfer.process; };
+        const auto nextRuns = [&] {
+            return w.transfer.entry.path == "b.bin" && w.transfer.process && remote.daemon.held("pub/b.bin");
+        };
         const auto fetched = [&] { return !queueTexts(w).contains(queueEntry("b.bin", "pub", remote.daemon.port())); };
         answerer.queue([&](QWidget* dialog) {
-            QVERIFY(waitUntil(answeredWhen == "fetched" ? std::function<bool()>(fetched) : nextRuns));
+            const bool reached = waitUntil(answeredWhen == "fetched" ? std::function<bool()>(fetched) : nextRuns);
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
+            remote.daemon.release("pub/b.bin");
+            QVERIFY(reached);
         });
 
         QVERIFY(clickQueueRow(w, clickedRow));
@@ -277,14 +284,13 @@ private slots:
         daemon.writeFile("other", "x.txt", "x\n");
         daemon.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
         daemon.writeFile("priv", "x.txt", "x\n");
+        // a.bin is held at its start until the window is up: x.txt comes after that.
+        daemon.hold("pub/a.bin");
         QVERIFY(daemon.start());
         QTemporaryDir save;
         storeSettings(daemonSettings(daemon.port(), save.path(), {"pub", "priv"}));
-        // a.bin takes a third of a second: x.txt comes once the window is up. Two users
-        // stored for priv: its login is asked for.
-        storeSettings({{"bandwidthlimit", 1},
-                       {"bandwidthlimitunit", 1},
-                       {"Passwords/" + localhost() + "/priv/carol", true},
+        // Two users stored for priv: its login is asked for.
+        storeSettings({{"Passwords/" + localhost() + "/priv/carol", true},
                        {"Passwords/" + localhost() + "/priv/dave", true}});
         storeQueue({queueEntry("a.bin"), queueEntry("x.txt", module), queueEntry("c.txt")}, 3);
         DialogAnswerer answerer;
@@ -299,6 +305,7 @@ private slots:
             answerer.chooseFolder(save.path());
         TraceCapture trace;
         Window w;
+        daemon.release("pub/a.bin");
 
         QVERIFY(waitIdle(w));
         QCOMPARE(answerer.seen().filter(stopQuestion).size(), 1);
@@ -428,7 +435,9 @@ private slots:
         storeSettings(daemonSettings(daemon.port(), save.path(), {"pub"}));
         DialogAnswerer answerer;
         Window w;
-        w.nextTransferPauseMs = 400;
+        // The pause after one.txt outlasts by far the steps taken in it, on any machine; the
+        // later ones are short.
+        w.nextTransferPauseMs = 3000;
         QVERIFY(chooseModule(w, "pub"));
         TraceCapture trace;
         QVERIFY(clickRow(w, rowNamed(w, "one.txt")));
@@ -436,6 +445,7 @@ private slots:
         if (removeHead)
             QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
         QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        w.nextTransferPauseMs = 50;
         QCOMPARE(queueTexts(w).first(), queueEntry("two.txt", "pub", daemon.port()));
 
         if (removeHead) {
