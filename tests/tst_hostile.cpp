@@ -47,6 +47,13 @@ public:
                 return true;
         return false;
     }
+    // Once an rsync for the address is seen, the daemon lets its held request go: the rsync
+    // waits until it has been read, however briefly it would run, whatever the machine's pace.
+    void releaseWhenSeen(RsyncDaemon* daemon, const QString& address, const QString& request)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_releases.append({daemon, address, request});
+    }
 
 protected:
     void run() override
@@ -68,15 +75,28 @@ private:
                     arguments << QString::fromLocal8Bit(argument);
                 arguments.removeLast(); // after the last terminator
                 QMutexLocker lock(&m_mutex);
-                if (!arguments.isEmpty() && !m_seen.contains(arguments))
+                if (!arguments.isEmpty() && !m_seen.contains(arguments)) {
                     m_seen << arguments;
+                    for (int i = m_releases.size() - 1; i >= 0; --i) {
+                        if (arguments.contains(m_releases[i].address)) {
+                            m_releases[i].daemon->release(m_releases[i].request);
+                            m_releases.removeAt(i);
+                        }
+                    }
+                }
             }
             scan(child);
         }
     }
+    struct Release {
+        RsyncDaemon* daemon;
+        QString address;
+        QString request;
+    };
     std::atomic<bool> m_stop{false};
     mutable QMutex m_mutex;
     QList<QStringList> m_seen;
+    QList<Release> m_releases;
 };
 
 // An `rsync` first on PATH that records each call's arguments, ends transfers at once
@@ -469,6 +489,11 @@ private slots:
         RsyncDaemon daemon;
         daemon.addStandardModules();
         daemon.writeSizedFile(QStringLiteral("priv"), QStringLiteral("vault.bin"), 2 << 20);
+        // The listing and the transfer with the login wait until their rsync has been seen.
+        const QString listing = QStringLiteral("[carol@127.0.0.1]::priv/");
+        const QString transfer = QStringLiteral("[carol@127.0.0.1]::priv/vault.bin");
+        daemon.hold(QStringLiteral("priv/"));
+        daemon.hold(QStringLiteral("priv/vault.bin"));
         QVERIFY(daemon.start());
         QTemporaryDir save;
         storeSettings(daemonSettings(daemon.port(), save.path(), {QStringLiteral("priv")}));
@@ -479,22 +504,22 @@ private slots:
         Window w;
         TraceCapture trace;
         ChildWatcher watcher;
+        watcher.releaseWhenSeen(&daemon, listing, QStringLiteral("priv/"));
+        watcher.releaseWhenSeen(&daemon, transfer, QStringLiteral("priv/vault.bin"));
         answerer.enterText(QStringLiteral("carol"));
         answerer.enterText(password);
         QVERIFY(chooseModule(w, QStringLiteral("priv")));
         QCOMPARE(rowNames(w), (QStringList{"secret.txt", "vault.bin"}));
-        // Slow enough to be seen running; the first attempt goes without the user, is
-        // refused, and is retried with the one user the settings know.
-        w.connexion.bandwidthLimit = 1;
-        w.connexion.bandwidthLimitUnit = 1;
+        // The first attempt goes without the user, is refused, and is retried with the one
+        // user the settings know.
         answerer.clickButton(QMessageBox::Yes);
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("vault.bin"))));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileDigest(save.filePath("vault.bin")), fileDigest(daemon.modulePath("priv") + "/vault.bin"));
         QVERIFY(answerer.unexpected().isEmpty());
 
-        QVERIFY(watcher.addressed(QStringLiteral("[carol@127.0.0.1]::priv/")));
-        QVERIFY(watcher.addressed(QStringLiteral("[carol@127.0.0.1]::priv/vault.bin")));
+        QVERIFY(watcher.addressed(listing));
+        QVERIFY(watcher.addressed(transfer));
         for (const QStringList& line : watcher.commandLines())
             QVERIFY2(!mentions(line.join(' ')), qPrintable(line.join(' ')));
         QVERIFY(trace.contains(QStringLiteral("[carol@127.0.0.1]::priv/vault.bin")));
