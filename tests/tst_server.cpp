@@ -317,10 +317,11 @@ private slots:
                            "Saving server configuration in settings"}
             << server << "{port}" << "{port}" << modules << QStringList();
 
-        // Blanks around a typed server are not part of it.
+        // Blanks around a typed server are not part of it: typed again, the daemon listed
+        // already is left as it is.
         QTest::newRow("same server typed with blanks")
             << lastServer("{port}") << QString() << " 127.0.0.1" << QString()
-            << QStringList{listing, "Saving server configuration in settings"} << server << "{port}" << "{port}"
+            << QStringList{"typingRested() => 127.0.0.1:{port}/ is listed already"} << server << "{port}" << "{port}"
             << modules << QStringList();
 
         QTest::newRow("empty port field")
@@ -550,7 +551,9 @@ private slots:
         {
             MainWindow window;
             window.show();
-            QTest::qWait(200);
+            // Shown, and past the rest after typing that would list a server typed at the start.
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(waitTypingRested(window));
             QVERIFY(rows(window).isEmpty());
         }
         QVERIFY(answerer.seen().isEmpty());
