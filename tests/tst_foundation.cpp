@@ -35,6 +35,31 @@ using namespace windowdriver;
 
 namespace {
 
+// Runs the event loop until two passes of it in a row change nothing of the window's size,
+// splitters and columns: what the window system and the layouts had queued has come through.
+bool layoutSettled(MainWindow& w)
+{
+    const auto layout = [&] {
+        QStringList parts{QString::number(w.width()), QString::number(w.height())};
+        for (const QSplitter* splitter : {w.ui->splitter, w.ui->splitter_2})
+            for (int size : splitter->sizes())
+                parts << QString::number(size);
+        parts << QString::fromLatin1(w.ui->treeWidget->header()->saveState().toHex());
+        return parts;
+    };
+    QStringList before = layout();
+    for (int unchanged = 0, passes = 0; unchanged < 2; ++passes) {
+        if (passes > 1000)
+            return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        const QStringList now = layout();
+        unchanged = now == before ? unchanged + 1 : 0;
+        before = now;
+    }
+    return true;
+}
+
 QStringList objectNames(const QList<QAction*>& actions)
 {
     QStringList names;
@@ -345,7 +370,7 @@ private slots:
             first.initialization = false;
             first.populateList("127.0.0.1", daemon.port());
             QCOMPARE(first.ui->listWidget->count(), 2);
-            QTest::qWait(50); // let the layout settle before it is measured
+            QVERIFY(layoutSettled(first));
             size = first.size();
             splitterSizes = first.ui->splitter->sizes();
             splitter2Sizes = first.ui->splitter_2->sizes();
@@ -371,7 +396,7 @@ private slots:
         QCOMPARE(second.size(), size);
         second.show(); // splitters measure themselves once laid out
         QVERIFY(QTest::qWaitForWindowExposed(&second));
-        QTest::qWait(50);
+        QVERIFY(layoutSettled(second));
         QCOMPARE(second.toolBarArea(second.ui->toolBar), Qt::LeftToolBarArea);
         QCOMPARE(second.ui->splitter->sizes(), splitterSizes);
         QCOMPARE(second.ui->splitter_2->sizes(), splitter2Sizes);
