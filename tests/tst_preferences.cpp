@@ -232,14 +232,17 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList offered;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
+        const auto closeMenu = [&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 for (QAction* action : popup->actions())
                     offered << action->text();
                 popup->close();
             }
-        });
+        };
+        // A menu run in an event loop of its own is closed from there; one merely shown is
+        // open once the click has been handled.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, closeMenu);
         closer.start(20);
         for (QWidget* place : {window.ui->toolBar->widgetForAction(window.ui->actionAbout),
                                static_cast<QWidget*>(window.ui->toolBar)}) {
@@ -247,8 +250,8 @@ private slots:
                                                               : place->rect().center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, point, place->mapToGlobal(point));
             QApplication::sendEvent(place, &event);
+            closeMenu();
         }
-        QTest::qWait(60);
         QCOMPARE(offered, QStringList());
         QVERIFY(window.ui->toolBar->isVisible());
         QVERIFY(answerer.unexpected().isEmpty());
