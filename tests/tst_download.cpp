@@ -258,14 +258,14 @@ private slots:
     // there, it is not watched again.
     void outputPipeAtItsEndIsNotWatched()
     {
-        TransferProcess process(nullptr);
-        int reads = 0;
         // Started at the first read, before the pause that would follow it: by the time this
         // runs out, that pause is over, and a pipe still watched has been read again or is
         // ready to be.
         QTimer later;
         later.setSingleShot(true);
         later.setTimerType(Qt::PreciseTimer);
+        TransferProcess process(nullptr);
+        int reads = 0;
         connect(&process, &TransferProcess::outputReady, this, [&] {
             if (++reads == 1)
                 later.start(2 * TransferProcess::readIntervalMs);
