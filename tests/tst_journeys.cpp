@@ -56,20 +56,6 @@ class JourneysTest : public Journey
         });
     }
 
-    // Whether the window's pause before its next transfer, begun by now if at all, has surely
-    // ended: a timer of ours, started after it and due later, has fired. Timers fire in the
-    // order they are due however late a busy machine runs them, so the window's came first,
-    // and a transfer it started would be under way.
-    static bool pauseBeforeNextOver(const MainWindow& w)
-    {
-        QTimer ours;
-        ours.setSingleShot(true);
-        ours.setTimerType(Qt::PreciseTimer);
-        // The window's is a coarse timer: it may fire up to 5 % late.
-        ours.start(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 50);
-        return waitUntil([&] { return !ours.isActive(); }, 60000);
-    }
-
     // The paths of files the daemon was asked for, in order, without the folders listed.
     static QStringList filesRequested(const RsyncDaemon& daemon)
     {
@@ -264,7 +250,7 @@ private slots:
         QVERIFY(storedSetting("QueuePaused").toBool());
 
         // Nothing runs again, the pause between two transfers over.
-        QVERIFY(pauseBeforeNextOver(w));
+        QVERIFY(pauseBetweenTransfersOver(w));
         QCOMPARE(transfersStarted(), 1);
         QVERIFY(!w.transfer.process);
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
@@ -309,7 +295,7 @@ private slots:
         QVERIFY(answerer->seen().last().contains("interrupted downloads"));
         QCOMPARE(queueTexts(again), QStringList({queueEntry("large.bin", "pub", daemon.port()),
                                                  queueEntry("after.txt", "pub", daemon.port())}));
-        QVERIFY(pauseBeforeNextOver(again));
+        QVERIFY(pauseBetweenTransfersOver(again));
         QVERIFY(!again.transfer.process);
         QCOMPARE(transfersStarted(), 1);
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
@@ -540,7 +526,7 @@ private slots:
         // The stopped transfer ended (the window, quitting, keeps its entry as it was), and
         // nothing started after it.
         QVERIFY(waitUntil([&] { return !w.transfer.process || w.transfer.process->state() == QProcess::NotRunning; }));
-        QVERIFY(pauseBeforeNextOver(w));
+        QVERIFY(pauseBetweenTransfersOver(w));
         QCOMPARE(transfersStarted(), 1);
         QCOMPARE(requestsInLog(daemon, "pub/small.txt"), 0);
         QVERIFY(noWindowLeftOpen());

@@ -108,12 +108,8 @@ private slots:
                 QVERIFY(setup.queueSlowTransfer(window));
                 // Once bytes arrive, rsync has forked the child that writes them. The transfer
                 // then stands still at the daemon: it is still running when the window closes.
-                QVERIFY(waitUntil([&] {
-                    if (!setup.underway())
-                        return false;
-                    setup.daemon.freeze();
-                    return true;
-                }, 30000));
+                QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
+                setup.daemon.freeze();
                 rsync = QList<qint64>{setup.transfer->processId()} + childProcesses(setup.transfer->processId());
                 QVERIFY(rsync.size() > 1);
             }
@@ -267,12 +263,8 @@ private slots:
             window.show();
             QVERIFY(setup.queueSlowTransfer(window));
             // Once bytes arrive, the transfer stands still at the daemon until the program has quit.
-            QVERIFY(waitUntil([&] {
-                if (!setup.underway())
-                    return false;
-                setup.daemon.freeze();
-                return true;
-            }, 30000));
+            QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
+            setup.daemon.freeze();
             const QList<qint64> rsync = QList<qint64>{setup.transfer->processId()}
                 + childProcesses(setup.transfer->processId());
             answerer.clickButton(QMessageBox::Yes);

@@ -133,19 +133,6 @@ class UploadJourneysTest : public Journey
         return entries;
     }
 
-    // True once the pause that the window began at a transfer's end, before it starts the next
-    // entry, is over. The window's timer is not ours to read: one of ours, started after it and
-    // due later than it can fire (a coarse timer may fire a twentieth of its interval late),
-    // fires after it whatever the machine's pace, timers of one thread firing in order.
-    static bool pauseBetweenTransfersOver(const MainWindow& w)
-    {
-        QTimer later;
-        later.setSingleShot(true);
-        later.setTimerType(Qt::PreciseTimer);
-        later.start(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 100);
-        return waitUntil([&] { return !later.isActive(); }, 60000);
-    }
-
     // The dialogs seen, for a failure's message.
     QString dialogsSeen() const
     {

@@ -217,6 +217,20 @@ protected:
         return any;
     }
 
+    // Whether the window's pause before its next transfer, begun by now if at all, has surely
+    // ended: a timer of ours, started after it and due later than it can fire (a coarse timer
+    // may fire a twentieth of its interval late), has fired. Timers of one thread fire in the
+    // order they are due however late a busy machine runs them, so a transfer the window
+    // started at the end of its pause would be under way.
+    static bool pauseBetweenTransfersOver(const MainWindow& w)
+    {
+        QTimer later;
+        later.setSingleShot(true);
+        later.setTimerType(Qt::PreciseTimer);
+        later.start(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 100);
+        return waitUntil([&] { return !later.isActive(); }, 60000);
+    }
+
     bool noWindowLeftOpen() const
     {
         return !openModalDialog() && answerer->unexpected().isEmpty();
