@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "showandexit.h"
 #include "tools.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 #include "tools.h"
+#include "translation.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>

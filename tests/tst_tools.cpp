@@ -3,7 +3,7 @@
 
 #include "digoutput.h"
 #include "password.h"
-#include "testsupport.h"
+#include "coresupport.h"
 #include "tools.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 // What rsync prints during a transfer, read into a file's or a folder's progress, and the
 // words the window shows for it.
 
-#include "testsupport.h"
+#include "coresupport.h"
 #include "tools.h"
 
 #include <QtTest>

@@ -76,16 +76,6 @@ QString unwritableSaveFolderText(const QString& saveFolder);
 QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString& server, uint port,
                          const QString& saveFolder = QString());
 
-// Looks up Brevoli_<locale>.qm (and its shorter forms) in baseDir/<locale>/LC_MESSAGES/.
-class QTranslator;
-bool loadTranslation(QTranslator& translator, const QString& localeName,
-                     const QString& baseDir = QStringLiteral("/usr/share/locale/"));
-// The program's catalogue for the locale: the installed one (as loadTranslation looks it up
-// in installedBase), else the one built into the program, so that a program run where it
-// was built speaks the language too.
-bool loadProgramTranslation(QTranslator& translator, const QString& localeName,
-                            const QString& installedBase = QStringLiteral("/usr/share/locale/"));
-
 // The environment of every rsync child: the program's own, with a UTF-8 character locale
 // when the one it names is not (rsync then prints names as they are, not as escapes).
 QProcessEnvironment rsyncEnvironment();

@@ -18,7 +18,6 @@
 #include <QSettings>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -361,21 +360,6 @@ QString rsyncFailureText(int exitCode, const RsyncComplaint& said, const QString
 {
     const QString cause = rsyncFailureCause(said, server, port, saveFolder);
     return cause.isEmpty() ? rsyncErrorString(exitCode) : cause;
-}
-
-bool loadTranslation(QTranslator& translator, const QString& localeName, const QString& baseDir)
-{
-    const QString localeDir = baseDir + localeName + QStringLiteral("/LC_MESSAGES/");
-    const QString localeFilename = QCoreApplication::applicationName() + '_' + localeName;
-    return translator.load(localeFilename, localeDir);
-}
-
-bool loadProgramTranslation(QTranslator& translator, const QString& localeName, const QString& installedBase)
-{
-    if (loadTranslation(translator, localeName, installedBase))
-        return true;
-    Q_INIT_RESOURCE(brevoli_catalogues);
-    return translator.load(QCoreApplication::applicationName() + '_' + localeName, QStringLiteral(":/translations/"));
 }
 
 // Whether the character locale a child takes from this environment (as the C library

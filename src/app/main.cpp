@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 #include "tools.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -14,7 +15,6 @@ int main(int argc, char** argv)
     // The settings store takes its location from these names.
     QCoreApplication::setOrganizationName(QStringLiteral("Brevoli"));
     QCoreApplication::setApplicationName(QStringLiteral("Brevoli"));
-
     const QString localeName = QLocale::system().name();
     if (loadProgramTranslation(myappTranslator, localeName))
         QCoreApplication::installTranslator(&myappTranslator);
