@@ -24,8 +24,10 @@
 //   mkfifo /tmp/ctl; BENCH_PERF_CONTROL=/tmp/ctl perf record -D -1 --control fifo:/tmp/ctl -- \
 //       sh tests/run-isolated.sh build-bench/bench/brevoli_bench --only listing
 #include "mainwindow.h"
+#include "modulelist.h"
+#include "queueentry.h"
+#include "rsynccommand.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "ui_mainwindow.h"
 #include "xinput.h"
 

@@ -3,7 +3,17 @@
 
 #include "fuzzers.h"
 
-#include "tools.h"
+#include "addresses.h"
+#include "complaint.h"
+#include "displaytext.h"
+#include "listingline.h"
+#include "modulelist.h"
+#include "printedtext.h"
+#include "progressreader.h"
+#include "progresstext.h"
+#include "queueentry.h"
+#include "rsynccommand.h"
+#include "transferend.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -6,7 +6,7 @@
 
 #include "mainwindow.h"
 #include "testsupport.h"
-#include "tools.h"
+#include "trace.h"
 #include "translation.h"
 #include "ui_mainwindow.h"
 

@@ -5,7 +5,12 @@
 // words the window shows for it.
 
 #include "coresupport.h"
-#include "tools.h"
+#include "displaytext.h"
+#include "printedtext.h"
+#include "progressreader.h"
+#include "progresstext.h"
+#include "queueentry.h"
+#include "transferend.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "mainwindow.h"
-#include "tools.h"
+#include "trace.h"
 #include "translation.h"
 
 #include <QApplication>

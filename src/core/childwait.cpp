@@ -3,7 +3,7 @@
 
 #include "childwait.h"
 
-#include "tools.h"
+#include "printedtext.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -3,7 +3,8 @@
 
 #include "password.h"
 
-#include "tools.h"
+#include "settingskeys.h"
+#include "trace.h"
 
 #include <QEventLoop>
 #include <QSettings>

@@ -4,11 +4,22 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "addresses.h"
 #include "childwait.h"
+#include "complaint.h"
+#include "displaytext.h"
+#include "filetypes.h"
 #include "listingitem.h"
+#include "listingline.h"
+#include "localfolders.h"
+#include "modulelist.h"
 #include "password.h"
+#include "printedtext.h"
+#include "queueentry.h"
 #include "queueitem.h"
-#include "tools.h"
+#include "rsynccommand.h"
+#include "settingskeys.h"
+#include "trace.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,15 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "complaint.h"
 #include "password.h"
+#include "progressreader.h"
+#include "progresstext.h"
+#include "queueentry.h"
 #include "queueitem.h"
-#include "tools.h"
+#include "rsynccommand.h"
+#include "trace.h"
+#include "transferend.h"
 #include "transferprocess.h"
 
 #include <QMessageBox>

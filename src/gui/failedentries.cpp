@@ -7,8 +7,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "queueentry.h"
 #include "queueitem.h"
-#include "tools.h"
+#include "trace.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -5,10 +5,16 @@
 #include "ui_mainwindow.h"
 
 #include "childwait.h"
+#include "complaint.h"
+#include "filetypes.h"
 #include "filterhint.h"
-#include "tools.h"
-#include "version.h"
+#include "progresstext.h"
+#include "queueentry.h"
 #include "queueitem.h"
+#include "queuestorage.h"
+#include "trace.h"
+#include "transferend.h"
+#include "version.h"
 #include "visibletextdelegate.h"
 
 #include <QApplication>

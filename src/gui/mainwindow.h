@@ -25,7 +25,11 @@
 #include "ui_about.h"
 #include "ui_configuration.h"
 
-#include "tools.h"
+#include "complaint.h"
+#include "progressreader.h"
+#include "queueentry.h"
+#include "queueorder.h"
+#include "transferend.h"
 
 class QAbstractItemView;
 class QLabel;

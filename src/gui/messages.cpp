@@ -3,7 +3,8 @@
 
 #include "mainwindow.h"
 
-#include "tools.h"
+#include "complaint.h"
+#include "trace.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,8 +4,10 @@
 // The module list's own menu (right click, the Menu key or Shift+F10) and its Delete key:
 // forgetting a module's saved login, taking back a hidden module.
 #include "mainwindow.h"
+#include "modulelist.h"
 #include "password.h"
-#include "tools.h"
+#include "settingskeys.h"
+#include "trace.h"
 #include "ui_mainwindow.h"
 
 #include <QKeyEvent>

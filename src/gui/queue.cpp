@@ -5,8 +5,11 @@
 #include "ui_mainwindow.h"
 
 #include "password.h"
+#include "queueentry.h"
 #include "queueitem.h"
-#include "tools.h"
+#include "queuestorage.h"
+#include "trace.h"
+#include "transferend.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 #ifndef QUEUEITEM_H
 #define QUEUEITEM_H
 
-#include "tools.h"
+#include "queueentry.h"
 #include "visibletextdelegate.h"
 
 #include <QListWidgetItem>

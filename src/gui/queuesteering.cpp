@@ -3,9 +3,13 @@
 
 // Steering the download queue: several entries removed at once, the order changed by the
 // menu, its keys or dragging, the whole queue paused and resumed, and what is left.
+#include "displaytext.h"
 #include "mainwindow.h"
 #include "queueitem.h"
-#include "tools.h"
+#include "queueleft.h"
+#include "queueorder.h"
+#include "trace.h"
+#include "transferend.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>

@@ -7,7 +7,10 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "tools.h"
+#include "complaint.h"
+#include "localfolders.h"
+#include "queueentry.h"
+#include "trace.h"
 
 #include <QMessageBox>
 

@@ -7,7 +7,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "tools.h"
+#include "listingline.h"
+#include "queueentry.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -3,7 +3,7 @@
 
 #include "visibletextdelegate.h"
 
-#include "tools.h"
+#include "printedtext.h"
 
 QString VisibleTextDelegate::displayText(const QVariant& value, const QLocale& locale) const
 {
