@@ -3,10 +3,11 @@
 
 #include "queuestorage.h"
 
+#include "settingskeys.h"
+
 #include <QSettings>
 
-static const QString queueArray = QStringLiteral("Queue");
-static const QString oldQueueGroup = QStringLiteral("Downloads");
+namespace key = settingskey::entry;
 
 static QString stateName(EntryState state)
 {
@@ -22,49 +23,47 @@ static EntryState stateFromName(const QString& name)
                                            : EntryState::Waiting;
 }
 
-static const QString queuePausedKey = QStringLiteral("QueuePaused");
-
 void removeStoredQueue(QSettings& settings)
 {
-    settings.remove(queueArray);
-    settings.remove(oldQueueGroup);
-    settings.remove(queuePausedKey);
+    settings.remove(settingskey::queue);
+    settings.remove(settingskey::oldQueue);
+    settings.remove(settingskey::queuePaused);
 }
 
 void writeQueuePaused(QSettings& settings, bool paused)
 {
     if (paused)
-        settings.setValue(queuePausedKey, true);
+        settings.setValue(settingskey::queuePaused, true);
     else
-        settings.remove(queuePausedKey);
+        settings.remove(settingskey::queuePaused);
 }
 
 bool readQueuePaused(QSettings& settings)
 {
-    return settings.value(queuePausedKey, false).toBool();
+    return settings.value(settingskey::queuePaused, false).toBool();
 }
 
 void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
 {
     removeStoredQueue(settings);
-    settings.beginWriteArray(queueArray, entries.size());
+    settings.beginWriteArray(settingskey::queue, entries.size());
     for (int i = 0; i < entries.size(); ++i) {
         const QueueEntry& entry = entries[i];
         settings.setArrayIndex(i);
-        settings.setValue(QStringLiteral("path"), entry.path);
-        settings.setValue(QStringLiteral("server"), entry.server);
-        settings.setValue(QStringLiteral("port"), entry.port);
-        settings.setValue(QStringLiteral("module"), entry.service);
-        settings.setValue(QStringLiteral("ipversion"), entry.ipversion);
-        settings.setValue(QStringLiteral("user"), entry.user);
-        settings.setValue(QStringLiteral("loginKnown"), entry.loginKnown);
+        settings.setValue(key::path, entry.path);
+        settings.setValue(key::server, entry.server);
+        settings.setValue(key::port, entry.port);
+        settings.setValue(key::module, entry.service);
+        settings.setValue(key::ipVersion, entry.ipversion);
+        settings.setValue(key::user, entry.user);
+        settings.setValue(key::loginKnown, entry.loginKnown);
         const bool upload = entry.direction == TransferDirection::Upload;
-        settings.setValue(QStringLiteral("direction"), upload ? QStringLiteral("upload") : QStringLiteral("download"));
+        settings.setValue(key::direction, upload ? QStringLiteral("upload") : QStringLiteral("download"));
         if (upload)
-            settings.setValue(QStringLiteral("local"), entry.localSource);
-        settings.setValue(QStringLiteral("state"), stateName(entry.state));
-        settings.setValue(QStringLiteral("size"), entry.size);
-        settings.setValue(QStringLiteral("failure"), entry.failure);
+            settings.setValue(key::local, entry.localSource);
+        settings.setValue(key::state, stateName(entry.state));
+        settings.setValue(key::size, entry.size);
+        settings.setValue(key::failure, entry.failure);
     }
     settings.endArray();
 }
@@ -73,10 +72,10 @@ void writeQueue(QSettings& settings, const QVector<QueueEntry>& entries)
 // source (its target may be the module's root); both name a server and module.
 static bool readDirection(QSettings& settings, QueueEntry* entry)
 {
-    const QString direction = settings.value(QStringLiteral("direction")).toString();
+    const QString direction = settings.value(key::direction).toString();
     if (direction == QLatin1String("upload")) {
         entry->direction = TransferDirection::Upload;
-        entry->localSource = settings.value(QStringLiteral("local")).toString();
+        entry->localSource = settings.value(key::local).toString();
         if (entry->localSource.isEmpty())
             return false;
     } else if (direction != QLatin1String("download") || entry->path.isEmpty()) {
@@ -89,25 +88,25 @@ static bool readDirection(QSettings& settings, QueueEntry* entry)
 static QVector<QueueEntry> readQueueArray(QSettings& settings)
 {
     QVector<QueueEntry> entries;
-    const int size = settings.beginReadArray(queueArray);
+    const int size = settings.beginReadArray(settingskey::queue);
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
         QueueEntry entry;
-        entry.path = settings.value(QStringLiteral("path")).toString();
-        entry.server = settings.value(QStringLiteral("server")).toString();
-        entry.service = settings.value(QStringLiteral("module")).toString();
-        const uint port = settings.value(QStringLiteral("port")).toUInt();
+        entry.path = settings.value(key::path).toString();
+        entry.server = settings.value(key::server).toString();
+        entry.service = settings.value(key::module).toString();
+        const uint port = settings.value(key::port).toUInt();
         entry.port = port <= 65535 ? port : 0;
-        const int ipversion = settings.value(QStringLiteral("ipversion")).toInt();
+        const int ipversion = settings.value(key::ipVersion).toInt();
         entry.ipversion = ipversion == 4 || ipversion == 6 ? ipversion : 0;
-        entry.user = settings.value(QStringLiteral("user")).toString();
-        entry.loginKnown = settings.value(QStringLiteral("loginKnown"), false).toBool();
-        entry.state = stateFromName(settings.value(QStringLiteral("state")).toString());
+        entry.user = settings.value(key::user).toString();
+        entry.loginKnown = settings.value(key::loginKnown, false).toBool();
+        entry.state = stateFromName(settings.value(key::state).toString());
         bool sizeRead = false;
-        const qint64 size = settings.value(QStringLiteral("size")).toLongLong(&sizeRead);
+        const qint64 size = settings.value(key::size).toLongLong(&sizeRead);
         entry.size = sizeRead && size >= 0 ? size : -1;
         if (entry.state == EntryState::Failed)
-            entry.failure = settings.value(QStringLiteral("failure")).toString();
+            entry.failure = settings.value(key::failure).toString();
         if (readDirection(settings, &entry))
             entries << entry;
     }
@@ -119,11 +118,11 @@ static QVector<QueueEntry> readQueueArray(QSettings& settings)
 static QVector<QueueEntry> readQueueTexts(QSettings& settings)
 {
     QVector<QueueEntry> entries;
-    settings.beginGroup(oldQueueGroup);
-    const int rows = settings.value(QStringLiteral("rows")).toInt();
+    settings.beginGroup(settingskey::oldQueue);
+    const int rows = settings.value(settingskey::oldQueueRows).toInt();
     for (int i = 0; i < rows; ++i) {
         QueueEntry entry;
-        if (parseQueueEntry(settings.value(QString::number(i)).toString(), &entry)) {
+        if (parseQueueEntry(settings.value(settingskey::oldQueueRow(i)).toString(), &entry)) {
             entry.port = 0;
             entry.loginKnown = false;
             entries << entry;
@@ -135,7 +134,7 @@ static QVector<QueueEntry> readQueueTexts(QSettings& settings)
 
 QVector<QueueEntry> readQueue(QSettings& settings)
 {
-    return settings.childGroups().contains(queueArray) ? readQueueArray(settings) : readQueueTexts(settings);
+    return settings.childGroups().contains(settingskey::queue) ? readQueueArray(settings) : readQueueTexts(settings);
 }
 
 bool hasStoredQueue(QSettings& settings)

@@ -6,6 +6,50 @@
 #include <QList>
 #include <QPair>
 
+namespace settingskey {
+
+QString serverPort(const QString& server)
+{
+    return QStringLiteral("connexion/server/") + server;
+}
+
+QString serverIpVersion(const QString& server)
+{
+    return QStringLiteral("connexion/ipversion/") + server;
+}
+
+QString hiddenModules(const QString& server)
+{
+    return QStringLiteral("Hidden/") + server;
+}
+
+QString hiddenModule(const QString& server, const QString& module)
+{
+    return hiddenModules(server) + '/' + module;
+}
+
+QString storedUsers(const QString& server, const QString& module)
+{
+    return QStringLiteral("Passwords/") + server + '/' + module;
+}
+
+QString storedUser(const QString& server, const QString& module, const QString& user)
+{
+    return storedUsers(server, module) + '/' + userNameKey(user);
+}
+
+QString saveFolder(const QString& server, const QString& module)
+{
+    return QStringLiteral("Folder/") + server + '/' + module;
+}
+
+QString oldQueueRow(int row)
+{
+    return QString::number(row);
+}
+
+} // namespace settingskey
+
 // "%" first, so that the escapes of the others stay as they are.
 static const QList<QPair<QString, QString>> userNameEscapes{
     {QStringLiteral("%"), QStringLiteral("%25")}, {QStringLiteral("/"), QStringLiteral("%2F")},

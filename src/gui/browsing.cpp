@@ -157,7 +157,7 @@ void MainWindow::populateList(QString server, uint port)
     // A server chosen anew takes its stored port, unless the user typed one for it since;
     // the same server, the port typed.
     const QVariant storedPort = serverChanged && named && !portTyped
-        ? settings.value(QStringLiteral("connexion/server/") + server)
+        ? settings.value(settingskey::serverPort(server))
         : QVariant();
     if (serverChanged) {
         TRACE("Server changed");
@@ -179,7 +179,7 @@ void MainWindow::populateList(QString server, uint port)
     if (listed)
         rememberServer(server);
     if (named) {
-        settings.beginGroup(QStringLiteral("Hidden/") + server);
+        settings.beginGroup(settingskey::hiddenModules(server));
         const QStringList hidden = settings.childKeys();
         settings.endGroup();
         for (const QString& name : hidden)
@@ -197,11 +197,11 @@ uint MainWindow::storedIpVersion(const QString& server)
     const int literal = whatIpVersion(server);
     if (literal != 0)
         return uint(literal);
-    const QVariant own = settings.value(QStringLiteral("connexion/ipversion/") + server);
+    const QVariant own = settings.value(settingskey::serverIpVersion(server));
     if (own.isValid())
         return own.toUInt();
-    if (settings.contains(QStringLiteral("connexion/server/") + server))
-        return settings.value(QStringLiteral("connexion/server/ipversion")).toUInt();
+    if (settings.contains(settingskey::serverPort(server)))
+        return settings.value(settingskey::lastSavedIpVersion).toUInt();
     return 0;
 }
 
@@ -209,10 +209,10 @@ uint MainWindow::storedIpVersion(const QString& server)
 void MainWindow::rememberServer(const QString& server)
 {
     TRACE("Saving server configuration in settings");
-    settings.setValue(QStringLiteral("connexion/server/") + server, connexion.port);
+    settings.setValue(settingskey::serverPort(server), connexion.port);
     if (connexion.ipversion != 0) {
-        settings.setValue(QStringLiteral("connexion/ipversion/") + server, connexion.ipversion);
-        settings.setValue(QStringLiteral("connexion/server/ipversion"), connexion.ipversion);
+        settings.setValue(settingskey::serverIpVersion(server), connexion.ipversion);
+        settings.setValue(settingskey::lastSavedIpVersion, connexion.ipversion);
     }
     settings.sync();
     // Adding to the history may change the box's text: that must not list another server.
@@ -288,7 +288,7 @@ void MainWindow::on_actionHiddenService_triggered()
         return;
     }
     connexion.service = text;
-    settings.setValue(QStringLiteral("Hidden/") + connexion.server + '/' + text, true);
+    settings.setValue(settingskey::hiddenModule(connexion.server, text), true);
     ui->listWidget->addItem(text + QStringLiteral("\n\t"));
     preparePopulateTree();
 }
@@ -385,9 +385,7 @@ void MainWindow::chooseLogin(const QueueEntry& entry, QString* user, QString* pa
 
 void MainWindow::rememberCredentials(Connexion* connexion)
 {
-    settings.setValue(QStringLiteral("Passwords/") + connexion->server + '/' + connexion->service + '/'
-                          + userNameKey(connexion->user),
-                      true);
+    settings.setValue(settingskey::storedUser(connexion->server, connexion->service, connexion->user), true);
     const QString key = keychainKey(connexion->user, connexion->server, connexion->service);
     setPassword(key, connexion->password);
     refusedPasswords.remove(key);
@@ -456,10 +454,10 @@ QProcess* MainWindow::startListing(const Connexion& connexion, const QString& pa
 {
     const bool anonymous = connexion.user.isEmpty();
     const QString user = anonymous
-        ? settings.value(QStringLiteral("anonymous/user"), QStringLiteral("anonymous")).toString()
+        ? settings.value(settingskey::anonymousUser, QStringLiteral("anonymous")).toString()
         : connexion.user;
     const QString password = anonymous
-        ? settings.value(QStringLiteral("anonymous/password"), QStringLiteral("publicuse")).toString()
+        ? settings.value(settingskey::anonymousPassword, QStringLiteral("publicuse")).toString()
         : connexion.password;
     const QString program = QStringLiteral("rsync");
     const QStringList arguments =
@@ -627,13 +625,13 @@ void MainWindow::on_listWidget_clicked()
 
 QString MainWindow::storedSaveFolder(const QString& server, const QString& service)
 {
-    return settings.value(QStringLiteral("Folder/") + server + '/' + service).toString();
+    return settings.value(settingskey::saveFolder(server, service)).toString();
 }
 
 // The browsed module's save folder, when one is stored for it.
 bool MainWindow::loadSavedFolder(const QString& server, const QString& service)
 {
-    const QString key = QStringLiteral("Folder/") + server + '/' + service;
+    const QString key = settingskey::saveFolder(server, service);
     if (!settings.contains(key))
         return false;
     saveFolder = settings.value(key).toString();
@@ -678,7 +676,7 @@ QString MainWindow::chooseSaveFolder(const QString& server, const QString& servi
         this, tr("Choose folder where to save file"), chooserStartFolder(storedSaveFolder(server, service)),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!folder.isEmpty() && !service.isEmpty() && !server.isEmpty()) {
-        settings.setValue(QStringLiteral("Folder/") + server + '/' + service, folder);
+        settings.setValue(settingskey::saveFolder(server, service), folder);
         settings.sync();
     }
     // The browsed module's folder is the one its listings compare their rows with.
@@ -742,7 +740,7 @@ void MainWindow::folderExpanded(QTreeWidgetItem* item)
 // The users whose login worked for a module.
 QStringList MainWindow::storedUsers(const QString& server, const QString& service)
 {
-    settings.beginGroup(QStringLiteral("Passwords/") + server + '/' + service);
+    settings.beginGroup(settingskey::storedUsers(server, service));
     QStringList users;
     for (const QString& key : settings.childKeys())
         users << userNameFromKey(key);
@@ -755,13 +753,13 @@ QStringList MainWindow::storedUsers(const QString& server, const QString& servic
 uint MainWindow::serverPort(const QString& server)
 {
     const auto valid = [](uint port) { return port >= 1 && port <= 65535; };
-    const uint stored = settings.value(QStringLiteral("connexion/server/") + server).toUInt();
+    const uint stored = settings.value(settingskey::serverPort(server)).toUInt();
     if (valid(stored))
         return stored;
     if (server == connexion.server && valid(connexion.port))
         return connexion.port;
-    const uint last = settings.value(QStringLiteral("connexion/lastPort")).toUInt();
-    if (server == settings.value(QStringLiteral("connexion/lastServer")).toString() && valid(last))
+    const uint last = settings.value(settingskey::lastPort).toUInt();
+    if (server == settings.value(settingskey::lastServer).toString() && valid(last))
         return last;
     return 873;
 }

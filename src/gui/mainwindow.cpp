@@ -12,6 +12,7 @@
 #include "queueentry.h"
 #include "queueitem.h"
 #include "queuestorage.h"
+#include "settingskeys.h"
 #include "trace.h"
 #include "transferend.h"
 #include "version.h"
@@ -130,10 +131,10 @@ void MainWindow::connectSignals()
 // The server and port of the last run, else rsync's own port alone.
 void MainWindow::restoreLastServer()
 {
-    if (settings.contains(QStringLiteral("connexion/lastServer"))) {
+    if (settings.contains(settingskey::lastServer)) {
         TRACE("Setting previous server");
-        ui->portEdit->setText(settings.value(QStringLiteral("connexion/lastPort")).toString());
-        ui->khistorycombobox->setCurrentText(settings.value(QStringLiteral("connexion/lastServer")).toString());
+        ui->portEdit->setText(settings.value(settingskey::lastPort).toString());
+        ui->khistorycombobox->setCurrentText(settings.value(settingskey::lastServer).toString());
     } else {
         TRACE("No previous server, so setting only default port");
         ui->portEdit->setText(QString::number(connexion.port));
@@ -286,44 +287,44 @@ void MainWindow::loadSettings()
     // A cut-short geometry is accepted by the toolkit and gives a window of one pixel:
     // the form's geometry then stays.
     const QRect formGeometry = geometry();
-    bool geometryRestored = restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    bool geometryRestored = restoreGeometry(settings.value(settingskey::windowGeometry).toByteArray());
     if (geometryRestored && (width() < minimumSizeHint().width() || height() < minimumSizeHint().height())) {
         setGeometry(formGeometry);
         geometryRestored = false;
     }
-    restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
+    restoreState(settings.value(settingskey::windowState).toByteArray(), 0);
     // The tool bar holds the only way to the settings, About and Exit: a state that hid it is not kept.
     ui->toolBar->show();
     const bool columnsRestored =
-        ui->treeWidget->header()->restoreState(settings.value(QStringLiteral("treeWidget/state")).toByteArray());
-    ui->splitter->restoreState(settings.value(QStringLiteral("splitter/state")).toByteArray());
-    ui->splitter_2->restoreState(settings.value(QStringLiteral("splitter2/state")).toByteArray());
-    ui->toolBar->setToolButtonStyle(Qt::ToolButtonStyle(boundedSetting(settings, QStringLiteral("toolbar/state"), 4)));
+        ui->treeWidget->header()->restoreState(settings.value(settingskey::treeColumns).toByteArray());
+    ui->splitter->restoreState(settings.value(settingskey::splitter).toByteArray());
+    ui->splitter_2->restoreState(settings.value(settingskey::splitter2).toByteArray());
+    ui->toolBar->setToolButtonStyle(Qt::ToolButtonStyle(boundedSetting(settings, settingskey::toolButtonStyle, 4)));
     fitFirstWindow(geometryRestored, columnsRestored);
-    if (settings.contains(QStringLiteral("Autosave")))
-        config.autosaveCheckbox->setCheckState(settings.value(QStringLiteral("Autosave")).toInt() == Qt::Checked
+    if (settings.contains(settingskey::autosave))
+        config.autosaveCheckbox->setCheckState(settings.value(settingskey::autosave).toInt() == Qt::Checked
                                                    ? Qt::Checked
                                                    : Qt::Unchecked);
-    ui->khistorycombobox->insertItems(1, settings.value(QStringLiteral("kHistoryComboBox")).toStringList());
-    saveFolder = settings.value(QStringLiteral("Folder")).toString();
+    ui->khistorycombobox->insertItems(1, settings.value(settingskey::serverHistory).toStringList());
+    saveFolder = settings.value(settingskey::defaultSaveFolder).toString();
     // A number beyond an int would reach rsync as a negative limit.
-    connexion.bandwidthLimit = boundedSetting(settings, QStringLiteral("bandwidthlimit"), INT_MAX);
-    connexion.bandwidthLimitUnit = boundedSetting(settings, QStringLiteral("bandwidthlimitunit"), bwUnitChar.size() - 1);
+    connexion.bandwidthLimit = boundedSetting(settings, settingskey::bandwidthLimit, INT_MAX);
+    connexion.bandwidthLimitUnit = boundedSetting(settings, settingskey::bandwidthLimitUnit, bwUnitChar.size() - 1);
 }
 
 void MainWindow::saveSettings()
 {
-    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("window/state"), saveState(0));
-    settings.setValue(QStringLiteral("treeWidget/state"), ui->treeWidget->header()->saveState());
-    settings.setValue(QStringLiteral("splitter/state"), ui->splitter->saveState());
-    settings.setValue(QStringLiteral("splitter2/state"), ui->splitter_2->saveState());
-    settings.setValue(QStringLiteral("connexion/lastServer"), connexion.server);
-    settings.setValue(QStringLiteral("connexion/lastPort"), QString::number(connexion.port));
-    settings.setValue(QStringLiteral("connexion/lastIpversion"), QString::number(connexion.ipversion));
-    settings.setValue(QStringLiteral("toolbar/state"), int(ui->toolBar->toolButtonStyle()));
-    settings.setValue(QStringLiteral("Autosave"), int(config.autosaveCheckbox->checkState()));
-    settings.setValue(QStringLiteral("kHistoryComboBox"), ui->khistorycombobox->historyItems());
+    settings.setValue(settingskey::windowGeometry, saveGeometry());
+    settings.setValue(settingskey::windowState, saveState(0));
+    settings.setValue(settingskey::treeColumns, ui->treeWidget->header()->saveState());
+    settings.setValue(settingskey::splitter, ui->splitter->saveState());
+    settings.setValue(settingskey::splitter2, ui->splitter_2->saveState());
+    settings.setValue(settingskey::lastServer, connexion.server);
+    settings.setValue(settingskey::lastPort, QString::number(connexion.port));
+    settings.setValue(settingskey::lastIpVersion, QString::number(connexion.ipversion));
+    settings.setValue(settingskey::toolButtonStyle, int(ui->toolBar->toolButtonStyle()));
+    settings.setValue(settingskey::autosave, int(config.autosaveCheckbox->checkState()));
+    settings.setValue(settingskey::serverHistory, ui->khistorycombobox->historyItems());
     settings.sync();
 }
 
@@ -350,9 +351,9 @@ void MainWindow::on_buttonBox_accepted()
         connexion.bandwidthLimit = 0;
         connexion.bandwidthLimitUnit = 0;
     }
-    settings.setValue(QStringLiteral("bandwidthlimit"), connexion.bandwidthLimit);
-    settings.setValue(QStringLiteral("bandwidthlimitunit"), connexion.bandwidthLimitUnit);
-    settings.setValue(QStringLiteral("Autosave"), int(config.autosaveCheckbox->checkState()));
+    settings.setValue(settingskey::bandwidthLimit, connexion.bandwidthLimit);
+    settings.setValue(settingskey::bandwidthLimitUnit, connexion.bandwidthLimitUnit);
+    settings.setValue(settingskey::autosave, int(config.autosaveCheckbox->checkState()));
     settings.sync();
     Configuration.hide();
 }
@@ -425,7 +426,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!settings.value(QStringLiteral("CloseCheckbox")).toBool()) {
+    if (!settings.value(settingskey::closeNoteOff).toBool()) {
         QMessageBox note(this);
         note.setWindowTitle(QCoreApplication::applicationName());
         //: “Quit” is the entry “&Quit” of the tray icon's menu
@@ -437,7 +438,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         note.setCheckBox(dontShow);
         note.exec();
         if (dontShow->isChecked())
-            settings.setValue(QStringLiteral("CloseCheckbox"), true);
+            settings.setValue(settingskey::closeNoteOff, true);
     }
     hide();
     event->ignore();

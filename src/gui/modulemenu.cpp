@@ -25,7 +25,7 @@ void MainWindow::setupModuleMenu()
 // A module the user added by name for the server listed now.
 bool MainWindow::isHiddenModule(const QString& module)
 {
-    return settings.contains(QStringLiteral("Hidden/") + connexion.server + '/' + module);
+    return settings.contains(settingskey::hiddenModule(connexion.server, module));
 }
 
 void MainWindow::showModuleMenu(const QPoint& place)
@@ -66,7 +66,7 @@ void MainWindow::forgetSavedLogin(const QString& module)
     if (answer != QMessageBox::Yes)
         return;
     for (const QString& user : users) {
-        settings.remove(QStringLiteral("Passwords/") + server + '/' + module + '/' + userNameKey(user));
+        settings.remove(settingskey::storedUser(server, module, user));
         for (const QString& key : keychainKeys(user, server, module))
             if (key != user)
                 deletePassword(key);
@@ -85,7 +85,7 @@ void MainWindow::removeHiddenModule(QListWidgetItem* row)
         return;
     const QString module = moduleNameFromRow(row->text());
     TRACE("Removing hidden module " + module);
-    settings.remove(QStringLiteral("Hidden/") + connexion.server + '/' + module);
+    settings.remove(settingskey::hiddenModule(connexion.server, module));
     settings.sync();
     delete ui->listWidget->takeItem(ui->listWidget->row(row));
 }
