@@ -13,7 +13,6 @@
 #include "listingline.h"
 #include "localfolders.h"
 #include "modulelist.h"
-#include "password.h"
 #include "printedtext.h"
 #include "queueentry.h"
 #include "queueitem.h"
@@ -310,12 +309,11 @@ static bool loginStillFor(Connexion* connexion, const QString& asked)
 bool MainWindow::useStoredLogin(Connexion* connexion, const QString& user, const QString& server,
                                 const QString& service)
 {
-    const QString password = storedPassword(user, server, service);
-    const auto refused = refusedPasswords.constFind(keychainKey(user, server, service));
-    if (refused != refusedPasswords.constEnd() && *refused == password)
+    const std::optional<QString> password = credentials.usablePassword(user, server, service);
+    if (!password)
         return false;
     connexion->user = user;
-    connexion->password = password;
+    connexion->password = *password;
     return true;
 }
 
@@ -338,11 +336,11 @@ bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const 
     // A queued entry's login is chosen before anything was refused.
     const QString refusal = afterRefusal ? refusalText(*connexion, refusalWords) : QString();
     if (!refusedUser.isEmpty())
-        refusedPasswords.insert(keychainKey(refusedUser, server, service), connexion->password);
+        credentials.refuse(refusedUser, server, service, connexion->password);
     const QString asked = destinationOf(*connexion);
     connexion->user = QString();
     connexion->password = QString();
-    const QStringList users = storedUsers(server, service);
+    const QStringList users = credentials.users(server, service);
     if (users.size() == 1 && useStoredLogin(connexion, users.first(), server, service))
         return loginStillFor(connexion, asked);
     // The refused user comes filled in: most often only the password changed.
@@ -381,15 +379,6 @@ void MainWindow::chooseLogin(const QueueEntry& entry, QString* user, QString* pa
     getUserPassword(&login, refusalWords.has_value(), refusalWords.value_or(QString()));
     *user = login.user;
     *password = login.password;
-}
-
-void MainWindow::rememberCredentials(Connexion* connexion)
-{
-    settings.setValue(settingskey::storedUser(connexion->server, connexion->service, connexion->user), true);
-    const QString key = keychainKey(connexion->user, connexion->server, connexion->service);
-    setPassword(key, connexion->password);
-    refusedPasswords.remove(key);
-    settings.sync();
 }
 
 // --------------------------------------------------------- directory listing
@@ -569,7 +558,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         return false;
     }
     if (listed && !connexion->password.isEmpty())
-        rememberCredentials(connexion);
+        credentials.remember(connexion->user, connexion->server, connexion->service, connexion->password);
     rescan = false;
     return listingEndedWell(process, said);
 }
@@ -736,17 +725,6 @@ void MainWindow::folderExpanded(QTreeWidgetItem* item)
 }
 
 // ----------------------------------------------------- what is stored per server
-
-// The users whose login worked for a module.
-QStringList MainWindow::storedUsers(const QString& server, const QString& service)
-{
-    settings.beginGroup(settingskey::storedUsers(server, service));
-    QStringList users;
-    for (const QString& key : settings.childKeys())
-        users << userNameFromKey(key);
-    settings.endGroup();
-    return users;
-}
 
 // The port stored for a server; else the last port when it is the last server (or the one
 // being browsed), else rsync's own.

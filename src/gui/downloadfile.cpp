@@ -5,7 +5,6 @@
 #include "ui_mainwindow.h"
 
 #include "complaint.h"
-#include "password.h"
 #include "progressreader.h"
 #include "progresstext.h"
 #include "queueentry.h"
@@ -230,14 +229,8 @@ bool MainWindow::askRetry(const TransferEnd& end, const RsyncComplaint& said)
 void MainWindow::rememberReplacedLogin()
 {
     const QueueEntry& entry = transfer.entry;
-    if (entry.user.isEmpty() || !refusedPasswords.contains(keychainKey(entry.user, entry.server, entry.service)))
-        return;
-    Connexion login;
-    login.server = entry.server;
-    login.service = entry.service;
-    login.user = entry.user;
-    login.password = transfer.password;
-    rememberCredentials(&login);
+    if (!entry.user.isEmpty() && credentials.refusedDuringRun(entry.user, entry.server, entry.service))
+        credentials.remember(entry.user, entry.server, entry.service, transfer.password);
 }
 
 void MainWindow::notifyEnd(const TransferEnd& end)

@@ -26,6 +26,7 @@
 #include "ui_configuration.h"
 
 #include "complaint.h"
+#include "credentials.h"
 #include "progressreader.h"
 #include "queueentry.h"
 #include "queueorder.h"
@@ -255,7 +256,6 @@ private:
     TransferFacts transferFacts(int exitCode, QProcess::ExitStatus exitStatus);
     void loginFor(QueueEntry* entry, QString* password);
     void autosaveQueue();
-    void rememberCredentials(Connexion* connexion);
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
     QString browsedModule() const;
     QProcess* startListing(const Connexion& connexion, const QString& path);
@@ -269,7 +269,6 @@ private:
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
-    QStringList storedUsers(const QString& server, const QString& service);
     QIcon programIcon() const;
     bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
     // The module list's menu and keys (modulemenu.cpp).
@@ -331,9 +330,7 @@ private:
     // local folders they are compared with, each read once.
     struct ListingBatch;
     ListingBatch* listingBatch = nullptr;
-    // Passwords the daemon refused, by keychain key: a stored one of them is asked for again,
-    // never tried silently.
-    QHash<QString, QString> refusedPasswords;
+    Credentials credentials{settings};
 };
 
 #endif // MAINWINDOW_H

@@ -5,7 +5,6 @@
 // forgetting a module's saved login, taking back a hidden module.
 #include "mainwindow.h"
 #include "modulelist.h"
-#include "password.h"
 #include "settingskeys.h"
 #include "trace.h"
 #include "ui_mainwindow.h"
@@ -38,7 +37,7 @@ void MainWindow::showModuleMenu(const QPoint& place)
     const QString module = moduleNameFromRow(row->text());
     QMenu menu(ui->listWidget);
     QAction* forget = menu.addAction(tr("Forget the saved login"));
-    forget->setEnabled(!storedUsers(connexion.server, module).isEmpty());
+    forget->setEnabled(!credentials.users(connexion.server, module).isEmpty());
     QAction* remove = isHiddenModule(module) ? menu.addAction(tr("Remove this hidden module")) : nullptr;
     QAction* chosen = menu.exec(ui->listWidget->viewport()->mapToGlobal(place));
     if (!chosen || !held.isValid())
@@ -54,7 +53,7 @@ void MainWindow::showModuleMenu(const QPoint& place)
 void MainWindow::forgetSavedLogin(const QString& module)
 {
     const QString server = connexion.server;
-    const QStringList users = storedUsers(server, module);
+    const QStringList users = credentials.users(server, module);
     if (users.isEmpty())
         return;
     //: %1 is the user name (or names), %2 the module
@@ -65,13 +64,7 @@ void MainWindow::forgetSavedLogin(const QString& module)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    for (const QString& user : users) {
-        settings.remove(settingskey::storedUser(server, module, user));
-        for (const QString& key : keychainKeys(user, server, module))
-            if (key != user)
-                deletePassword(key);
-    }
-    settings.sync();
+    credentials.forget(users, server, module);
     // The login of the module browsed now is no longer lent to its transfers.
     if (connexion.server == server && connexion.service == module) {
         connexion.user.clear();

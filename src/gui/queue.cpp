@@ -256,7 +256,7 @@ void MainWindow::loginFor(QueueEntry* entry, QString* password)
     } else if (browsed && !connexion.user.isEmpty()) {
         entry->user = connexion.user;
         *password = connexion.password;
-    } else if (!storedUsers(entry->server, entry->service).isEmpty()) {
+    } else if (!credentials.users(entry->server, entry->service).isEmpty()) {
         chooseLogin(*entry, &entry->user, password, std::nullopt);
     }
     entry->loginKnown = true;
