@@ -59,6 +59,10 @@ struct Connexion {
     QString password;
     int ipversion = 4;
     uint port = 873;
+
+    // Where a listing or a login goes, as a key. Waits let the user choose another server or
+    // module; what was started for one place is never carried on to another.
+    QString destination() const { return daemonModule(server, port, service); }
 };
 
 // The running transfer, as one value.
