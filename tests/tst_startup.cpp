@@ -5,6 +5,7 @@
 // warning box, the translation lookup and the program's own start-up trace.
 
 #include "mainwindow.h"
+#include "messages.h"
 #include "testsupport.h"
 #include "trace.h"
 #include "translation.h"

@@ -7,6 +7,7 @@
 #include "addresses.h"
 #include "childwait.h"
 #include "complaint.h"
+#include "messages.h"
 #include "modulelist.h"
 #include "printedtext.h"
 #include "queueentry.h"

@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "complaint.h"
+#include "messages.h"
 #include "progressreader.h"
 #include "progresstext.h"
 #include "queueentry.h"

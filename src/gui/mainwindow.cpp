@@ -8,6 +8,7 @@
 #include "complaint.h"
 #include "filetypes.h"
 #include "filterhint.h"
+#include "messages.h"
 #include "progresstext.h"
 #include "queueentry.h"
 #include "queueitem.h"

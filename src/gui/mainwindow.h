@@ -38,13 +38,6 @@ class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
 
-// A warning box with the program's name as title and an OK button.
-void warning(QString message);
-// Writes the whole text of every message box to the trace, on one line, when it is shown.
-void traceMessageBoxes();
-// No dialog's closing ends the program; only quitting, or closing the window itself, does.
-void keepRunningWhenDialogsClose();
-
 namespace Ui {
 class MainWindow;
 }

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mainwindow.h"
+#include "messages.h"
 
 #include "complaint.h"
+#include "mainwindow.h"
 #include "trace.h"
 
 #include <QApplication>

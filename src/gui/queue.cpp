@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "messages.h"
 #include "password.h"
 #include "queueentry.h"
 #include "queueitem.h"

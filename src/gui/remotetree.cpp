@@ -13,6 +13,7 @@
 #include "filetypes.h"
 #include "listingitem.h"
 #include "listingline.h"
+#include "messages.h"
 #include "modulelist.h"
 #include "printedtext.h"
 #include "rsynccommand.h"

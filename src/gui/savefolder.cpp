@@ -10,6 +10,7 @@
 
 #include "complaint.h"
 #include "localfolders.h"
+#include "messages.h"
 #include "queueentry.h"
 #include "settingskeys.h"
 #include "trace.h"

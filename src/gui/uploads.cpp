@@ -8,6 +8,7 @@
 #include "ui_mainwindow.h"
 
 #include "listingline.h"
+#include "messages.h"
 #include "queueentry.h"
 
 #include <QDir>
