@@ -24,8 +24,11 @@
 //   mkfifo /tmp/ctl; BENCH_PERF_CONTROL=/tmp/ctl perf record -D -1 --control fifo:/tmp/ctl -- \
 //       sh tests/run-isolated.sh build-bench/bench/brevoli_bench --only listing
 #include "mainwindow.h"
+#include "modulelist.h"
+#include "queueentry.h"
+#include "rsynccommand.h"
+#include "settingskeys.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "ui_mainwindow.h"
 #include "xinput.h"
 
@@ -563,8 +566,8 @@ public:
         check(dataStarted, QStringLiteral("the data daemon starts"));
         window.connexion.port = data.port();
         for (const QString& module : {QStringLiteral("big"), QStringLiteral("small"), QStringLiteral("files")})
-            window.settings.setValue(QStringLiteral("Folder/") + host + '/' + module, saveFolder());
-        window.settings.setValue(QStringLiteral("connexion/server/") + host, data.port());
+            window.settings.setValue(settingskey::saveFolder(host, module), saveFolder());
+        window.settings.setValue(settingskey::serverPort(host), data.port());
         window.settings.sync();
         return dataStarted;
     }
@@ -1085,8 +1088,8 @@ public:
     {
         clearSaveFolder();
         const QString module = QStringLiteral("queue");
-        window.settings.setValue(QStringLiteral("Folder/") + host + '/' + module, saveFolder());
-        window.settings.setValue(QStringLiteral("connexion/server/") + host, daemon.port());
+        window.settings.setValue(settingskey::saveFolder(host, module), saveFolder());
+        window.settings.setValue(settingskey::serverPort(host), daemon.port());
         window.settings.sync();
         window.connexion.port = daemon.port();
         window.connexion.bandwidthLimit = 1;

@@ -4,7 +4,8 @@
 // Brevoli's start-up as main() does it, up to the shown window, and then an exit.
 #include "mainwindow.h"
 #include "showandexit.h"
-#include "tools.h"
+#include "trace.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -3,7 +3,17 @@
 
 #include "fuzzers.h"
 
-#include "tools.h"
+#include "addresses.h"
+#include "complaint.h"
+#include "displaytext.h"
+#include "listingline.h"
+#include "modulelist.h"
+#include "printedtext.h"
+#include "progressreader.h"
+#include "progresstext.h"
+#include "queueentry.h"
+#include "rsynccommand.h"
+#include "transferend.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -292,7 +302,8 @@ void complaint(const QByteArray& data)
     forEachLine(data, [&](std::string_view line) {
         if (line.substr(0, 10) == "Password: ")
             line.remove_prefix(10);
-        daemonSpoke = daemonSpoke || line.substr(0, 8) == "@ERROR: ";
+        // A module's refusal of a direction comes without the "@".
+        daemonSpoke = daemonSpoke || line.substr(0, 8) == "@ERROR: " || line.substr(0, 17) == "ERROR: module is ";
         rsyncSpoke = rsyncSpoke || line.substr(0, 7) == "rsync: " || line.substr(0, 13) == "rsync error: ";
         loginRefused = loginRefused || line.substr(0, 30) == "@ERROR: auth failed on module ";
     });

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// One check per parser of tools.h. Each hands the bytes to its parser the way the
+// One check per parser of src/core. Each hands the bytes to its parser the way the
 // program does (decoded as UTF-8, cut into lines where the program reads lines) and
 // aborts with a message on stderr when a property of the result does not hold.
 namespace fuzz {

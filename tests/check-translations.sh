@@ -19,7 +19,7 @@ for ts in "$@"; do
     copy="$work/$(basename "$ts")"
     cp "$ts" "$copy"
     # lupdate marks new texts unfinished and texts gone from the sources vanished.
-    "$lupdate" -silent -locations none "$src"/*.cpp "$src"/*.h "$src"/forms/*.ui -ts "$copy"
+    "$lupdate" -silent -locations none -extensions cpp,h,ui "$src/src" -ts "$copy"
     awk -v name="$(basename "$ts")" '
         /<name>/ { context = $0; gsub(/ *<\/?name>/, "", context) }
         /<message/ { block = "" }

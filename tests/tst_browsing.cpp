@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "filetypes.h"
 #include "listingitem.h"
 #include "mainwindow.h"
 #include "password.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 

@@ -3,10 +3,14 @@
 
 // The download queue, the transfer and its progress, failures, stopping, and the queue
 // across runs, against a real rsync daemon (and a few stand-in rsync scripts).
+#include "complaint.h"
 #include "mainwindow.h"
 #include "password.h"
+#include "progresstext.h"
+#include "queueentry.h"
+#include "queuestorage.h"
 #include "testsupport.h"
-#include "tools.h"
+#include "transferend.h"
 #include "transferprocess.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"

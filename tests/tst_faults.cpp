@@ -5,6 +5,7 @@
 // the program itself killed in the middle of a queue, a server that accepts and never
 // answers, refused connections and unknown modules, and a settings file that cannot be
 // written or holds garbage.
+#include "rsynccommand.h"
 #include "testsupport.h"
 #include "windowdriver.h"
 

@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tools.h"
+#include "displaytext.h"
+#include "filetypes.h"
+#include "listingline.h"
+#include "printedtext.h"
 
 #include <QDir>
 #include <QTemporaryDir>

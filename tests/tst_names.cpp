@@ -5,8 +5,8 @@
 // "#", and, under a locale that is not UTF-8, every byte above 127): listed, marked,
 // queued, stored and fetched under their real names, against a real rsync daemon.
 #include "mainwindow.h"
+#include "printedtext.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 

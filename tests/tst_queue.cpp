@@ -3,7 +3,16 @@
 
 // Queue entry texts and values, what starts next, the queue in the settings, progress output,
 // the transfer command line and the end of a transfer.
-#include "tools.h"
+#include "complaint.h"
+#include "localfolders.h"
+#include "progressreader.h"
+#include "progresstext.h"
+#include "queueentry.h"
+#include "queueleft.h"
+#include "queueorder.h"
+#include "queuestorage.h"
+#include "rsynccommand.h"
+#include "transferend.h"
 
 #include <QFile>
 #include <QSettings>

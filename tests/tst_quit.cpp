@@ -4,7 +4,7 @@
 #include "mainwindow.h"
 #include "quitsupport.h"
 #include "testsupport.h"
-#include "tools.h"
+#include "transferend.h"
 #include "ui_mainwindow.h"
 
 #include <QCheckBox>

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "addresses.h"
 #include "digoutput.h"
 #include "mainwindow.h"
 #include "testsupport.h"
-#include "tools.h"
+#include "transferend.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 

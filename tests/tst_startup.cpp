@@ -5,8 +5,10 @@
 // warning box, the translation lookup and the program's own start-up trace.
 
 #include "mainwindow.h"
+#include "messages.h"
 #include "testsupport.h"
-#include "tools.h"
+#include "trace.h"
+#include "translation.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>

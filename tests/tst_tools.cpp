@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "addresses.h"
+#include "complaint.h"
+#include "coresupport.h"
 #include "digoutput.h"
+#include "modulelist.h"
 #include "password.h"
-#include "testsupport.h"
-#include "tools.h"
+#include "rsynccommand.h"
+#include "settingskeys.h"
 
 #include <QtTest>
 

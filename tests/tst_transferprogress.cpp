@@ -4,8 +4,13 @@
 // What rsync prints during a transfer, read into a file's or a folder's progress, and the
 // words the window shows for it.
 
-#include "testsupport.h"
-#include "tools.h"
+#include "coresupport.h"
+#include "displaytext.h"
+#include "printedtext.h"
+#include "progressreader.h"
+#include "progresstext.h"
+#include "queueentry.h"
+#include "transferend.h"
 
 #include <QtTest>
 

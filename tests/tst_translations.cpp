@@ -5,9 +5,10 @@
 // translation context, every entry keeps the shape of its English source, and with a
 // catalogue installed the window, its dialogs and rsync's error boxes speak its language.
 
+#include "complaint.h"
 #include "mainwindow.h"
+#include "progresstext.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "translationsupport.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"

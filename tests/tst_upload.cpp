@@ -4,8 +4,9 @@
 // Uploads into writable modules of a real rsync daemon: started by a drop of local files
 // on the tree and by the actions with the file chooser, through the same queue as downloads.
 #include "mainwindow.h"
+#include "queueentry.h"
+#include "queuestorage.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 

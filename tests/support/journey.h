@@ -11,7 +11,6 @@
 #include "mainwindow.h"
 #include "password.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "ui_mainwindow.h"
 #include "windowdriver.h"
 #include "xinput.h"

@@ -26,12 +26,6 @@
 
 namespace testsupport {
 
-void nameApplication()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Brevoli"));
-    QCoreApplication::setApplicationName(QStringLiteral("Brevoli"));
-}
-
 void clearQuitRequest()
 {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -512,27 +506,6 @@ void TraceCapture::clear()
 }
 
 // ------------------------------------------------------------------ environment
-
-EnvOverride::EnvOverride(const char* name, const QByteArray& value)
-    : m_name(name)
-    , m_had(qEnvironmentVariableIsSet(name))
-    , m_saved(qgetenv(name))
-{
-    qputenv(name, value);
-}
-
-EnvOverride::~EnvOverride()
-{
-    if (m_had)
-        qputenv(m_name.constData(), m_saved);
-    else
-        qunsetenv(m_name.constData());
-}
-
-PathOverride::PathOverride(const QString& path)
-    : EnvOverride("PATH", path.toLocal8Bit())
-{
-}
 
 FixtureDig::FixtureDig()
     : m_log("DIG_LOG", m_dir.filePath(QStringLiteral("log")).toLocal8Bit())

@@ -13,15 +13,14 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "coresupport.h"
+
 #include <functional>
 #include <optional>
 
 class MainWindow;
 
 namespace testsupport {
-
-// Names the application as main() does, so that settings land in the test's HOME.
-void nameApplication();
 
 // The window's destructor and quitApp() ask the application to quit; with no event
 // loop running, that request would end every later nested loop (dialogs, keychain)
@@ -179,29 +178,6 @@ public:
     QStringList lines() const;
     bool contains(const QString& text) const;
     void clear();
-};
-
-// Sets an environment variable for the life of the object, then restores it (or unsets
-// it again when it was not set).
-class EnvOverride
-{
-public:
-    EnvOverride(const char* name, const QByteArray& value);
-    ~EnvOverride();
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    QByteArray m_name;
-    bool m_had;
-    QByteArray m_saved;
-};
-
-// Replaces PATH, e.g. with a folder holding only a fake rsync (or none).
-class PathOverride : public EnvOverride
-{
-public:
-    explicit PathOverride(const QString& path);
 };
 
 // The fixture dig (tests/fixtures/bin) for the life of the object: it logs its calls here,

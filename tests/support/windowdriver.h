@@ -7,8 +7,9 @@
 // Drives a MainWindow as a user does (module rows, tree rows, the queue) and reads back
 // what the user and the disk see. Header-only: used by the window tests.
 #include "mainwindow.h"
+#include "modulelist.h"
+#include "queueentry.h"
 #include "testsupport.h"
-#include "tools.h"
 #include "ui_mainwindow.h"
 
 #include <QCryptographicHash>

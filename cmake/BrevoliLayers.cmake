@@ -1,0 +1,45 @@
+# SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Fails the configure step, and so the build, when a target links one of the given Qt
+# modules (e.g. Gui) directly or through anything it links. Called once every target is
+# known, at the end of the top-level CMakeLists.txt.
+function(brevoli_forbid_qt_modules target)
+    set(pending ${target})
+    set(seen)
+    while(pending)
+        list(POP_FRONT pending current)
+        if(current IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        foreach(module ${ARGN})
+            if(current MATCHES "^Qt5::${module}($|Private$)|(^|/)libQt5${module}\\.")
+                message(FATAL_ERROR "${target} links Qt5::${module}${via_${current}}: it may link only "
+                                    "Qt Core, Network and the keychain")
+            endif()
+        endforeach()
+        if(NOT TARGET ${current})
+            continue()
+        endif()
+        set(links)
+        get_target_property(imported ${current} IMPORTED)
+        get_target_property(type ${current} TYPE)
+        if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(own ${current} LINK_LIBRARIES)
+            list(APPEND links ${own})
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        list(APPEND links ${interface})
+        foreach(link ${links})
+            # A static library passes its own links on as $<LINK_ONLY:...>.
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            if(link AND NOT link MATCHES "-NOTFOUND$" AND NOT link IN_LIST seen)
+                list(APPEND pending ${link})
+                if(NOT DEFINED via_${link} AND NOT current STREQUAL target)
+                    set(via_${link} " through ${current}${via_${current}}")
+                endif()
+            endif()
+        endforeach()
+    endwhile()
+endfunction()

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef RSYNCCOMMAND_H
+#define RSYNCCOMMAND_H
+
+// rsync's command lines and environment.
+
+#include "queueentry.h"
+
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+class QProcessEnvironment;
+
+QStringList ipVersionArgument(int ipversion);
+// "[host]::module/path", the path made literal for the daemon when it holds a pattern
+// character or starts with "-".
+QString daemonAddress(const QString& host, const QString& pathInModule);
+QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service);
+QString moduleListHost(int ipversion, const QString& server);
+QStringList moduleListArguments(int ipversion, uint port, const QString& server);
+QStringList listingArguments(int ipversion, uint port, const QString& userAtServer, const QString& path);
+struct TransferRequest {
+    QString bandwidthLimit; // "" for none, else number and unit letter
+    int ipversion = 0;      // the record's version: decides whether a family argument is given
+    uint checkedIpversion = 0; // the address check's answer: the value of that argument
+    uint port = 0;
+    QString hostPart;       // server, or user@server
+    QString service;
+    QString path;
+    QString savePath;
+    // Preserving options the daemon refuses, each given as "--no-" + name.
+    QStringList refusedOptions;
+    TransferDirection direction = TransferDirection::Download;
+    // An upload's local file or folder; it is sent into `path`, a folder of the module.
+    QString localSource;
+};
+QStringList transferArguments(const TransferRequest& request);
+// A local name as rsync's argument: never read as an option nor as a remote address, a
+// folder sent as itself (not its content).
+QString literalLocalName(const QString& name);
+
+// The environment of every rsync child: the program's own, with a UTF-8 character locale
+// when the one it names is not (rsync then prints names as they are, not as escapes).
+QProcessEnvironment rsyncEnvironment();
+// The child's environment: rsyncEnvironment() plus RSYNC_PASSWORD, the only way a
+// password reaches rsync (never its command line).
+void setRsyncPassword(QProcess* process, const QString& password);
+
+#endif // RSYNCCOMMAND_H

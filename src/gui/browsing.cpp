@@ -1,0 +1,283 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "addresses.h"
+#include "childwait.h"
+#include "complaint.h"
+#include "messages.h"
+#include "modulelist.h"
+#include "printedtext.h"
+#include "queueentry.h"
+#include "rsynccommand.h"
+#include "settingskeys.h"
+#include "trace.h"
+
+#include <QApplication>
+#include <QInputDialog>
+
+// ----------------------------------------------------------------- server entry
+
+void MainWindow::on_connectButton_clicked()
+{
+    TRACE("on_connectButton_clicked() => Connexion button clicked");
+    serverTyping.stop();
+    // Blanks typed around a server are not part of its name.
+    populateList(ui->khistorycombobox->currentText().trimmed(), ui->portEdit->text().toUInt());
+}
+
+// Typing that ends on the daemon whose modules are shown changes nothing: listing it again
+// would clear the tree under the person's pointer.
+void MainWindow::typingRested()
+{
+    const QString typed = daemonModule(ui->khistorycombobox->currentText().trimmed(), ui->portEdit->text().toUInt(), {});
+    if (!listedDaemon.isEmpty() && typed == listedDaemon) {
+        TRACE("typingRested() => " + typed + " is listed already");
+        return;
+    }
+    on_connectButton_clicked();
+}
+
+// A server is listed once the typing rests, not at each key: a partial name would fail.
+void MainWindow::on_khistorycombobox_currentTextChanged(const QString& server)
+{
+    TRACE("on_khistorycombobox_currenTextChanged() => Starting connexion to new server");
+    if (initialization)
+        return;
+    portTyped = false;
+    TRACE("Waiting for the typing to rest: " + server);
+    serverTyping.start();
+}
+
+uint MainWindow::validateServer(QString server)
+{
+    TRACE("ValidateServer() => Validating server address");
+    uint ipversion = whatIpVersion(server);
+    // A text that dig would read as an option is never handed to it.
+    if (ipversion == 0 && !looksLikeOption(server)) {
+        TRACE("Digging server name");
+        const QString cmd = QStringLiteral("dig");
+        const QStringList param = digArguments(server);
+        TRACE(cmd + ' ' + param.join(' '));
+        QProcess* myProcess = new QProcess(this);
+        myProcess->start(cmd, param, QIODevice::ReadWrite);
+        QString answer;
+        while (ipversion == 0 && waitWhilePainting(myProcess, 30000)) {
+            const QString line = QString::fromUtf8(myProcess->readAllStandardOutput());
+            TRACE(line);
+            answer += line;
+            ipversion = ipVersionFromDigAnswer(answer);
+        }
+        myProcess->close();
+        myProcess->deleteLater();
+        // Names of the hosts file or of the local network are known to the system alone.
+        if (ipversion == 0)
+            ipversion = systemResolverIpVersion(server);
+    }
+    TRACE("Returning ip version: " + QString::number(ipversion));
+    return ipversion;
+}
+
+// ------------------------------------------------------------ presence test
+
+bool MainWindow::testServerPresence(QString service)
+{
+    TRACE("testServerPresence() => Test of rsync server");
+    TRACE("ipversion = " + QString::number(connexion.ipversion));
+    QProcess* process = new QProcess(this);
+    // An empty password keeps rsync from prompting on a terminal instead of reading the line feed.
+    setRsyncPassword(process, QString());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(QStringLiteral("/usr/bin/rsync"),
+                   presenceTestArguments(connexion.ipversion, connexion.port, connexion.server, service),
+                   QIODevice::ReadWrite);
+    waitWhilePainting(process, 30000, Until::Started);
+    process->write("\n");
+    RsyncComplaint said;
+    bool more = true;
+    while (more) {
+        more = waitWhilePainting(process, 10000);
+        forEachLine(readCompleteOutput(process), [&](std::string_view line) { readComplaintLine(line, &said); });
+    }
+    // A module that asks for a login, refuses an option of the test, or takes only uploads
+    // let the client in.
+    bool result = said.loginRefused || said.optionRefused || said.writeOnly;
+    // Only a client that really ran and ended well tells that the module is there.
+    const bool ended = process->state() == QProcess::NotRunning && process->error() != QProcess::FailedToStart;
+    if (ended && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
+        result = true;
+    if (!result)
+        TRACE("testServerPresence() => " + service + " not found: " + complaintLine(said));
+    process->close();
+    process->deleteLater();
+    return result;
+}
+
+// ------------------------------------------------------------ module listing
+
+void MainWindow::populateList(QString server, uint port)
+{
+    TRACE("populateList() => Populating list of services");
+    TRACE("port: " + QString::number(port) + " - server: " + server);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool named = !server.trimmed().isEmpty();
+    const bool serverChanged = server != connexion.server;
+    // A server chosen anew takes its stored port, unless the user typed one for it since;
+    // the same server, the port typed.
+    const QVariant storedPort = serverChanged && named && !portTyped
+        ? settings.value(settingskey::serverPort(server))
+        : QVariant();
+    if (serverChanged) {
+        TRACE("Server changed");
+        connexion.server = server;
+        connexion.ipversion = named ? storedIpVersion(server) : 0;
+    }
+    if (storedPort.isValid()) {
+        TRACE("Server configuration exists in settings");
+        connexion.port = storedPort.toUInt();
+        ui->portEdit->setText(QString::number(connexion.port));
+    } else if (port != connexion.port) {
+        TRACE("Port changed");
+        connexion.port = port;
+    }
+    if (connexion.ipversion == 0 && named)
+        connexion.ipversion = validateServer(server);
+    const bool listed = listServices();
+    listedDaemon = listed ? daemonModule(server, connexion.port, {}) : QString();
+    if (listed)
+        rememberServer(server);
+    if (named) {
+        settings.beginGroup(settingskey::hiddenModules(server));
+        const QStringList hidden = settings.childKeys();
+        settings.endGroup();
+        for (const QString& name : hidden)
+            if (testServerPresence(name))
+                ui->listWidget->addItem(name + QStringLiteral("\n\t"));
+    }
+    ui->treeWidget->clear();
+    QApplication::restoreOverrideCursor();
+}
+
+// A literal address tells its version; a name keeps the one it was last listed with (servers
+// stored before each had its own shared one key); 0 when it has to be found.
+uint MainWindow::storedIpVersion(const QString& server)
+{
+    const int literal = whatIpVersion(server);
+    if (literal != 0)
+        return uint(literal);
+    const QVariant own = settings.value(settingskey::serverIpVersion(server));
+    if (own.isValid())
+        return own.toUInt();
+    if (settings.contains(settingskey::serverPort(server)))
+        return settings.value(settingskey::lastSavedIpVersion).toUInt();
+    return 0;
+}
+
+// A server whose modules were listed: its port and IP version are kept, and it joins the history.
+void MainWindow::rememberServer(const QString& server)
+{
+    TRACE("Saving server configuration in settings");
+    settings.setValue(settingskey::serverPort(server), connexion.port);
+    if (connexion.ipversion != 0) {
+        settings.setValue(settingskey::serverIpVersion(server), connexion.ipversion);
+        settings.setValue(settingskey::lastSavedIpVersion, connexion.ipversion);
+    }
+    settings.sync();
+    // Adding to the history may change the box's text: that must not list another server.
+    const QSignalBlocker blocker(ui->khistorycombobox);
+    ui->khistorycombobox->addToHistory(server);
+    ui->khistorycombobox->setEditText(server);
+}
+
+bool MainWindow::listServices()
+{
+    TRACE("listServices() => Listing services offered by server");
+    ui->listWidget->clear();
+    if (connexion.server.trimmed().isEmpty()) {
+        TRACE("listServices finished");
+        return false;
+    }
+    if (looksLikeOption(connexion.server)) {
+        // Said once until a valid address is typed: every keystroke lists again.
+        if (!invalidServerReported)
+            //: Followed by the address as the user typed it
+            warning(tr("The server address is not valid: ") + connexion.server.trimmed());
+        invalidServerReported = true;
+        TRACE("listServices finished");
+        return false;
+    }
+    invalidServerReported = false;
+    const QString program = QStringLiteral("/usr/bin/rsync");
+    if (connexion.ipversion == 0)
+        connexion.ipversion = whatIpVersion(connexion.server);
+    const QStringList arguments = moduleListArguments(connexion.ipversion, connexion.port, connexion.server);
+    QProcess* process = new QProcess(this);
+    process->setProcessEnvironment(rsyncEnvironment());
+    TRACE(program + ' ' + arguments.join(' '));
+    process->start(program, arguments, QIODevice::ReadWrite);
+    bool more = true;
+    while (more) {
+        more = waitWhilePainting(process, 10000);
+        if (more)
+            TRACE("Reading");
+        for (const QString& line : readCompleteLines(process)) {
+            TRACE("line: #" + line + "#");
+            TRACE("extracting services inforamtions");
+            QString row;
+            if (!moduleRowFromLine(line, &row))
+                continue;
+            TRACE("service is:" + row);
+            TRACE("adding to list widget of services");
+            ui->listWidget->addItem(row);
+            // A description wider than the list is read whole in the row's tool tip.
+            ui->listWidget->item(ui->listWidget->count() - 1)->setToolTip(row.section('\n', 1).trimmed());
+        }
+    }
+    const bool failed = testRsyncReturn(process, rsyncComplaint(process->readAllStandardError()));
+    process->close();
+    process->deleteLater();
+    TRACE("listServices finished");
+    return !failed;
+}
+
+void MainWindow::on_actionHiddenService_triggered()
+{
+    TRACE("on_actionHiddenService_triggered() => activated when the 'hidden service' button");
+    bool ok = false;
+    //: Ends the title of an input dialog, after the program's name
+    const QString text = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
+                                               tr("Hidden service name"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || text.isEmpty())
+        return;
+    // A name the daemon does not know would stay in the list and the settings for nothing.
+    if (!testServerPresence(text)) {
+        //: %1 is the module name typed, %2 the server
+        warning(tr("The server %2 has no module named %1, so it was not added.").arg(text, connexion.server));
+        return;
+    }
+    connexion.service = text;
+    settings.setValue(settingskey::hiddenModule(connexion.server, text), true);
+    ui->listWidget->addItem(text + QStringLiteral("\n\t"));
+    preparePopulateTree();
+}
+
+// ----------------------------------------------------- what is stored per server
+
+// The port stored for a server; else the last port when it is the last server (or the one
+// being browsed), else rsync's own.
+uint MainWindow::serverPort(const QString& server)
+{
+    const auto valid = [](uint port) { return port >= 1 && port <= 65535; };
+    const uint stored = settings.value(settingskey::serverPort(server)).toUInt();
+    if (valid(stored))
+        return stored;
+    if (server == connexion.server && valid(connexion.port))
+        return connexion.port;
+    const uint last = settings.value(settingskey::lastPort).toUInt();
+    if (server == settings.value(settingskey::lastServer).toString() && valid(last))
+        return last;
+    return 873;
+}
+

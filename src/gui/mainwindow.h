@@ -1,0 +1,333 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "ui_about.h"
+#include "ui_configuration.h"
+
+#include "complaint.h"
+#include "credentials.h"
+#include "progressreader.h"
+#include "queueentry.h"
+#include "queueorder.h"
+#include "transferend.h"
+
+class QAbstractItemView;
+class QLabel;
+class QKeyEvent;
+class QListWidgetItem;
+class QTreeWidgetItem;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The daemon and module being browsed, with the login that lists it.
+struct Connexion {
+    int bandwidthLimit = 0;
+    int bandwidthLimitUnit = 0;
+    QString server;
+    QString service;
+    QString user;
+    QString password;
+    int ipversion = 4;
+    uint port = 873;
+
+    // Where a listing or a login goes, as a key. Waits let the user choose another server or
+    // module; what was started for one place is never carried on to another.
+    QString destination() const { return daemonModule(server, port, service); }
+};
+
+// The running transfer, as one value.
+struct Transfer {
+    QueueEntry entry;
+    QString savePath;
+    QString password;
+    QPointer<QProcess> process;
+    // Its row in the queue; invalid once the row has left it.
+    QPersistentModelIndex row;
+    StopReason stop = StopReason::None;
+    // What rsync told of it so far, and how long it has run.
+    TransferProgress progress;
+    QElapsedTimer clock;
+    // Output after its last line end or carriage return, completed by the next read.
+    QByteArray pendingOutput;
+
+    // Back to no transfer at all; the process, if any, is its owner's to release.
+    void clear();
+};
+
+struct About {
+    QString version;
+    // Read when the window is built, in the language of its catalogue.
+    QString author = QCoreApplication::translate("MainWindow", "The Brevoli team");
+    QString email = QStringLiteral("brevoli-team@users.noreply.invalid");
+    QString git = QCoreApplication::translate("MainWindow", "the Brevoli project's issue tracker");
+};
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    uint validateServer(QString server);
+    bool testServerPresence(QString service);
+    bool listServices();
+    void populateList(QString server, uint port);
+    bool getUserPassword(Connexion* connexion, bool afterRefusal = true, const QString& refusalWords = QString());
+    bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
+    void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
+                     QString dirName, QTreeWidgetItem* parent);
+    void preparePopulateTree();
+    void populateTree();
+    // Queues local files and folders to be sent into a folder of the browsed module ("" for
+    // its root), once the user has seen where they go.
+    void uploadInto(QStringList sources, const QString& folder);
+    void startDownloading();
+    void download();
+    // Starts the next waiting entry when no transfer runs or is about to: every change that
+    // may let one start asks here.
+    void startNextIfIdle();
+    void addToQueue(const QueueEntry& entry);
+    QVector<QueueEntry> queuedEntries() const;
+    void saveDownloadList();
+    void loadDownloadList();
+    void deleteDownloadList();
+    void loadSettings();
+    void saveSettings();
+    void initSystemTrayIcon();
+    void init();
+    // True when the child failed; a box then says why. `said`: what rsync and the daemon
+    // said, shown after the exit code's text.
+    bool testRsyncReturn(QProcess* myProcess, const RsyncComplaint& said = RsyncComplaint());
+
+    Ui::MainWindow* ui;
+    Connexion connexion;
+    Transfer transfer;
+    // The queue's actions and the line that says what is left in it.
+    struct QueueSteering {
+        QAction* remove = nullptr;
+        QAction* moves[4] = {};
+        QAction* pause = nullptr;
+        QAction* resume = nullptr;
+        QLabel* left = nullptr;
+    } steering;
+    // The browsed module's save folder: listings compare their rows with it.
+    QString saveFolder;
+    QSettings settings;
+    About about;
+    QDialog Configuration;
+    Ui::Configuration config;
+    QDialog aboutDialog;
+    Ui::windowAbout AboutW;
+    QSystemTrayIcon* trayIcon = nullptr;
+    QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
+    bool rescan = false;
+    bool treeviewClicked = false;
+    bool initialization = true;
+    bool exiting = false;
+    QStringList UnitText;
+    QList<QChar> bwUnitChar;
+    QVector<QString> downloadProcessErrorString;
+    // Shown in the Type column instead of the file's top-level MIME type.
+    QHash<QString, QString> fileTypeText;
+
+    // Authentication failures of directory listings, shared by all of them.
+    uint looping = 0;
+    // How long a stop request waits for rsync, and the pause between two transfers.
+    int stopWaitMs = 30000;
+    // How long a killed transfer may take to end.
+    static constexpr int stopKillGraceMs = 5000;
+    // The progress is drawn with the latest state at most once per interval, however fast
+    // rsync prints.
+    static constexpr int progressRedrawMs = 250;
+    int nextTransferPauseMs = 2000;
+    // How long the typing in the server box or the port field rests before the server is listed.
+    static constexpr int serverTypingRestMs = 700;
+    QTimer serverTyping;
+    // The user typed a port since the server was last chosen: the server's stored port
+    // does not replace it.
+    bool portTyped = false;
+    // The daemon whose modules the list shows (a key of server and port), "" when none is.
+    QString listedDaemon;
+    void typingRested();
+
+signals:
+    void stopDownloading(QProcess*);
+    void progressSignal(int);
+    void fileName(QString);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void on_listWidget_clicked();
+    void on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadDir = false);
+    void downloadFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void readRsyncOutput();
+    void on_listDownload_itemClicked(QListWidgetItem* item);
+    void on_actionAbout_triggered();
+    void on_actionAbout_Qt_triggered();
+    bool on_DefaultSaveFolder_triggered();
+    void on_connectButton_clicked();
+    void on_action_Settings_triggered();
+    void on_actionDownload_triggered();
+    void on_comboBox_currentIndexChanged(int index);
+    void on_buttonBox_accepted();
+    void cancelled(QProcess* process);
+    void on_trayIcon_clicked(QSystemTrayIcon::ActivationReason reason);
+    void quitApp();
+    void on_actionExit_triggered();
+    void on_actionHiddenService_triggered();
+    void on_actionUploadFiles_triggered();
+    void on_actionUploadFolder_triggered();
+    void on_khistorycombobox_currentTextChanged(const QString& server);
+    void folderExpanded(QTreeWidgetItem* item);
+    void removeSelectedEntries();
+    void pauseQueue();
+    void resumeQueue();
+
+private:
+    QString aboutText() const;
+    QString quitQuestion(bool autosave) const;
+    void connectSignals();
+    void restoreLastServer();
+    void setupKeyboard();
+    void activateCurrentRow(QAbstractItemView* view);
+    bool loadSavedFolder(const QString& server, const QString& service);
+    QString storedSaveFolder(const QString& server, const QString& service);
+    QString chooseSaveFolder(const QString& server, const QString& service);
+    QString itemPath(QTreeWidgetItem* item) const;
+    void listFolder(QTreeWidgetItem* item, const QString& path);
+    bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
+    bool isQueued(const QueueEntry& wanted) const;
+    void queueWithLogin(const QueueEntry& entry, const QString& password);
+    QVector<QueueEntry> storedQueue();
+    void keepUnrestoredQueue(const QVector<QueueEntry>& entries);
+    QueueEntry clickedEntry(const QString& path, const Connexion& source) const;
+    QueueEntry rowEntry(int row) const;
+    static QString removalQuestion(const QueueEntry& entry, bool running);
+    bool isTransferRow(int row) const;
+    void removeQueueRow(const QPersistentModelIndex& row);
+    bool prepareNext(const QPersistentModelIndex& row);
+    void startTransferOf(const QPersistentModelIndex& row);
+    void stopTransfer(StopReason reason);
+    void stopWaitOver();
+    void endTransfer(bool runAgain, const QString& failure = QString());
+    void markFailed(const QPersistentModelIndex& row, QueueEntry entry, const QString& failure);
+    void askAboutFailedEntry(const QPersistentModelIndex& row);
+    // The save folder of a module, checked before anything of it is queued or started: an
+    // unusable one is said, and another may be chosen. False when an unusable one stays.
+    bool confirmSaveFolder(const QString& server, const QString& service);
+    // The waiting entries of that entry's module, once its save folder stayed unusable.
+    void failSaveFolderEntries(const QueueEntry& ofModule);
+    bool askRetry(const TransferEnd& end, const RsyncComplaint& said);
+    void notifyEnd(const TransferEnd& end);
+    void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
+                     const std::optional<QString>& refusalWords);
+    void rememberReplacedLogin();
+    TransferFacts transferFacts(int exitCode, QProcess::ExitStatus exitStatus);
+    void loginFor(QueueEntry* entry, QString* password);
+    void autosaveQueue();
+    bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
+    QString browsedModule() const;
+    QProcess* startListing(const Connexion& connexion, const QString& path);
+    void addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows);
+    void loginRefused(Connexion* connexion, const std::function<bool()>& superseded, const RsyncComplaint& said);
+    bool listingEndedWell(QProcess* process, const RsyncComplaint& said);
+    bool headStarted() const;
+    void transferFailedToStart(QProcess::ProcessError error);
+    void runAgainWithoutRefusedOption(const RsyncComplaint& said);
+    void showProgress();
+    uint storedIpVersion(const QString& server);
+    void rememberServer(const QString& server);
+    uint serverPort(const QString& server);
+    QIcon programIcon() const;
+    bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
+    // The module list's menu and keys (modulemenu.cpp).
+    void setupModuleMenu();
+    void showModuleMenu(const QPoint& place);
+    bool isHiddenModule(const QString& module);
+    void forgetSavedLogin(const QString& module);
+    void removeHiddenModule(QListWidgetItem* row);
+    bool moduleKey(const QKeyEvent* key);
+    // Uploads (uploads.cpp).
+    void setupUploads();
+    QString uploadFolderOf(QTreeWidgetItem* row) const;
+    bool moduleChosenForUpload();
+    QTreeWidgetItem* folderRow(const QString& folder) const;
+    QStringList listedNames(const QString& folder) const;
+    bool settleListedNames(QStringList* sources, const QString& folder);
+    QueueEntry uploadEntry(const QString& source, const QString& folder) const;
+    void refreshUploadTarget(const QueueEntry& entry);
+    // Steering the queue (queuesteering.cpp).
+    void setupQueueSteering();
+    void showQueueMenu(const QPoint& place);
+    QList<QPersistentModelIndex> selectedQueueRows() const;
+    QMessageBox::StandardButton askRemoveEntries(int count, bool withRunning);
+    int firstMovableRow() const;
+    void moveSelectedEntries(QueueMove move);
+    void queueOrderChanged();
+    void queuePausedChanged();
+    void showQueuePaused();
+    QString queueLeftText() const;
+    void showQueueLeft();
+    // The tray icon's tool tip: the running transfer and how far it is, then what is left.
+    void showTrayToolTip(const QString& left);
+    // Nothing starts until the queue is resumed.
+    bool queuePaused = false;
+    // The queue's rows are being moved one by one: the end of each move is not an order change.
+    bool reorderingQueue = false;
+    // The first window's size and columns (firstwindow.cpp).
+    void fitFirstWindow(bool geometryRestored, bool columnsRestored);
+    void keepLayoutStill();
+    bool invalidServerReported = false;
+    // The daemon's module whose root the tree lists ("server:port/module"): its last
+    // listing worked, even with no rows. Empty when it failed.
+    QString listedRoot;
+    // A stored queue whose restore was refused: kept in the store after this run's entries.
+    QVector<QueueEntry> unrestoredQueue;
+    // That queue was stored paused: it stays so.
+    bool unrestoredPaused = false;
+    // Preserving options that a daemon's module refuses, by server, port and module: its
+    // transfers run without them.
+    QHash<QString, QStringList> refusedOptions;
+    // The pause before the head of the queue starts, run from the event loop.
+    QTimer nextTransferPause;
+    // Kills a stopped transfer that has not ended within stopWaitMs.
+    QTimer stopWait;
+    QTimer progressRedraw;
+    // An entry is being made ready to start (its login, its save folder are asked for).
+    bool startingNext = false;
+    // While a listing is read: its rows, which join the tree together at its end, and the
+    // local folders they are compared with, each read once.
+    struct ListingBatch;
+    ListingBatch* listingBatch = nullptr;
+    Credentials credentials{settings};
+};
+
+#endif // MAINWINDOW_H

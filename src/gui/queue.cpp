@@ -1,0 +1,378 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "messages.h"
+#include "password.h"
+#include "queueentry.h"
+#include "queueitem.h"
+#include "queuestorage.h"
+#include "trace.h"
+#include "transferend.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPersistentModelIndex>
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdio>
+
+// ------------------------------------------------------------ download queue
+
+// The questions about a local copy; false when nothing is to be queued.
+bool MainWindow::acceptLocalCopy(const QString& localTarget, quint64 remoteSize)
+{
+    const QFileInfo local(localTarget);
+    if (!local.exists())
+        return true;
+    if (quint64(local.size()) < remoteSize) {
+        const auto answer = QMessageBox::question(
+            this, QCoreApplication::applicationName(),
+            tr("File is partially downloaded. Do you want to resume download ? if no, the file will be deleted "
+               "from destination directory"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::No)
+            QFile::remove(localTarget);
+        return answer == QMessageBox::Yes;
+    }
+    const auto answer = QMessageBox::question(
+        this, QCoreApplication::applicationName(),
+        tr("File is already downloaded. Do you want to reload it ? The old file will be deleted"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    QFile::remove(localTarget);
+    return true;
+}
+
+QueueEntry MainWindow::rowEntry(int row) const
+{
+    if (const auto* item = dynamic_cast<const QueueItem*>(ui->listDownload->item(row)))
+        return item->entry();
+    return QueueEntry();
+}
+
+QVector<QueueEntry> MainWindow::queuedEntries() const
+{
+    QVector<QueueEntry> entries;
+    for (int row = 0; row < ui->listDownload->count(); ++row)
+        entries << rowEntry(row);
+    return entries;
+}
+
+bool MainWindow::isQueued(const QueueEntry& wanted) const
+{
+    const QVector<QueueEntry> entries = queuedEntries();
+    return std::find(entries.begin(), entries.end(), wanted) != entries.end();
+}
+
+void MainWindow::addToQueue(const QueueEntry& entry)
+{
+    ui->listDownload->addItem(new QueueItem(entry));
+}
+
+// Queued with the login it was listed with, which an idle queue starts it with.
+void MainWindow::queueWithLogin(const QueueEntry& entry, const QString& password)
+{
+    addToQueue(entry);
+    if (!headStarted()) {
+        transfer.entry = entry;
+        transfer.password = password;
+    }
+    startNextIfIdle();
+}
+
+void MainWindow::removeQueueRow(const QPersistentModelIndex& row)
+{
+    if (row.isValid())
+        delete ui->listDownload->takeItem(row.row());
+}
+
+// The row the stop question is for: the running transfer's, else the head of the queue.
+bool MainWindow::isTransferRow(int row) const
+{
+    return transfer.row.isValid() ? transfer.row.row() == row : row == 0;
+}
+
+void MainWindow::autosaveQueue()
+{
+    if (config.autosaveCheckbox->checkState() == Qt::Checked)
+        saveDownloadList();
+}
+
+// The entry for a tree row of the browsed module, fetched with the login that listed it.
+QueueEntry MainWindow::clickedEntry(const QString& path, const Connexion& source) const
+{
+    QueueEntry entry;
+    entry.path = path;
+    entry.server = source.server;
+    entry.port = source.port;
+    entry.ipversion = source.ipversion;
+    entry.service = source.service;
+    entry.user = source.user;
+    return entry;
+}
+
+void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadDir)
+{
+    if (treeviewClicked || !item)
+        return;
+    treeviewClicked = true;
+    rescan = true;
+    const QString path = itemPath(item);
+    const quint64 remoteSize = item->text(4).toULongLong();
+    const bool isDir = item->text(1) == tr("Dir");
+    if (isDir && !downloadDir) {
+        listFolder(item, path);
+    } else {
+        // Where the row comes from, with the login that listed it: the questions below let the
+        // user choose another module.
+        const Connexion source = connexion;
+        if (!confirmSaveFolder(source.server, source.service)) {
+            treeviewClicked = false;
+            return;
+        }
+        if (!loadSavedFolder(connexion.server, connexion.service) && !on_DefaultSaveFolder_triggered()) {
+            std::puts("no directory selectioned, ignoring download request");
+            treeviewClicked = false;
+            return;
+        }
+        // rsync writes the item into the save folder under its own name.
+        if (!acceptLocalCopy(saveFolder + '/' + item->text(0), remoteSize)) {
+            treeviewClicked = false;
+            return;
+        }
+        QueueEntry entry = clickedEntry(path, source);
+        if (!isDir)
+            entry.size = qint64(remoteSize);
+        if (isQueued(entry)) {
+            warning(tr("File is already downloading"));
+        } else {
+            // The login that listed the row, typed or not, goes with it.
+            queueWithLogin(entry, source.password);
+            autosaveQueue();
+        }
+    }
+    treeviewClicked = false;
+}
+
+void MainWindow::on_actionDownload_triggered()
+{
+    QTreeWidgetItem* item = ui->treeWidget->currentItem();
+    if (item)
+        on_treeWidget_itemClicked(item, true);
+}
+
+// The question of a click on a queue row, in the words of the entry's direction.
+QString MainWindow::removalQuestion(const QueueEntry& entry, bool running)
+{
+    if (entry.direction == TransferDirection::Upload)
+        return running ? tr("Do you want to stop uploading and delete this item from the queue?")
+                       : tr("Do you want to delete this item from the queue?");
+    return running ? tr("Do you want to stop downloading and delete this file from download queue ?")
+                   : tr("Do you want to delete this file from download queue ?");
+}
+
+void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
+{
+    // Ctrl and Shift clicks choose entries; they ask nothing.
+    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return;
+    const QString title = QCoreApplication::applicationName();
+    // The queue goes on while a question waits for its answer, which then applies only to
+    // the entry asked about, in the state it was in: not once it was fetched, nor to the
+    // transfer that came after.
+    const QPersistentModelIndex entry = ui->listDownload->model()->index(ui->listDownload->row(item), 0);
+    const QPointer<QProcess> running = transfer.process;
+    if (rowEntry(entry.row()).state == EntryState::Failed) {
+        askAboutFailedEntry(entry);
+    } else if (isTransferRow(entry.row())) {
+        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), true),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const bool same = entry.isValid() && isTransferRow(entry.row()) && running == transfer.process;
+        if (answer == QMessageBox::Yes && same) {
+            if (transfer.process)
+                stopTransfer(StopReason::User);
+            else
+                removeQueueRow(entry);
+        }
+    } else {
+        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), false),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes && entry.isValid() && !(transfer.process && isTransferRow(entry.row())))
+            removeQueueRow(entry);
+    }
+    autosaveQueue();
+}
+
+// ------------------------------------------------------------ what starts next
+
+// The head of the queue is on its way: transferring, made ready, or waiting for the pause to pass.
+bool MainWindow::headStarted() const
+{
+    return transfer.process || startingNext || nextTransferPause.isActive();
+}
+
+void MainWindow::startNextIfIdle()
+{
+    if (headStarted() || transfer.stop == StopReason::Quit || queuePaused)
+        return;
+    startingNext = true;
+    for (;;) {
+        const int next = nextQueueEntry(queuedEntries());
+        if (next < 0)
+            break;
+        const QPersistentModelIndex row = ui->listDownload->model()->index(next, 0);
+        // The row may leave the queue while its login or save folder is asked for: the
+        // next one is then tried, with none of what was read for it.
+        if (prepareNext(row)) {
+            startingNext = false;
+            // A pause asked for meanwhile holds the entry, ready, at the head.
+            if (!queuePaused)
+                startTransferOf(row);
+            return;
+        }
+    }
+    transfer.clear();
+    startingNext = false;
+}
+
+// The login of an entry: the one carried over from its last attempt, the one it was listed
+// with, or, for an entry restored from its text alone, the browsed one or a stored one.
+void MainWindow::loginFor(QueueEntry* entry, QString* password)
+{
+    const bool carried = transfer.entry == *entry && transfer.entry.user == entry->user && entry->loginKnown;
+    const bool browsed = daemonModule(*entry) == browsedModule();
+    if (carried) {
+        *password = transfer.password;
+    } else if (entry->loginKnown) {
+        *password = browsed && connexion.user == entry->user ? connexion.password
+                                                              : storedPassword(entry->user, entry->server, entry->service);
+    } else if (browsed && !connexion.user.isEmpty()) {
+        entry->user = connexion.user;
+        *password = connexion.password;
+    } else if (!credentials.users(entry->server, entry->service).isEmpty()) {
+        chooseLogin(*entry, &entry->user, password, std::nullopt);
+    }
+    entry->loginKnown = true;
+    if (entry->user.isEmpty())
+        password->clear();
+}
+
+// Makes the entry of a row ready: its login, its save folder, its address's version. An
+// entry without a save folder is dropped, never started into the root folder. False when
+// the row is gone.
+bool MainWindow::prepareNext(const QPersistentModelIndex& row)
+{
+    QueueEntry entry = rowEntry(row.row());
+    QString password;
+    loginFor(&entry, &password);
+    // An upload reads its local source: it has no save folder.
+    const bool download = entry.direction == TransferDirection::Download;
+    if (download && row.isValid() && !confirmSaveFolder(entry.server, entry.service)) {
+        failSaveFolderEntries(entry);
+        return false;
+    }
+    QString folder = download ? storedSaveFolder(entry.server, entry.service) : QString();
+    if (row.isValid() && download && folder.isEmpty())
+        folder = chooseSaveFolder(entry.server, entry.service);
+    if (row.isValid() && entry.ipversion == 0)
+        entry.ipversion = int(storedIpVersion(entry.server));
+    if (row.isValid() && entry.ipversion == 0)
+        entry.ipversion = int(validateServer(entry.server));
+    if (!row.isValid())
+        return false;
+    if (download && folder.isEmpty()) {
+        const QString text = ui->listDownload->item(row.row())->text();
+        std::fputs("Error no save path so removing download", stdout);
+        std::fflush(stdout);
+        removeQueueRow(row);
+        //: The download that was removed follows on the next line
+        warning(tr("No save folder was chosen, so this download was removed from the queue:\n") + text);
+        return false;
+    }
+    if (auto* item = dynamic_cast<QueueItem*>(ui->listDownload->item(row.row())))
+        item->setEntry(entry);
+    transfer.clear();
+    transfer.entry = entry;
+    transfer.password = password;
+    transfer.savePath = folder;
+    return true;
+}
+
+void MainWindow::startTransferOf(const QPersistentModelIndex& row)
+{
+    transfer.row = row;
+    startDownloading();
+}
+
+// ------------------------------------------------------------ queue storage
+
+void MainWindow::saveDownloadList()
+{
+    TRACE("saveDownloadList() => Saving download list");
+    writeQueue(settings, queuedEntries() + unrestoredQueue);
+    writeQueuePaused(settings, queuePaused || unrestoredPaused);
+    settings.sync();
+}
+
+// The stored queue; an entry stored as its text alone takes the port its server was listed on.
+QVector<QueueEntry> MainWindow::storedQueue()
+{
+    QVector<QueueEntry> entries = readQueue(settings);
+    for (QueueEntry& entry : entries)
+        if (entry.port == 0)
+            entry.port = serverPort(entry.server);
+    return entries;
+}
+
+// A stored queue not restored now, kept for the next start as it was stored, paused or not.
+void MainWindow::keepUnrestoredQueue(const QVector<QueueEntry>& entries)
+{
+    unrestoredQueue = entries;
+    unrestoredPaused = readQueuePaused(settings);
+}
+
+void MainWindow::loadDownloadList()
+{
+    TRACE("loadDownloadList() => loading download list");
+    settings.sync();
+    const QVector<QueueEntry> entries = storedQueue();
+    if (entries.isEmpty())
+        return;
+    // Nothing is fetched without a save folder; the stored queue then waits for the next
+    // start. Uploads need none.
+    const auto firstDownload = std::find_if(entries.begin(), entries.end(), [](const QueueEntry& entry) {
+        return entry.direction == TransferDirection::Download;
+    });
+    const QueueEntry& first = firstDownload != entries.end() ? *firstDownload : entries.first();
+    if (firstDownload != entries.end() && storedSaveFolder(first.server, first.service).isEmpty()
+        && chooseSaveFolder(first.server, first.service).isEmpty()) {
+        // Kept in the store behind whatever this run queues, for the next start.
+        keepUnrestoredQueue(entries);
+        //: %1 is the server and module of the interrupted downloads
+        warning(tr("No save folder was chosen for %1, so the interrupted downloads were not restored. They will "
+                   "be offered again at the next start.")
+                    .arg(first.server + '/' + first.service));
+        return;
+    }
+    // A queue stored paused stays so until the user resumes it. Shown, not saved: the stored
+    // queue stays as it is until its entries are in the list.
+    queuePaused = readQueuePaused(settings);
+    showQueuePaused();
+    for (const QueueEntry& entry : entries)
+        addToQueue(entry);
+    startNextIfIdle();
+}
+
+void MainWindow::deleteDownloadList()
+{
+    TRACE("deleteDownloadList() => Deleting existing download list");
+    removeStoredQueue(settings);
+}

@@ -1,0 +1,256 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Steering the download queue: several entries removed at once, the order changed by the
+// menu, its keys or dragging, the whole queue paused and resumed, and what is left.
+#include "displaytext.h"
+#include "mainwindow.h"
+#include "queueitem.h"
+#include "queueleft.h"
+#include "queueorder.h"
+#include "trace.h"
+#include "transferend.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStatusBar>
+
+#include <algorithm>
+
+static QAction* queueAction(QWidget* view, const QString& text, const QKeySequence& keys)
+{
+    auto* action = new QAction(text, view);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    view->addAction(action);
+    return action;
+}
+
+void MainWindow::setupQueueSteering()
+{
+    QListWidget* queue = ui->listDownload;
+    queue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    queue->setDefaultDropAction(Qt::MoveAction);
+    queue->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(queue, &QWidget::customContextMenuRequested, this, &MainWindow::showQueueMenu);
+    steering.remove = queueAction(queue, tr("Remove from queue"), QKeySequence(Qt::Key_Delete));
+    // Delete is read by the queue's key filter, which knows the entries at hand.
+    steering.remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(steering.remove, &QAction::triggered, this, &MainWindow::removeSelectedEntries);
+    const std::pair<QString, QKeySequence> moves[] = {{tr("Move to top"), QKeySequence(Qt::CTRL + Qt::Key_Home)},
+                                                      {tr("Move up"), QKeySequence(Qt::CTRL + Qt::Key_Up)},
+                                                      {tr("Move down"), QKeySequence(Qt::CTRL + Qt::Key_Down)},
+                                                      {tr("Move to bottom"), QKeySequence(Qt::CTRL + Qt::Key_End)}};
+    for (int i = 0; i < 4; ++i) {
+        steering.moves[i] = queueAction(queue, moves[i].first, moves[i].second);
+        connect(steering.moves[i], &QAction::triggered, this, [this, i] { moveSelectedEntries(QueueMove(i)); });
+    }
+    steering.pause = new QAction(tr("Pause the queue"), this);
+    steering.resume = new QAction(tr("Resume the queue"), this);
+    steering.resume->setEnabled(false);
+    connect(steering.pause, &QAction::triggered, this, &MainWindow::pauseQueue);
+    connect(steering.resume, &QAction::triggered, this, &MainWindow::resumeQueue);
+    steering.left = new QLabel(this);
+    steering.left->setAccessibleName(tr("What is left in the queue"));
+    statusBar()->addPermanentWidget(steering.left, 1);
+    QAbstractItemModel* model = queue->model();
+    connect(model, &QAbstractItemModel::rowsMoved, this, &MainWindow::queueOrderChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::showQueueLeft);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showQueueLeft);
+    connect(this, &MainWindow::progressSignal, this, &MainWindow::showQueueLeft);
+    showQueueLeft();
+}
+
+void MainWindow::showQueueMenu(const QPoint& place)
+{
+    const bool onEntry = ui->listDownload->itemAt(place) != nullptr;
+    QMenu menu(ui->listDownload);
+    if (onEntry) {
+        menu.addAction(steering.remove);
+        menu.addSeparator();
+        for (QAction* move : steering.moves)
+            menu.addAction(move);
+        menu.addSeparator();
+    }
+    menu.addAction(queuePaused ? steering.resume : steering.pause);
+    menu.exec(ui->listDownload->viewport()->mapToGlobal(place));
+}
+
+// ------------------------------------------------------------ several entries at once
+
+QList<QPersistentModelIndex> MainWindow::selectedQueueRows() const
+{
+    QList<QPersistentModelIndex> rows;
+    for (const QModelIndex& index : ui->listDownload->selectionModel()->selectedRows())
+        rows << QPersistentModelIndex(index);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row() < b.row(); });
+    return rows;
+}
+
+void MainWindow::removeSelectedEntries()
+{
+    const QList<QPersistentModelIndex> rows = selectedQueueRows();
+    if (rows.size() <= 1) {
+        QListWidgetItem* entry = rows.isEmpty() ? ui->listDownload->currentItem() : ui->listDownload->item(rows[0].row());
+        if (entry)
+            on_listDownload_itemClicked(entry);
+        return;
+    }
+    const QPointer<QProcess> running = transfer.process;
+    const auto holdsRunning = [&] {
+        return running && std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+                   return row.isValid() && isTransferRow(row.row()) && running == transfer.process;
+               });
+    };
+    const bool askedWithRunning = holdsRunning();
+    const QMessageBox::StandardButton answer = askRemoveEntries(rows.size(), askedWithRunning);
+    if (answer == QMessageBox::Cancel || (answer == QMessageBox::No && !askedWithRunning))
+        return;
+    // The answer applies to the entries asked about that are still queued; a stop, to the
+    // transfer that ran when it was asked, if it still runs.
+    const bool stopRunning = askedWithRunning && answer == QMessageBox::Yes && holdsRunning();
+    for (const QPersistentModelIndex& row : rows)
+        if (row.isValid() && !(transfer.process && isTransferRow(row.row())))
+            removeQueueRow(row);
+    if (stopRunning)
+        stopTransfer(StopReason::User);
+    autosaveQueue();
+}
+
+QMessageBox::StandardButton MainWindow::askRemoveEntries(int count, bool withRunning)
+{
+    const QString title = QCoreApplication::applicationName();
+    if (!withRunning)
+        return QMessageBox::question(this, title, tr("Do you want to delete these %1 files from download queue ?").arg(count),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return QMessageBox::question(
+        this, title,
+        tr("Do you want to delete these %1 files from download queue ?\nOne of them is downloading: Yes stops it "
+           "too, No lets it finish.")
+            .arg(count),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+}
+
+// ------------------------------------------------------------ order
+
+// The running entry's row: nothing moves above it while it runs.
+int MainWindow::firstMovableRow() const
+{
+    return transfer.process && transfer.row.isValid() ? transfer.row.row() + 1 : 0;
+}
+
+void MainWindow::moveSelectedEntries(QueueMove move)
+{
+    QVector<int> selected;
+    for (const QPersistentModelIndex& row : selectedQueueRows())
+        selected << row.row();
+    const QVector<int> order = movedRows(ui->listDownload->count(), selected, move, firstMovableRow());
+    QList<QPersistentModelIndex> wanted;
+    for (int oldRow : order)
+        wanted << QPersistentModelIndex(ui->listDownload->model()->index(oldRow, 0));
+    // Moved, not taken out: the rows held elsewhere (the running one, a waiting question's)
+    // follow their entries.
+    QAbstractItemModel* model = ui->listDownload->model();
+    reorderingQueue = true;
+    for (int place = 0; place < wanted.size(); ++place)
+        if (wanted[place].row() != place)
+            model->moveRow(QModelIndex(), wanted[place].row(), QModelIndex(), place);
+    reorderingQueue = false;
+    if (!selected.isEmpty())
+        ui->listDownload->scrollToItem(ui->listDownload->item(selectedQueueRows().first().row()));
+    queueOrderChanged();
+}
+
+void MainWindow::queueOrderChanged()
+{
+    if (reorderingQueue)
+        return;
+    // A drop above the running entry puts it back first.
+    if (transfer.process && transfer.row.isValid() && transfer.row.row() > 0) {
+        reorderingQueue = true;
+        ui->listDownload->model()->moveRow(QModelIndex(), transfer.row.row(), QModelIndex(), 0);
+        reorderingQueue = false;
+    }
+    ui->listDownload->viewport()->update();
+    autosaveQueue();
+    showQueueLeft();
+}
+
+// ------------------------------------------------------------ pause and resume
+
+// The running transfer stops and its entry stays at the head with its partial file;
+// nothing starts until the queue is resumed.
+void MainWindow::pauseQueue()
+{
+    if (queuePaused)
+        return;
+    TRACE("pauseQueue() => holding the queue");
+    queuePaused = true;
+    nextTransferPause.stop();
+    if (transfer.process)
+        stopTransfer(StopReason::Pause);
+    queuePausedChanged();
+}
+
+// The head is fetched again; rsync takes up its partial file where it stopped.
+void MainWindow::resumeQueue()
+{
+    if (!queuePaused)
+        return;
+    TRACE("resumeQueue() => the queue goes on");
+    queuePaused = false;
+    queuePausedChanged();
+    startNextIfIdle();
+}
+
+void MainWindow::queuePausedChanged()
+{
+    showQueuePaused();
+    autosaveQueue();
+}
+
+void MainWindow::showQueuePaused()
+{
+    steering.pause->setEnabled(!queuePaused);
+    steering.resume->setEnabled(queuePaused);
+    showQueueLeft();
+}
+
+// ------------------------------------------------------------ what is left
+
+QString MainWindow::queueLeftText() const
+{
+    const int count = ui->listDownload->count();
+    if (count == 0)
+        return queuePaused ? tr("Queue paused") : QString();
+    // Of the running entry, the part rsync reported as done is no longer left.
+    const qint64 headSize = transfer.row.isValid() ? rowEntry(transfer.row.row()).size : 0;
+    const qint64 headDone = transfer.process && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
+    const QueueLeft left = queueLeft(queuedEntries(), headDone);
+    //: %1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”
+    QString text = tr("Files left: %1 (%2)").arg(left.entries).arg(QLocale().formattedDataSize(left.bytes));
+    if (left.unknownSizes > 0)
+        text += ' ' + tr("(%1 of unknown size)").arg(left.unknownSizes);
+    const double speed = transfer.process ? speedBytesPerSecond(QString::fromStdString(transfer.progress.speed)) : 0;
+    if (queuePaused)
+        text += QStringLiteral(" — ") + tr("Queue paused");
+    else if (speed > 0)
+        //: %1 is a time as hours:minutes:seconds
+        text += QStringLiteral(" — ") + tr("about %1 at the current speed").arg(durationText(qint64(left.bytes / speed)));
+    return text;
+}
+
+// Also the tray icon's tool tip, which shows the same line: with each new progress too.
+void MainWindow::showQueueLeft()
+{
+    const QString left = queueLeftText();
+    steering.left->setText(left);
+    showTrayToolTip(left);
+}

@@ -1,0 +1,337 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The tree of the browsed module: its folders listed into rows, compared with the save
+// folder, opened by a click or by their arrow.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "childwait.h"
+#include "complaint.h"
+#include "displaytext.h"
+#include "filetypes.h"
+#include "listingitem.h"
+#include "listingline.h"
+#include "messages.h"
+#include "modulelist.h"
+#include "printedtext.h"
+#include "rsynccommand.h"
+#include "settingskeys.h"
+#include "trace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPersistentModelIndex>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+
+// The model index of a row, to hold it across a wait: it becomes invalid once the row has
+// left the tree (a cleared tree, another module listed).
+static QModelIndex rowIndex(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* parent = item->parent();
+    const int row = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+    return tree->model()->index(row, 0, parent ? rowIndex(tree, parent) : QModelIndex());
+}
+
+// Where a listed name may already be on disk: in the save folder, or in its folder named
+// like the listed folder.
+static QStringList localFolders(const QString& savePath, const QString& dirName)
+{
+    const QString saveFolder = savePath + '/';
+    return {saveFolder, saveFolder + dirName + '/'};
+}
+
+// A local copy of a listed entry: a folder for a folder, a file of the listed size for a
+// file (a partial file left by a stop is no copy).
+static bool isLocalCopy(const QString& localPath, bool isDir, const QString& bytes)
+{
+    const QFileInfo local(localPath);
+    return isDir ? local.isDir() : local.isFile() && QString::number(local.size()) == bytes;
+}
+
+// What a listing keeps while it is read. A model update and two file-system lookups per
+// row made long listings slow: the rows join the tree together once the listing is read
+// (nothing can look at the tree in between), and the local folders are read once, only the
+// names found there being looked up (which keeps QFileInfo::exists's answer, links included).
+struct MainWindow::ListingBatch {
+    ListingBatch(const QString& savePath, const QString& dirName)
+    {
+        if (savePath.isEmpty())
+            return;
+        for (const QString& folder : localFolders(savePath, dirName)) {
+            const QStringList entries = QDir(folder).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+            local.append({folder, QSet<QString>(entries.begin(), entries.end())});
+        }
+    }
+
+    bool hasLocalCopy(const QString& name, bool isDir, const QString& bytes) const
+    {
+        return std::any_of(local.begin(), local.end(), [&](const LocalFolder& folder) {
+            return folder.names.contains(name) && isLocalCopy(folder.path + name, isDir, bytes);
+        });
+    }
+
+    QList<QTreeWidgetItem*> rows;
+
+private:
+    struct LocalFolder {
+        QString path;
+        QSet<QString> names;
+    };
+    QVector<LocalFolder> local;
+};
+
+// The browsed module of the browsed daemon, as a key.
+QString MainWindow::browsedModule() const
+{
+    return connexion.destination();
+}
+
+// A listing's rsync, logged in as the record's user or as the anonymous one of the settings.
+QProcess* MainWindow::startListing(const Connexion& connexion, const QString& path)
+{
+    const bool anonymous = connexion.user.isEmpty();
+    const QString user = anonymous
+        ? settings.value(settingskey::anonymousUser, QStringLiteral("anonymous")).toString()
+        : connexion.user;
+    const QString password = anonymous
+        ? settings.value(settingskey::anonymousPassword, QStringLiteral("publicuse")).toString()
+        : connexion.password;
+    const QString program = QStringLiteral("rsync");
+    const QStringList arguments =
+        listingArguments(connexion.ipversion, connexion.port, user + '@' + connexion.server, path);
+    QProcess* process = new QProcess(this);
+    setRsyncPassword(process, password);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(program, arguments, QIODevice::ReadWrite);
+    TRACE(program + ' ' + arguments.join(' '));
+    return process;
+}
+
+// A sorted tree takes rows one at a time: sorting is off while they join it and back
+// on after, which sorts the tree once, as the deferred sort after an insertion does.
+void MainWindow::addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows)
+{
+    const bool sorted = ui->treeWidget->isSortingEnabled();
+    ui->treeWidget->setSortingEnabled(false);
+    if (parent)
+        parent->addChildren(rows);
+    else
+        ui->treeWidget->addTopLevelItems(rows);
+    ui->treeWidget->setSortingEnabled(sorted);
+}
+
+// A refused login: another is asked for, and the listing runs again, twice at most.
+void MainWindow::loginRefused(Connexion* connexion, const std::function<bool()>& superseded,
+                              const RsyncComplaint& said)
+{
+    getUserPassword(connexion, true, complaintLine(said));
+    if (superseded()) {
+        rescan = false;
+        return;
+    }
+    if (looping >= 2) {
+        looping = 0;
+        rescan = false;
+        warning(withComplaint(tr("Authentication failed"), said));
+    } else {
+        ++looping;
+        rescan = true;
+    }
+}
+
+// True when the listing's rsync ended well. One failure, one box: a client that does not
+// end is not reported again as timed out.
+bool MainWindow::listingEndedWell(QProcess* process, const RsyncComplaint& said)
+{
+    bool failed = true;
+    if (process->state() != QProcess::NotRunning && !waitWhilePainting(process, 10000, Until::Ended))
+        warning(tr("The server does not answer."));
+    else if (said.writeOnly)
+        warning(tr("This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. "
+                   "Drop files on the empty tree or use “Upload files…” to send into it."));
+    else
+        failed = testRsyncReturn(process, said);
+    // The bound is on one login's attempts: a listing that worked ends them. Carried on, the
+    // anonymous look that precedes every stored login would fail every third listing.
+    if (!failed)
+        looping = 0;
+    process->close();
+    process->deleteLater();
+    return !failed;
+}
+
+// True when the folder's rows are there: listed now without a failure, or before.
+bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path)
+{
+    if (parent && parent->childCount() > 0) {
+        rescan = false;
+        return true;
+    }
+    QProcess* process = startListing(*connexion, path);
+    const QString dirName = lastPathComponent(path);
+    const QString destination = connexion->destination();
+    const QPersistentModelIndex parentRow = parent ? rowIndex(ui->treeWidget, parent) : QModelIndex();
+    // The folder left the tree, or another server or module was chosen, during a wait.
+    const auto superseded = [&] {
+        return (parent && !parentRow.isValid()) || connexion->destination() != destination;
+    };
+    bool listed = false;
+    bool refused = false;
+    RsyncComplaint said;
+    bool more = true;
+    ListingBatch batch(saveFolder, dirName);
+    listingBatch = &batch;
+    while (more && !refused) {
+        more = waitWhilePainting(process, 10000);
+        forEachLine(readCompleteOutput(process), [&](std::string_view line) {
+            readComplaintLine(line, &said);
+            refused = said.loginRefused;
+            if (!refused)
+                listed = addListingLine(line, dirName, parent) || listed;
+        });
+    }
+    listingBatch = nullptr;
+    if (superseded()) {
+        qDeleteAll(batch.rows);
+        process->close();
+        process->deleteLater();
+        rescan = false;
+        return false;
+    }
+    addListedRows(parent, batch.rows);
+    if (refused) {
+        process->readAll();
+        releaseWhenDone(process);
+        loginRefused(connexion, superseded, said);
+        return false;
+    }
+    if (listed && !connexion->password.isEmpty())
+        credentials.remember(connexion->user, connexion->server, connexion->service, connexion->password);
+    rescan = false;
+    return listingEndedWell(process, said);
+}
+
+// One line of a listing as a row; false for lines that are not entries.
+bool MainWindow::addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent)
+{
+    ListingEntry entry;
+    if (!parseListingLine(line, &entry) || entry.name == QLatin1String("."))
+        return false;
+    const QString type = getFileType(entry.name);
+    addTreeItem(entry.name, displaySize(entry.sizeField, UnitText), byteSize(entry.sizeField),
+                fileTypeText.value(type, type), entry.date, entry.isDir, dirName, parent);
+    return true;
+}
+
+void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date,
+                             bool isDir, QString dirName, QTreeWidgetItem* parent)
+{
+    bool existsLocally = false;
+    if (listingBatch) {
+        existsLocally = listingBatch->hasLocalCopy(name, isDir, fullsize);
+    } else if (!saveFolder.isEmpty()) {
+        const QStringList folders = localFolders(saveFolder, dirName);
+        existsLocally = std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+            return isLocalCopy(folder + name, isDir, fullsize);
+        });
+    }
+    // Filled before it joins the tree: the view then hears of one new row, not of each column.
+    //: Type column of a folder
+    QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
+                                             std::move(fileSize), displayDate(date), std::move(fullsize)},
+                                            isDir, existsLocally, date);
+    if (listingBatch)
+        listingBatch->rows.append(item);
+    else if (parent)
+        parent->addChild(item);
+    else
+        ui->treeWidget->addTopLevelItem(item);
+}
+
+// ----------------------------------------------------------- tree population
+
+void MainWindow::on_listWidget_clicked()
+{
+    QListWidgetItem* current = ui->listWidget->currentItem();
+    if (!current)
+        return;
+    connexion.service = moduleNameFromRow(current->text());
+    ui->treeWidget->clear();
+    preparePopulateTree();
+}
+
+void MainWindow::preparePopulateTree()
+{
+    rescan = true;
+    connexion.user = QString();
+    connexion.password = QString();
+    loadSavedFolder(connexion.server, connexion.service);
+    populateTree();
+}
+
+void MainWindow::populateTree()
+{
+    ui->treeWidget->clear();
+    listedRoot.clear();
+    if (connexion.server.isEmpty() || connexion.port < 1 || connexion.port > 65535)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    connexion.ipversion = validateServer(connexion.server);
+    if (connexion.ipversion != 0) {
+        const QString path = connexion.service + '/';
+        const QString destination = browsedModule();
+        bool listed = false;
+        while (rescan)
+            listed = scanDir(&connexion, nullptr, path);
+        if (listed && browsedModule() == destination)
+            listedRoot = destination;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+// ------------------------------------------------------------ folders
+
+QString MainWindow::itemPath(QTreeWidgetItem* item) const
+{
+    QStringList names;
+    for (QTreeWidgetItem* row = item; row; row = row->parent())
+        names.prepend(row->text(0));
+    return names.join('/');
+}
+
+void MainWindow::listFolder(QTreeWidgetItem* item, const QString& path)
+{
+    if (item->isExpanded())
+        return;
+    const QPersistentModelIndex row = rowIndex(ui->treeWidget, item);
+    // A folder whose listing failed stays closed, so that the next click lists it again.
+    bool listed = false;
+    do {
+        listed = scanDir(&connexion, item, connexion.service + '/' + path + '/');
+        // The row may have left the tree during the listing's waits.
+        if (!row.isValid()) {
+            rescan = false;
+            return;
+        }
+    } while (rescan);
+    item->setExpanded(listed);
+}
+
+// A folder opened by its arrow is listed as a click on it would.
+void MainWindow::folderExpanded(QTreeWidgetItem* item)
+{
+    if (treeviewClicked || item->childCount() > 0)
+        return;
+    {
+        const QSignalBlocker blocker(ui->treeWidget);
+        item->setExpanded(false);
+    }
+    on_treeWidget_itemClicked(item);
+}

@@ -1,0 +1,237 @@
+// SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Uploads: local files and folders sent into the browsed module, through the same queue
+// as downloads.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "listingline.h"
+#include "messages.h"
+#include "queueentry.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+// Where an upload goes, picked on the tree with the mouse. Local files dropped on its rows:
+// each drop names the row it fell on (none for the empty area). A click on the empty area
+// leaves no row current, so that the upload actions aim at the module's root again.
+class UploadTargetPicker : public QObject
+{
+public:
+    UploadTargetPicker(QTreeWidget* tree, std::function<void(const QStringList&, QTreeWidgetItem*)> dropped)
+        : QObject(tree)
+        , tree(tree)
+        , dropped(std::move(dropped))
+    {
+        tree->setAcceptDrops(true);
+        tree->viewport()->setAcceptDrops(true);
+        tree->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress && !tree->itemAt(static_cast<QMouseEvent*>(event)->pos())) {
+            tree->clearSelection();
+            tree->setCurrentItem(nullptr);
+        }
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList files = localFiles(drop->mimeData());
+        if (files.isEmpty())
+            return QObject::eventFilter(watched, event);
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (type == QEvent::Drop)
+            dropped(files, tree->itemAt(drop->pos()));
+        return true;
+    }
+
+private:
+    static QStringList localFiles(const QMimeData* data)
+    {
+        QStringList files;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        return files;
+    }
+
+    QTreeWidget* tree;
+    std::function<void(const QStringList&, QTreeWidgetItem*)> dropped;
+};
+} // namespace
+
+void MainWindow::setupUploads()
+{
+    for (QAction* action : {ui->actionUploadFiles, ui->actionUploadFolder}) {
+        ui->treeWidget->addAction(action);
+        if (QWidget* button = ui->toolBar->widgetForAction(action)) {
+            button->setAccessibleName(action->iconText());
+            button->setAccessibleDescription(action->statusTip());
+        }
+    }
+    new UploadTargetPicker(ui->treeWidget, [this](const QStringList& files, QTreeWidgetItem* row) {
+        // The questions of the upload wait for their answers after the drop has ended.
+        QTimer::singleShot(0, this, [this, files, folder = uploadFolderOf(row)] { uploadInto(files, folder); });
+    });
+}
+
+// The module's folder an upload goes into: a folder row, the folder of a file row, or the
+// module's root ("") for none.
+QString MainWindow::uploadFolderOf(QTreeWidgetItem* row) const
+{
+    if (row && row->text(1) != tr("Dir"))
+        row = row->parent();
+    return row ? itemPath(row) : QString();
+}
+
+bool MainWindow::moduleChosenForUpload()
+{
+    if (!connexion.server.isEmpty() && !connexion.service.isEmpty())
+        return true;
+    warning(tr("Choose a module before uploading into it"));
+    return false;
+}
+
+void MainWindow::on_actionUploadFiles_triggered()
+{
+    if (!moduleChosenForUpload())
+        return;
+    const QString target = uploadFolderOf(ui->treeWidget->currentItem());
+    uploadInto(QFileDialog::getOpenFileNames(this, tr("Choose files to upload"), QDir::homePath()), target);
+}
+
+void MainWindow::on_actionUploadFolder_triggered()
+{
+    if (!moduleChosenForUpload())
+        return;
+    const QString target = uploadFolderOf(ui->treeWidget->currentItem());
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose a folder to upload"), QDir::homePath(),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (!folder.isEmpty())
+        uploadInto({folder}, target);
+}
+
+// The tree's row of a folder of the module, if it is shown.
+QTreeWidgetItem* MainWindow::folderRow(const QString& folder) const
+{
+    for (QTreeWidgetItem* row : ui->treeWidget->findItems(lastPathComponent(folder), Qt::MatchExactly | Qt::MatchRecursive))
+        if (itemPath(row) == folder)
+            return row;
+    return nullptr;
+}
+
+// The names the tree lists in a folder of the module ("" for its root).
+QStringList MainWindow::listedNames(const QString& folder) const
+{
+    QStringList names;
+    if (folder.isEmpty()) {
+        for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
+            names << ui->treeWidget->topLevelItem(i)->text(0);
+        return names;
+    }
+    if (const QTreeWidgetItem* row = folderRow(folder))
+        for (int i = 0; i < row->childCount(); ++i)
+            names << row->child(i)->text(0);
+    return names;
+}
+
+// Sources whose names the target folder already lists: the user replaces them or leaves
+// them out. False when the upload is given up.
+bool MainWindow::settleListedNames(QStringList* sources, const QString& folder)
+{
+    const QStringList listed = listedNames(folder);
+    QStringList clashing;
+    for (const QString& source : *sources)
+        if (listed.contains(QFileInfo(source).fileName()))
+            clashing << QFileInfo(source).fileName();
+    if (clashing.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    //: %1 is the list of names, one per line
+                    tr("The folder already holds:\n%1\nReplace them, or leave them out of the upload?")
+                        .arg(clashing.join('\n')),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Yes)->setText(tr("Replace"));
+    box.button(QMessageBox::No)->setText(tr("Leave out"));
+    const int answer = box.exec();
+    if (answer == QMessageBox::No) {
+        sources->erase(std::remove_if(sources->begin(), sources->end(),
+                                      [&](const QString& source) { return clashing.contains(QFileInfo(source).fileName()); }),
+                       sources->end());
+    }
+    return answer != QMessageBox::Cancel && !sources->isEmpty();
+}
+
+// The upload entry of a local file or folder, sent with the browsed module's login.
+QueueEntry MainWindow::uploadEntry(const QString& source, const QString& folder) const
+{
+    QueueEntry entry = clickedEntry(folder, connexion);
+    entry.direction = TransferDirection::Upload;
+    entry.localSource = QFileInfo(source).absoluteFilePath();
+    return entry;
+}
+
+void MainWindow::uploadInto(QStringList sources, const QString& folder)
+{
+    if (sources.isEmpty() || !moduleChosenForUpload())
+        return;
+    const QString destination = browsedModule();
+    if (!settleListedNames(&sources, folder))
+        return;
+    const QString target = uploadTargetText(uploadEntry(sources.first(), folder));
+    const QString question = sources.size() == 1 ? tr("Upload 1 item to %1?").arg(target)
+                                                 : tr("Upload %1 items to %2?").arg(sources.size()).arg(target);
+    const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), question,
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    // Another module chosen while the questions waited, of this daemon or another one of
+    // its host, takes none of these.
+    if (answer != QMessageBox::Yes || browsedModule() != destination)
+        return;
+    for (const QString& source : sources) {
+        const QueueEntry entry = uploadEntry(source, folder);
+        if (isQueued(entry))
+            continue;
+        queueWithLogin(entry, connexion.password);
+    }
+    autosaveQueue();
+}
+
+// After an upload into the browsed module, the folder it went into is listed anew, if shown.
+void MainWindow::refreshUploadTarget(const QueueEntry& entry)
+{
+    if (entry.direction != TransferDirection::Upload || daemonModule(entry) != browsedModule())
+        return;
+    // A root whose listing failed (a write-only drop box, a refused login) is not listed
+    // again after each upload; an empty one that was listed is.
+    if (entry.path.isEmpty()) {
+        if (listedRoot == browsedModule()) {
+            rescan = true;
+            populateTree();
+        }
+        return;
+    }
+    QTreeWidgetItem* row = folderRow(entry.path);
+    if (!row || !row->isExpanded())
+        return;
+    qDeleteAll(row->takeChildren());
+    row->setExpanded(false);
+    rescan = true;
+    listFolder(row, entry.path);
+}
