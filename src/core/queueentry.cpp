@@ -5,6 +5,38 @@
 
 #include <QCoreApplication>
 
+QueueEntry downloadEntry(const Place& place)
+{
+    QueueEntry entry;
+    entry.path = place.path;
+    entry.server = place.server;
+    entry.port = place.port;
+    entry.ipversion = place.ipversion;
+    entry.service = place.module;
+    entry.user = place.user;
+    return entry;
+}
+
+QueueEntry uploadEntry(const Place& folder, const QString& localSource)
+{
+    QueueEntry entry = downloadEntry(folder);
+    entry.direction = TransferDirection::Upload;
+    entry.localSource = localSource;
+    return entry;
+}
+
+Place placeOf(const QueueEntry& entry)
+{
+    Place place;
+    place.server = entry.server;
+    place.port = entry.port;
+    place.ipversion = entry.ipversion;
+    place.module = entry.service;
+    place.path = entry.path;
+    place.user = entry.user;
+    return place;
+}
+
 QString queueEntryText(const QString& path, const QString& server, const QString& service)
 {
     return path + QStringLiteral(" => ") + server + '/' + service;

@@ -6,6 +6,8 @@
 
 // One entry of the queue: what it transfers, where from, and how it stands.
 
+#include "place.h"
+
 #include <QString>
 #include <QVector>
 
@@ -31,6 +33,12 @@ struct QueueEntry {
     // Why its last attempt failed, for a failed entry (translated).
     QString failure;
 };
+// A download of the item at that place, fetched with the place's login.
+QueueEntry downloadEntry(const Place& place);
+// An upload of a local file or folder into the folder at that place.
+QueueEntry uploadEntry(const Place& folder, const QString& localSource);
+// Where the entry's item is (a download) or goes (an upload), with its login.
+Place placeOf(const QueueEntry& entry);
 QString queueEntryText(const QString& path, const QString& server, const QString& service);
 // The row's text: "path => server/module", with ":port" after the server when it is not 873;
 // an upload's says so: "Upload /local/source to server/module/target/".

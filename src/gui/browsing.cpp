@@ -85,13 +85,13 @@ uint MainWindow::validateServer(QString server)
 bool MainWindow::testServerPresence(QString service)
 {
     TRACE("testServerPresence() => Test of rsync server");
-    TRACE("ipversion = " + QString::number(connexion.ipversion));
+    TRACE("ipversion = " + QString::number(connexion.place.ipversion));
     QProcess* process = new QProcess(this);
     // An empty password keeps rsync from prompting on a terminal instead of reading the line feed.
     setRsyncPassword(process, QString());
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(QStringLiteral("/usr/bin/rsync"),
-                   presenceTestArguments(connexion.ipversion, connexion.port, connexion.server, service),
+                   presenceTestArguments(connexion.place.ipversion, connexion.place.port, connexion.place.server, service),
                    QIODevice::ReadWrite);
     waitWhilePainting(process, 30000, Until::Started);
     process->write("\n");
@@ -123,7 +123,7 @@ void MainWindow::populateList(QString server, uint port)
     TRACE("port: " + QString::number(port) + " - server: " + server);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool named = !server.trimmed().isEmpty();
-    const bool serverChanged = server != connexion.server;
+    const bool serverChanged = server != connexion.place.server;
     // A server chosen anew takes its stored port, unless the user typed one for it since;
     // the same server, the port typed.
     const QVariant storedPort = serverChanged && named && !portTyped
@@ -131,21 +131,21 @@ void MainWindow::populateList(QString server, uint port)
         : QVariant();
     if (serverChanged) {
         TRACE("Server changed");
-        connexion.server = server;
-        connexion.ipversion = named ? storedIpVersion(server) : 0;
+        connexion.place.server = server;
+        connexion.place.ipversion = named ? storedIpVersion(server) : 0;
     }
     if (storedPort.isValid()) {
         TRACE("Server configuration exists in settings");
-        connexion.port = storedPort.toUInt();
-        ui->portEdit->setText(QString::number(connexion.port));
-    } else if (port != connexion.port) {
+        connexion.place.port = storedPort.toUInt();
+        ui->portEdit->setText(QString::number(connexion.place.port));
+    } else if (port != connexion.place.port) {
         TRACE("Port changed");
-        connexion.port = port;
+        connexion.place.port = port;
     }
-    if (connexion.ipversion == 0 && named)
-        connexion.ipversion = validateServer(server);
+    if (connexion.place.ipversion == 0 && named)
+        connexion.place.ipversion = validateServer(server);
     const bool listed = listServices();
-    listedDaemon = listed ? daemonModule(server, connexion.port, {}) : QString();
+    listedDaemon = listed ? daemonModule(server, connexion.place.port, {}) : QString();
     if (listed)
         rememberServer(server);
     if (named) {
@@ -179,10 +179,10 @@ uint MainWindow::storedIpVersion(const QString& server)
 void MainWindow::rememberServer(const QString& server)
 {
     TRACE("Saving server configuration in settings");
-    settings.setValue(settingskey::serverPort(server), connexion.port);
-    if (connexion.ipversion != 0) {
-        settings.setValue(settingskey::serverIpVersion(server), connexion.ipversion);
-        settings.setValue(settingskey::lastSavedIpVersion, connexion.ipversion);
+    settings.setValue(settingskey::serverPort(server), connexion.place.port);
+    if (connexion.place.ipversion != 0) {
+        settings.setValue(settingskey::serverIpVersion(server), connexion.place.ipversion);
+        settings.setValue(settingskey::lastSavedIpVersion, connexion.place.ipversion);
     }
     settings.sync();
     // Adding to the history may change the box's text: that must not list another server.
@@ -195,24 +195,24 @@ bool MainWindow::listServices()
 {
     TRACE("listServices() => Listing services offered by server");
     ui->listWidget->clear();
-    if (connexion.server.trimmed().isEmpty()) {
+    if (connexion.place.server.trimmed().isEmpty()) {
         TRACE("listServices finished");
         return false;
     }
-    if (looksLikeOption(connexion.server)) {
+    if (looksLikeOption(connexion.place.server)) {
         // Said once until a valid address is typed: every keystroke lists again.
         if (!invalidServerReported)
             //: Followed by the address as the user typed it
-            warning(tr("The server address is not valid: ") + connexion.server.trimmed());
+            warning(tr("The server address is not valid: ") + connexion.place.server.trimmed());
         invalidServerReported = true;
         TRACE("listServices finished");
         return false;
     }
     invalidServerReported = false;
     const QString program = QStringLiteral("/usr/bin/rsync");
-    if (connexion.ipversion == 0)
-        connexion.ipversion = whatIpVersion(connexion.server);
-    const QStringList arguments = moduleListArguments(connexion.ipversion, connexion.port, connexion.server);
+    if (connexion.place.ipversion == 0)
+        connexion.place.ipversion = whatIpVersion(connexion.place.server);
+    const QStringList arguments = moduleListArguments(connexion.place.ipversion, connexion.place.port, connexion.place.server);
     QProcess* process = new QProcess(this);
     process->setProcessEnvironment(rsyncEnvironment());
     TRACE(program + ' ' + arguments.join(' '));
@@ -254,11 +254,11 @@ void MainWindow::on_actionHiddenService_triggered()
     // A name the daemon does not know would stay in the list and the settings for nothing.
     if (!testServerPresence(text)) {
         //: %1 is the module name typed, %2 the server
-        warning(tr("The server %2 has no module named %1, so it was not added.").arg(text, connexion.server));
+        warning(tr("The server %2 has no module named %1, so it was not added.").arg(text, connexion.place.server));
         return;
     }
-    connexion.service = text;
-    settings.setValue(settingskey::hiddenModule(connexion.server, text), true);
+    connexion.place.module = text;
+    settings.setValue(settingskey::hiddenModule(connexion.place.server, text), true);
     ui->listWidget->addItem(text + QStringLiteral("\n\t"));
     preparePopulateTree();
 }
@@ -273,8 +273,8 @@ uint MainWindow::serverPort(const QString& server)
     const uint stored = settings.value(settingskey::serverPort(server)).toUInt();
     if (valid(stored))
         return stored;
-    if (server == connexion.server && valid(connexion.port))
-        return connexion.port;
+    if (server == connexion.place.server && valid(connexion.place.port))
+        return connexion.place.port;
     const uint last = settings.value(settingskey::lastPort).toUInt();
     if (server == settings.value(settingskey::lastServer).toString() && valid(last))
         return last;

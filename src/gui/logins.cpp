@@ -14,9 +14,9 @@
 // A login read or typed while the user chose another server or module belongs to neither.
 static bool loginStillFor(Connexion* connexion, const QString& asked)
 {
-    if (connexion->destination() == asked)
+    if (connexion->place.moduleKey() == asked)
         return true;
-    connexion->user = QString();
+    connexion->place.user = QString();
     connexion->password = QString();
     return false;
 }
@@ -29,7 +29,7 @@ bool MainWindow::useStoredLogin(Connexion* connexion, const QString& user, const
     const std::optional<QString> password = credentials.usablePassword(user, server, service);
     if (!password)
         return false;
-    connexion->user = user;
+    connexion->place.user = user;
     connexion->password = *password;
     return true;
 }
@@ -37,25 +37,25 @@ bool MainWindow::useStoredLogin(Connexion* connexion, const QString& user, const
 // Above the login question: who was refused, and for a user, the daemon's own words.
 static QString refusalText(const Connexion& refused, const QString& refusalWords)
 {
-    if (refused.user.isEmpty())
-        return MainWindow::tr("The server refused the anonymous login for the module %1.").arg(refused.service) + '\n';
-    const QString text =
-        MainWindow::tr("The server refused the user %1 for the module %2.").arg(refused.user, refused.service);
+    const Place& place = refused.place;
+    if (place.user.isEmpty())
+        return MainWindow::tr("The server refused the anonymous login for the module %1.").arg(place.module) + '\n';
+    const QString text = MainWindow::tr("The server refused the user %1 for the module %2.").arg(place.user, place.module);
     return text + '\n' + (refusalWords.isEmpty() ? QString() : refusalWords + '\n');
 }
 
 bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const QString& refusalWords)
 {
     TRACE("getUserPassword() => get password and user login");
-    const QString server = connexion->server;
-    const QString service = connexion->service;
-    const QString refusedUser = afterRefusal ? connexion->user : QString();
+    const QString server = connexion->place.server;
+    const QString service = connexion->place.module;
+    const QString refusedUser = afterRefusal ? connexion->place.user : QString();
     // A queued entry's login is chosen before anything was refused.
     const QString refusal = afterRefusal ? refusalText(*connexion, refusalWords) : QString();
     if (!refusedUser.isEmpty())
         credentials.refuse(refusedUser, server, service, connexion->password);
-    const QString asked = connexion->destination();
-    connexion->user = QString();
+    const QString asked = connexion->place.moduleKey();
+    connexion->place.user = QString();
     connexion->password = QString();
     const QStringList users = credentials.users(server, service);
     if (users.size() == 1 && useStoredLogin(connexion, users.first(), server, service))
@@ -76,7 +76,7 @@ bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const 
     const QString password = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
                                                    tr("Enter password"), QLineEdit::Password, QString(), &ok,
                                                    Qt::Popup, Qt::ImhNoPredictiveText);
-    connexion->user = name;
+    connexion->place.user = name;
     connexion->password = ok ? password : QString();
     loginStillFor(connexion, asked);
     return false;
@@ -88,12 +88,10 @@ void MainWindow::chooseLogin(const QueueEntry& entry, QString* user, QString* pa
                              const std::optional<QString>& refusalWords)
 {
     Connexion login;
-    login.server = entry.server;
-    login.port = entry.port;
-    login.service = entry.service;
-    login.user = *user;
+    login.place = placeOf(entry);
+    login.place.user = *user;
     login.password = *password;
     getUserPassword(&login, refusalWords.has_value(), refusalWords.value_or(QString()));
-    *user = login.user;
+    *user = login.place.user;
     *password = login.password;
 }

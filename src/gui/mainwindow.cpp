@@ -138,7 +138,7 @@ void MainWindow::restoreLastServer()
         ui->khistorycombobox->setCurrentText(settings.value(settingskey::lastServer).toString());
     } else {
         TRACE("No previous server, so setting only default port");
-        ui->portEdit->setText(QString::number(connexion.port));
+        ui->portEdit->setText(QString::number(connexion.place.port));
         ui->khistorycombobox->clear();
     }
 }
@@ -320,9 +320,9 @@ void MainWindow::saveSettings()
     settings.setValue(settingskey::treeColumns, ui->treeWidget->header()->saveState());
     settings.setValue(settingskey::splitter, ui->splitter->saveState());
     settings.setValue(settingskey::splitter2, ui->splitter_2->saveState());
-    settings.setValue(settingskey::lastServer, connexion.server);
-    settings.setValue(settingskey::lastPort, QString::number(connexion.port));
-    settings.setValue(settingskey::lastIpVersion, QString::number(connexion.ipversion));
+    settings.setValue(settingskey::lastServer, connexion.place.server);
+    settings.setValue(settingskey::lastPort, QString::number(connexion.place.port));
+    settings.setValue(settingskey::lastIpVersion, QString::number(connexion.place.ipversion));
     settings.setValue(settingskey::toolButtonStyle, int(ui->toolBar->toolButtonStyle()));
     settings.setValue(settingskey::autosave, int(config.autosaveCheckbox->checkState()));
     settings.setValue(settingskey::serverHistory, ui->khistorycombobox->historyItems());

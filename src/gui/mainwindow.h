@@ -27,6 +27,7 @@
 
 #include "complaint.h"
 #include "credentials.h"
+#include "place.h"
 #include "progressreader.h"
 #include "queueentry.h"
 #include "queueorder.h"
@@ -42,20 +43,15 @@ namespace Ui {
 class MainWindow;
 }
 
-// The daemon and module being browsed, with the login that lists it.
+// The daemon and module being browsed (at its root), with the login that lists it.
 struct Connexion {
+    // IPv4 until a server is chosen.
+    Connexion() { place.ipversion = 4; }
+
+    Place place;
+    QString password;
     int bandwidthLimit = 0;
     int bandwidthLimitUnit = 0;
-    QString server;
-    QString service;
-    QString user;
-    QString password;
-    int ipversion = 4;
-    uint port = 873;
-
-    // Where a listing or a login goes, as a key. Waits let the user choose another server or
-    // module; what was started for one place is never carried on to another.
-    QString destination() const { return daemonModule(server, port, service); }
 };
 
 // The running transfer, as one value.
@@ -228,7 +224,6 @@ private:
     void queueWithLogin(const QueueEntry& entry, const QString& password);
     QVector<QueueEntry> storedQueue();
     void keepUnrestoredQueue(const QVector<QueueEntry>& entries);
-    QueueEntry clickedEntry(const QString& path, const Connexion& source) const;
     QueueEntry rowEntry(int row) const;
     static QString removalQuestion(const QueueEntry& entry, bool running);
     bool isTransferRow(int row) const;
@@ -282,7 +277,6 @@ private:
     QTreeWidgetItem* folderRow(const QString& folder) const;
     QStringList listedNames(const QString& folder) const;
     bool settleListedNames(QStringList* sources, const QString& folder);
-    QueueEntry uploadEntry(const QString& source, const QString& folder) const;
     void refreshUploadTarget(const QueueEntry& entry);
     // Steering the queue (queuesteering.cpp).
     void setupQueueSteering();

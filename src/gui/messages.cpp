@@ -112,7 +112,7 @@ bool MainWindow::testRsyncReturn(QProcess* myProcess, const RsyncComplaint& said
         if (myProcess->exitCode() == 0)
             return false;
         TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(this, rsyncFailureText(myProcess->exitCode(), said, connexion.server, connexion.port), said);
+        showRsyncError(this, rsyncFailureText(myProcess->exitCode(), said, connexion.place.server, connexion.place.port), said);
         return true;
     }
     TRACE("rsync error " + myProcess->errorString());

@@ -24,7 +24,7 @@ void MainWindow::setupModuleMenu()
 // A module the user added by name for the server listed now.
 bool MainWindow::isHiddenModule(const QString& module)
 {
-    return settings.contains(settingskey::hiddenModule(connexion.server, module));
+    return settings.contains(settingskey::hiddenModule(connexion.place.server, module));
 }
 
 void MainWindow::showModuleMenu(const QPoint& place)
@@ -37,7 +37,7 @@ void MainWindow::showModuleMenu(const QPoint& place)
     const QString module = moduleNameFromRow(row->text());
     QMenu menu(ui->listWidget);
     QAction* forget = menu.addAction(tr("Forget the saved login"));
-    forget->setEnabled(!credentials.users(connexion.server, module).isEmpty());
+    forget->setEnabled(!credentials.users(connexion.place.server, module).isEmpty());
     QAction* remove = isHiddenModule(module) ? menu.addAction(tr("Remove this hidden module")) : nullptr;
     QAction* chosen = menu.exec(ui->listWidget->viewport()->mapToGlobal(place));
     if (!chosen || !held.isValid())
@@ -52,7 +52,7 @@ void MainWindow::showModuleMenu(const QPoint& place)
 // alone is shared with other modules and stays.
 void MainWindow::forgetSavedLogin(const QString& module)
 {
-    const QString server = connexion.server;
+    const QString server = connexion.place.server;
     const QStringList users = credentials.users(server, module);
     if (users.isEmpty())
         return;
@@ -66,8 +66,8 @@ void MainWindow::forgetSavedLogin(const QString& module)
         return;
     credentials.forget(users, server, module);
     // The login of the module browsed now is no longer lent to its transfers.
-    if (connexion.server == server && connexion.service == module) {
-        connexion.user.clear();
+    if (connexion.place.server == server && connexion.place.module == module) {
+        connexion.place.user.clear();
         connexion.password.clear();
     }
 }
@@ -78,7 +78,7 @@ void MainWindow::removeHiddenModule(QListWidgetItem* row)
         return;
     const QString module = moduleNameFromRow(row->text());
     TRACE("Removing hidden module " + module);
-    settings.remove(settingskey::hiddenModule(connexion.server, module));
+    settings.remove(settingskey::hiddenModule(connexion.place.server, module));
     settings.sync();
     delete ui->listWidget->takeItem(ui->listWidget->row(row));
 }

@@ -106,19 +106,6 @@ void MainWindow::autosaveQueue()
         saveDownloadList();
 }
 
-// The entry for a tree row of the browsed module, fetched with the login that listed it.
-QueueEntry MainWindow::clickedEntry(const QString& path, const Connexion& source) const
-{
-    QueueEntry entry;
-    entry.path = path;
-    entry.server = source.server;
-    entry.port = source.port;
-    entry.ipversion = source.ipversion;
-    entry.service = source.service;
-    entry.user = source.user;
-    return entry;
-}
-
 void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadDir)
 {
     if (treeviewClicked || !item)
@@ -133,12 +120,13 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
     } else {
         // Where the row comes from, with the login that listed it: the questions below let the
         // user choose another module.
-        const Connexion source = connexion;
-        if (!confirmSaveFolder(source.server, source.service)) {
+        const Place place = connexion.place.at(path);
+        const QString password = connexion.password;
+        if (!confirmSaveFolder(place.server, place.module)) {
             treeviewClicked = false;
             return;
         }
-        if (!loadSavedFolder(connexion.server, connexion.service) && !on_DefaultSaveFolder_triggered()) {
+        if (!loadSavedFolder(connexion.place.server, connexion.place.module) && !on_DefaultSaveFolder_triggered()) {
             std::puts("no directory selectioned, ignoring download request");
             treeviewClicked = false;
             return;
@@ -148,14 +136,14 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
             treeviewClicked = false;
             return;
         }
-        QueueEntry entry = clickedEntry(path, source);
+        QueueEntry entry = downloadEntry(place);
         if (!isDir)
             entry.size = qint64(remoteSize);
         if (isQueued(entry)) {
             warning(tr("File is already downloading"));
         } else {
             // The login that listed the row, typed or not, goes with it.
-            queueWithLogin(entry, source.password);
+            queueWithLogin(entry, password);
             autosaveQueue();
         }
     }
@@ -252,10 +240,10 @@ void MainWindow::loginFor(QueueEntry* entry, QString* password)
     if (carried) {
         *password = transfer.password;
     } else if (entry->loginKnown) {
-        *password = browsed && connexion.user == entry->user ? connexion.password
+        *password = browsed && connexion.place.user == entry->user ? connexion.password
                                                               : storedPassword(entry->user, entry->server, entry->service);
-    } else if (browsed && !connexion.user.isEmpty()) {
-        entry->user = connexion.user;
+    } else if (browsed && !connexion.place.user.isEmpty()) {
+        entry->user = connexion.place.user;
         *password = connexion.password;
     } else if (!credentials.users(entry->server, entry->service).isEmpty()) {
         chooseLogin(*entry, &entry->user, password, std::nullopt);

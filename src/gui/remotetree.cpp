@@ -90,22 +90,22 @@ private:
 // The browsed module of the browsed daemon, as a key.
 QString MainWindow::browsedModule() const
 {
-    return connexion.destination();
+    return connexion.place.moduleKey();
 }
 
 // A listing's rsync, logged in as the record's user or as the anonymous one of the settings.
 QProcess* MainWindow::startListing(const Connexion& connexion, const QString& path)
 {
-    const bool anonymous = connexion.user.isEmpty();
+    const bool anonymous = connexion.place.user.isEmpty();
     const QString user = anonymous
         ? settings.value(settingskey::anonymousUser, QStringLiteral("anonymous")).toString()
-        : connexion.user;
+        : connexion.place.user;
     const QString password = anonymous
         ? settings.value(settingskey::anonymousPassword, QStringLiteral("publicuse")).toString()
         : connexion.password;
     const QString program = QStringLiteral("rsync");
     const QStringList arguments =
-        listingArguments(connexion.ipversion, connexion.port, user + '@' + connexion.server, path);
+        listingArguments(connexion.place.ipversion, connexion.place.port, user + '@' + connexion.place.server, path);
     QProcess* process = new QProcess(this);
     setRsyncPassword(process, password);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -176,11 +176,11 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     }
     QProcess* process = startListing(*connexion, path);
     const QString dirName = lastPathComponent(path);
-    const QString destination = connexion->destination();
+    const QString destination = connexion->place.moduleKey();
     const QPersistentModelIndex parentRow = parent ? rowIndex(ui->treeWidget, parent) : QModelIndex();
     // The folder left the tree, or another server or module was chosen, during a wait.
     const auto superseded = [&] {
-        return (parent && !parentRow.isValid()) || connexion->destination() != destination;
+        return (parent && !parentRow.isValid()) || connexion->place.moduleKey() != destination;
     };
     bool listed = false;
     bool refused = false;
@@ -213,7 +213,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         return false;
     }
     if (listed && !connexion->password.isEmpty())
-        credentials.remember(connexion->user, connexion->server, connexion->service, connexion->password);
+        credentials.remember(connexion->place.user, connexion->place.server, connexion->place.module, connexion->password);
     rescan = false;
     return listingEndedWell(process, said);
 }
@@ -262,7 +262,7 @@ void MainWindow::on_listWidget_clicked()
     QListWidgetItem* current = ui->listWidget->currentItem();
     if (!current)
         return;
-    connexion.service = moduleNameFromRow(current->text());
+    connexion.place.module = moduleNameFromRow(current->text());
     ui->treeWidget->clear();
     preparePopulateTree();
 }
@@ -270,9 +270,9 @@ void MainWindow::on_listWidget_clicked()
 void MainWindow::preparePopulateTree()
 {
     rescan = true;
-    connexion.user = QString();
+    connexion.place.user = QString();
     connexion.password = QString();
-    loadSavedFolder(connexion.server, connexion.service);
+    loadSavedFolder(connexion.place.server, connexion.place.module);
     populateTree();
 }
 
@@ -280,12 +280,12 @@ void MainWindow::populateTree()
 {
     ui->treeWidget->clear();
     listedRoot.clear();
-    if (connexion.server.isEmpty() || connexion.port < 1 || connexion.port > 65535)
+    if (connexion.place.server.isEmpty() || connexion.place.port < 1 || connexion.place.port > 65535)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    connexion.ipversion = validateServer(connexion.server);
-    if (connexion.ipversion != 0) {
-        const QString path = connexion.service + '/';
+    connexion.place.ipversion = validateServer(connexion.place.server);
+    if (connexion.place.ipversion != 0) {
+        const QString path = connexion.place.module + '/';
         const QString destination = browsedModule();
         bool listed = false;
         while (rescan)
@@ -314,7 +314,7 @@ void MainWindow::listFolder(QTreeWidgetItem* item, const QString& path)
     // A folder whose listing failed stays closed, so that the next click lists it again.
     bool listed = false;
     do {
-        listed = scanDir(&connexion, item, connexion.service + '/' + path + '/');
+        listed = scanDir(&connexion, item, connexion.place.module + '/' + path + '/');
         // The row may have left the tree during the listing's waits.
         if (!row.isValid()) {
             rescan = false;

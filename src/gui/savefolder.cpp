@@ -70,17 +70,17 @@ QString MainWindow::chooseSaveFolder(const QString& server, const QString& servi
         settings.sync();
     }
     // The browsed module's folder is the one its listings compare their rows with.
-    if (!folder.isEmpty() && server == connexion.server && service == connexion.service)
+    if (!folder.isEmpty() && server == connexion.place.server && service == connexion.place.module)
         saveFolder = folder;
     return folder;
 }
 
 bool MainWindow::on_DefaultSaveFolder_triggered()
 {
-    if (connexion.service.isEmpty()) {
+    if (connexion.place.module.isEmpty()) {
         warning(tr("Since the save path is linked to service, you need to select a service before you can select "
                    "a folder"));
         return false;
     }
-    return !chooseSaveFolder(connexion.server, connexion.service).isEmpty();
+    return !chooseSaveFolder(connexion.place.server, connexion.place.module).isEmpty();
 }

@@ -103,7 +103,7 @@ QString MainWindow::uploadFolderOf(QTreeWidgetItem* row) const
 
 bool MainWindow::moduleChosenForUpload()
 {
-    if (!connexion.server.isEmpty() && !connexion.service.isEmpty())
+    if (!connexion.place.server.isEmpty() && !connexion.place.module.isEmpty())
         return true;
     warning(tr("Choose a module before uploading into it"));
     return false;
@@ -179,36 +179,29 @@ bool MainWindow::settleListedNames(QStringList* sources, const QString& folder)
     return answer != QMessageBox::Cancel && !sources->isEmpty();
 }
 
-// The upload entry of a local file or folder, sent with the browsed module's login.
-QueueEntry MainWindow::uploadEntry(const QString& source, const QString& folder) const
-{
-    QueueEntry entry = clickedEntry(folder, connexion);
-    entry.direction = TransferDirection::Upload;
-    entry.localSource = QFileInfo(source).absoluteFilePath();
-    return entry;
-}
-
 void MainWindow::uploadInto(QStringList sources, const QString& folder)
 {
     if (sources.isEmpty() || !moduleChosenForUpload())
         return;
-    const QString destination = browsedModule();
+    // Sent with the browsed module's login, into the folder shown now.
+    const Place target = connexion.place.at(folder);
+    const QString password = connexion.password;
     if (!settleListedNames(&sources, folder))
         return;
-    const QString target = uploadTargetText(uploadEntry(sources.first(), folder));
-    const QString question = sources.size() == 1 ? tr("Upload 1 item to %1?").arg(target)
-                                                 : tr("Upload %1 items to %2?").arg(sources.size()).arg(target);
+    const QString targetText = uploadTargetText(uploadEntry(target, sources.first()));
+    const QString question = sources.size() == 1 ? tr("Upload 1 item to %1?").arg(targetText)
+                                                 : tr("Upload %1 items to %2?").arg(sources.size()).arg(targetText);
     const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), question,
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     // Another module chosen while the questions waited, of this daemon or another one of
     // its host, takes none of these.
-    if (answer != QMessageBox::Yes || browsedModule() != destination)
+    if (answer != QMessageBox::Yes || browsedModule() != target.moduleKey())
         return;
     for (const QString& source : sources) {
-        const QueueEntry entry = uploadEntry(source, folder);
+        const QueueEntry entry = uploadEntry(target, QFileInfo(source).absoluteFilePath());
         if (isQueued(entry))
             continue;
-        queueWithLogin(entry, connexion.password);
+        queueWithLogin(entry, password);
     }
     autosaveQueue();
 }

@@ -308,6 +308,29 @@ private slots:
         QVERIFY(upload == QueueEntry(upload));
     }
 
+    // An entry made from a place goes exactly there, with its login, and tells it back; the
+    // place's keys are those the stored state uses.
+    void entryOfPlace()
+    {
+        Place place;
+        place.server = QStringLiteral("fe80::1");
+        place.port = 8873;
+        place.ipversion = 6;
+        place.module = QStringLiteral("pub");
+        place.path = QStringLiteral("docs/a b.txt");
+        place.user = QStringLiteral("carol");
+        const QueueEntry download = downloadEntry(place);
+        QCOMPARE(download.direction, TransferDirection::Download);
+        QCOMPARE(placeOf(download), place);
+        const QueueEntry upload = uploadEntry(place.at(QStringLiteral("docs")), QStringLiteral("/home/u/x"));
+        QCOMPARE(upload.direction, TransferDirection::Upload);
+        QCOMPARE(upload.localSource, QStringLiteral("/home/u/x"));
+        QCOMPARE(placeOf(upload), place.at(QStringLiteral("docs")));
+        QCOMPARE(place.moduleKey(), daemonModule(QStringLiteral("fe80::1"), 8873, QStringLiteral("pub")));
+        QCOMPARE(place.daemonKey(), daemonModule(QStringLiteral("fe80::1"), 8873, QString()));
+        QVERIFY(place.at(QString()) != place);
+    }
+
     // --- what starts next -------------------------------------------------------------
 
     // --- steering the queue -----------------------------------------------------------

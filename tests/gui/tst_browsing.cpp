@@ -44,9 +44,9 @@ static WindowPtr windowOn(const RsyncDaemon& daemon)
 static WindowPtr showModule(const QString& server, uint port, const QString& module)
 {
     auto w = std::make_unique<MainWindow>();
-    w->connexion.server = server;
-    w->connexion.port = port;
-    w->connexion.service = module;
+    w->connexion.place.server = server;
+    w->connexion.place.port = port;
+    w->connexion.place.module = module;
     w->preparePopulateTree();
     return w;
 }
@@ -559,9 +559,9 @@ private slots:
         MainWindow w;
         new QTreeWidgetItem(w.ui->treeWidget, {"stale row"});
         TraceCapture trace;
-        w.connexion.server = server;
-        w.connexion.port = port;
-        w.connexion.service = "pub";
+        w.connexion.place.server = server;
+        w.connexion.place.port = port;
+        w.connexion.place.module = "pub";
         w.preparePopulateTree();
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QCOMPARE(linesContaining(trace, "]::"), 0);
@@ -697,12 +697,12 @@ private slots:
         QSettings().setValue("Passwords/files.example/vault/" + user, true);
         DialogAnswerer answerer;
         MainWindow w;
-        w.connexion.server = "files.example";
-        w.connexion.service = "vault";
+        w.connexion.place.server = "files.example";
+        w.connexion.place.module = "vault";
         w.connexion.password = "left over";
         TraceCapture trace;
         QVERIFY(w.getUserPassword(&w.connexion));
-        QCOMPARE(w.connexion.user, user);
+        QCOMPARE(w.connexion.place.user, user);
         QCOMPARE(w.connexion.password, expected);
         if (expected.isEmpty())
             QVERIFY(trace.contains("KeyHandler~Error reading decrypt Pass. Error: "));
@@ -887,8 +887,8 @@ private slots:
         {
             MainWindow w;
             const auto choose = [&](const QString& server, const QString& module) {
-                w.connexion.server = server;
-                w.connexion.service = module;
+                w.connexion.place.server = server;
+                w.connexion.place.module = module;
                 bool chosen = false;
                 QMetaObject::invokeMethod(&w, "on_DefaultSaveFolder_triggered", Qt::DirectConnection,
                                           Q_RETURN_ARG(bool, chosen));
@@ -914,10 +914,10 @@ private slots:
         // A later run takes the folder back when the module is chosen (port 0: nothing is listed).
         WindowPtr w = showModule(localhost(), 0, "pub");
         QCOMPARE(w->saveFolder, first.path());
-        w->connexion.server = "localhost";
+        w->connexion.place.server = "localhost";
         w->preparePopulateTree();
         QCOMPARE(w->saveFolder, second.path());
-        w->connexion.service = "elsewhere";
+        w->connexion.place.module = "elsewhere";
         w->preparePopulateTree();
         QCOMPARE(w->saveFolder, second.path());
     }

@@ -228,9 +228,9 @@ private slots:
             w.populateList(server, port);
             QVERIFY(moduleNames(w).isEmpty());
         } else {
-            w.connexion.server = server;
-            w.connexion.port = port;
-            w.connexion.service = module;
+            w.connexion.place.server = server;
+            w.connexion.place.port = port;
+            w.connexion.place.module = module;
             if (where == Where::Listing) {
                 w.preparePopulateTree();
             } else {

@@ -97,8 +97,8 @@ std::unique_ptr<Window> offlineWindow(const QString& saveFolder)
 {
     storeSaveFolder(localhost(), QStringLiteral("pub"), saveFolder);
     auto w = std::make_unique<Window>();
-    w->connexion.server = localhost();
-    w->connexion.service = QStringLiteral("pub");
+    w->connexion.place.server = localhost();
+    w->connexion.place.module = QStringLiteral("pub");
     return w;
 }
 
@@ -418,8 +418,8 @@ private slots:
     {
         DialogAnswerer answerer;
         Window w;
-        w.connexion.server = localhost();
-        w.connexion.service = QStringLiteral("pub");
+        w.connexion.place.server = localhost();
+        w.connexion.place.module = QStringLiteral("pub");
         answerer.cancel();
 
         QVERIFY(clickRow(w, addRow(w, "b.iso", "10")));
@@ -588,9 +588,9 @@ private slots:
         if (refused)
             answerer.clickButton(QMessageBox::Ok);
         storeSaveFolder(server, module, save.path());
-        w->connexion.server = server;
-        w->connexion.port = port;
-        w->connexion.service = module;
+        w->connexion.place.server = server;
+        w->connexion.place.port = port;
+        w->connexion.place.module = module;
 
         QVERIFY(clickRow(*w, rowOf(clicked)));
         if (refused) {
@@ -728,7 +728,7 @@ private slots:
         EnvOverride password("RSYNC_PASSWORD", "wrong");
         DialogAnswerer answerer;
         Window w;
-        w.connexion.service = QStringLiteral("priv");
+        w.connexion.place.module = QStringLiteral("priv");
         TraceCapture trace;
         answerer.enterText("carol");
         answerer.enterText("secret");

@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(timedOut)});
         QVERIFY(moduleNames(w).isEmpty());
         // Folder listing: silence, then the wait for the end; one failure, one box.
-        w.connexion.service = QStringLiteral("pub");
+        w.connexion.place.module = QStringLiteral("pub");
         w.preparePopulateTree();
         QCOMPARE(answerer.seen().size(), 2);
         QCOMPARE(answerer.seen().at(1), messageBox("The server does not answer."));
@@ -491,9 +491,9 @@ private slots:
         storeSettings({{QStringLiteral("Folder/127.0.0.1/") + module, save.path()}});
         DialogAnswerer answerer;
         Window w;
-        w.connexion.server = localhost();
-        w.connexion.port = port;
-        w.connexion.service = module;
+        w.connexion.place.server = localhost();
+        w.connexion.place.port = port;
+        w.connexion.place.module = module;
         // What happened in the user's words, then rsync's or the daemon's.
         const QString cause =
             refused ? QStringLiteral("Nothing listens on port %1 of 127.0.0.1.").arg(port) : rsyncErrorString(code);

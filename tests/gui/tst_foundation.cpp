@@ -429,7 +429,7 @@ private slots:
         QVERIFY(capture.contains(QStringLiteral(" - Setting previous server")));
         QVERIFY(capture.contains(QStringLiteral(" - port: 0 - server: 127.0.0.1")));
         QCOMPARE(capture.lines().filter(QStringLiteral(" - populateList() => Populating list of services")).size(), 1);
-        QCOMPARE(window.connexion.port, 0u);
+        QCOMPARE(window.connexion.place.port, 0u);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -491,10 +491,11 @@ private slots:
         const Connexion record;
         QCOMPARE(record.bandwidthLimit, 0);
         QCOMPARE(record.bandwidthLimitUnit, 0);
-        for (const QString& text : {record.server, record.service, record.user, record.password})
+        for (const QString& text : {record.place.server, record.place.module, record.place.path, record.place.user,
+                                    record.password})
             QVERIFY(text.isEmpty());
-        QCOMPARE(record.ipversion, 4);
-        QCOMPARE(record.port, 873u);
+        QCOMPARE(record.place.ipversion, 4);
+        QCOMPARE(record.place.port, 873u);
         const Transfer transfer;
         QVERIFY(!transfer.process);
         QVERIFY(transfer.stop == StopReason::None);
@@ -632,12 +633,12 @@ private slots:
         QTemporaryDir saveFolder;
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.server = "127.0.0.1";
-        window.connexion.port = daemon.port();
-        window.connexion.ipversion = 4;
+        window.connexion.place.server = "127.0.0.1";
+        window.connexion.place.port = daemon.port();
+        window.connexion.place.ipversion = 4;
         for (int round = 0; round < 2; ++round) {
             if (operation == "listing") {
-                window.connexion.server.clear();
+                window.connexion.place.server.clear();
                 window.populateList("127.0.0.1", daemon.port());
                 QCOMPARE(window.ui->listWidget->count(), 2);
             } else if (operation == "presence") {
@@ -647,7 +648,7 @@ private slots:
             } else if (operation == "folder") {
                 window.ui->treeWidget->clear();
                 Connexion browsing = window.connexion;
-                browsing.service = "pub";
+                browsing.place.module = "pub";
                 window.scanDir(&browsing, nullptr, "pub/");
                 QVERIFY(window.ui->treeWidget->topLevelItemCount() > 0);
             } else {

@@ -262,8 +262,8 @@ private slots:
         storeSettings({{QStringLiteral("Folder/127.0.0.1/pub"), save}});
         DialogAnswerer answerer;
         Window w;
-        w.connexion.server = localhost();
-        w.connexion.service = QStringLiteral("pub");
+        w.connexion.place.server = localhost();
+        w.connexion.place.module = QStringLiteral("pub");
 
         w.preparePopulateTree();
         QStringList expected = accepted;
@@ -392,7 +392,7 @@ private slots:
         w.ui->khistorycombobox->setEditText(text);
         QTest::mouseClick(w.ui->connectButton, Qt::LeftButton);
         QVERIFY(!w.serverTyping.isActive());
-        w.connexion.service = QStringLiteral("pub");
+        w.connexion.place.module = QStringLiteral("pub");
         w.preparePopulateTree();
         if (w.ui->treeWidget->topLevelItemCount() > 0) {
             QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));

@@ -244,9 +244,9 @@ private slots:
         QFETCH(bool, present);
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.server = server;
-        window.connexion.port = m_daemon->port();
-        window.connexion.ipversion = version;
+        window.connexion.place.server = server;
+        window.connexion.place.port = m_daemon->port();
+        window.connexion.place.ipversion = version;
         QCOMPARE(window.testServerPresence(module), present);
         QVERIFY(answerer.seen().isEmpty());
     }
@@ -254,8 +254,8 @@ private slots:
     void presenceWhenRsyncCannotStart()
     {
         MainWindow window;
-        window.connexion.server = server;
-        window.connexion.port = m_daemon->port();
+        window.connexion.place.server = server;
+        window.connexion.place.port = m_daemon->port();
         bool present = true;
         {
             DescriptorsExhausted exhausted;
@@ -273,8 +273,8 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         MainWindow window;
-        window.connexion.server = server;
-        window.connexion.port = silent.serverPort();
+        window.connexion.place.server = server;
+        window.connexion.place.port = silent.serverPort();
         QVERIFY(!window.testServerPresence(QStringLiteral("pub")));
     }
 
@@ -477,7 +477,7 @@ private slots:
             QVERIFY(rowNames(window).isEmpty());
             return;
         }
-        QCOMPARE(window.connexion.service, QStringLiteral("test"));
+        QCOMPARE(window.connexion.place.module, QStringLiteral("test"));
         QCOMPARE(rows(window), modules + QStringList{"test\n\t"});
         QCOMPARE(rowNames(window), QStringList{"inside.txt"});
 

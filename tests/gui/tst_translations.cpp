@@ -101,9 +101,9 @@ QStringList overflowingToolBarButtons()
 // Lists a module of the local daemon into the window, as choosing it does.
 void showModule(MainWindow& window, quint16 port, const QString& module)
 {
-    window.connexion.server = localhost();
-    window.connexion.port = port;
-    window.connexion.service = module;
+    window.connexion.place.server = localhost();
+    window.connexion.place.port = port;
+    window.connexion.place.module = module;
     window.preparePopulateTree();
 }
 

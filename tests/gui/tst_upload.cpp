@@ -291,7 +291,7 @@ private slots:
         QVERIFY(remote.open());
         Window& w = *remote.window;
         // The module is chosen by name, without a listing: the upload meets the refusal first.
-        w.connexion.service = QStringLiteral("box");
+        w.connexion.place.module = QStringLiteral("box");
         w.ui->treeWidget->clear();
         const QString file = remote.localFile("mine.txt", "for carol\n");
         TraceCapture trace;
@@ -319,7 +319,7 @@ private slots:
         const QString file = remote.localFile("elsewhere.txt", "elsewhere\n");
         const uint port = remote.daemon.port();
         remote.answerer.queue([&](QWidget* dialog) {
-            w.connexion.port = port + 1;
+            w.connexion.place.port = port + 1;
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
         });
         QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(call(&w, "on_actionHiddenService_triggered"));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(moduleNames(w).contains("dropbox"));
-        QCOMPARE(w.connexion.service, QStringLiteral("dropbox"));
+        QCOMPARE(w.connexion.place.module, QStringLiteral("dropbox"));
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QVERIFY2(remote.answerer.seen().last().contains("This module is a drop box"), qPrintable(remote.answerer.seen().last()));
         const QString file = remote.localFile("left.txt", "left here\n");

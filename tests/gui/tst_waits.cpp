@@ -131,7 +131,7 @@ private slots:
         QVERIFY(chooseModule(w, "vault"));
         QCOMPARE(rowNames(w), QStringList{"inner"});
         if (loginForgotten)
-            w.connexion.user.clear();
+            w.connexion.place.user.clear();
 
         OnKeychainWait click([&] { chooseModule(w, "vault"); });
         QVERIFY(clickRow(w, rowNamed(w, "inner")));
@@ -171,11 +171,11 @@ private slots:
         });
         QVERIFY(chooseModule(w, "priv"));
         QVERIFY(serverChange.done());
-        QCOMPARE(w.connexion.server, QString("localhost"));
-        QCOMPARE(w.connexion.port, uint(second.port()));
+        QCOMPARE(w.connexion.place.server, QString("localhost"));
+        QCOMPARE(w.connexion.place.port, uint(second.port()));
         QCOMPARE(moduleNames(w), QStringList{"priv"});
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
-        QVERIFY(w.connexion.user.isEmpty() && w.connexion.password.isEmpty());
+        QVERIFY(w.connexion.place.user.isEmpty() && w.connexion.password.isEmpty());
         // The first server's login went nowhere else, and is stored for no other place.
         QVERIFY(!second.logText().contains("carol"));
         QVERIFY(!trace.contains("carol@localhost"));

@@ -174,7 +174,7 @@ private slots:
         QVERIFY(waitUntil([&] { return window.ui->listWidget->currentRow() == 1; }));
         QVERIFY(pressKeys("Return"));
         QVERIFY(waitUntil([&] { return rowNames(window) == QStringList({"a", "big.iso", "readme.txt"}); }));
-        QCOMPARE(window.connexion.service, QString("pub"));
+        QCOMPARE(window.connexion.place.module, QString("pub"));
 
         // A folder opened, and a file of it queued and fetched.
         QVERIFY(pressKeys("ctrl+Tab"));

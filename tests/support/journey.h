@@ -400,7 +400,7 @@ protected:
     static bool listPubOn(MainWindow& w, quint16 port)
     {
         return xinput::retype(w.ui->portEdit, QString::number(port)) && xinput::key("Return")
-            && waitUntil([&] { return w.connexion.port == port && !QApplication::overrideCursor(); })
+            && waitUntil([&] { return w.connexion.place.port == port && !QApplication::overrideCursor(); })
             && modulesShown(w, {"pub"}) && clickModule(w, "pub");
     }
 
