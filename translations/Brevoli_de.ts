@@ -586,19 +586,6 @@ Nein: weiter herunterladen.</translation>
         <translation>Der Server %2 hat kein Modul namens %1, daher wurde es nicht hinzugefügt.</translation>
     </message>
     <message>
-        <source>Forget the saved login</source>
-        <translation>Gespeicherte Anmeldung vergessen</translation>
-    </message>
-    <message>
-        <source>Remove this hidden module</source>
-        <translation>Dieses versteckte Modul entfernen</translation>
-    </message>
-    <message>
-        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
-        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
-        <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
-    </message>
-    <message>
         <source>Upload files…</source>
         <extracomment>Tool bar button and menu entry: opens a chooser of local files</extracomment>
         <translation>Dateien hochladen…</translation>
@@ -992,6 +979,22 @@ Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der 
     <message>
         <source>About Brevoli</source>
         <translation>Über Brevoli</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleMenu</name>
+    <message>
+        <source>Forget the saved login</source>
+        <translation>Gespeicherte Anmeldung vergessen</translation>
+    </message>
+    <message>
+        <source>Remove this hidden module</source>
+        <translation>Dieses versteckte Modul entfernen</translation>
+    </message>
+    <message>
+        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
+        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
+        <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
     </message>
 </context>
 </TS>

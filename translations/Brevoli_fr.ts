@@ -586,19 +586,6 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <translation>Le serveur %2 n’a pas de module nommé %1, il n’a donc pas été ajouté.</translation>
     </message>
     <message>
-        <source>Forget the saved login</source>
-        <translation>Oublier l’identifiant enregistré</translation>
-    </message>
-    <message>
-        <source>Remove this hidden module</source>
-        <translation>Retirer ce module caché</translation>
-    </message>
-    <message>
-        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
-        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
-        <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
-    </message>
-    <message>
         <source>Upload files…</source>
         <extracomment>Tool bar button and menu entry: opens a chooser of local files</extracomment>
         <translation>Envoyer des fichiers…</translation>
@@ -992,6 +979,22 @@ Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le lai
     <message>
         <source>About Brevoli</source>
         <translation>À propos de Brevoli</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleMenu</name>
+    <message>
+        <source>Forget the saved login</source>
+        <translation>Oublier l’identifiant enregistré</translation>
+    </message>
+    <message>
+        <source>Remove this hidden module</source>
+        <translation>Retirer ce module caché</translation>
+    </message>
+    <message>
+        <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
+        <extracomment>%1 is the user name (or names), %2 the module</extracomment>
+        <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
     </message>
 </context>
 </TS>

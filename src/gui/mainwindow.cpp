@@ -9,6 +9,7 @@
 #include "filetypes.h"
 #include "filterhint.h"
 #include "messages.h"
+#include "modulemenu.h"
 #include "progresstext.h"
 #include "queueentry.h"
 #include "queueitem.h"
@@ -85,7 +86,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
     loadSettings();
     keepLayoutStill();
-    setupModuleMenu();
+    new ModuleMenu(ui->listWidget, settings, credentials, connexion);
     setupUploads();
     setupQueueSteering();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
@@ -222,8 +223,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (!view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (view == ui->listWidget && event->type() == QEvent::KeyPress && moduleKey(key))
-        return true;
     const bool activating = isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter})
         || (view == ui->listDownload && isPlainKey(key, {Qt::Key_Delete}));
     const bool leaving = isLeavingKey(key);

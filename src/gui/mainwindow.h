@@ -26,8 +26,8 @@
 #include "ui_configuration.h"
 
 #include "complaint.h"
+#include "connexion.h"
 #include "credentials.h"
-#include "place.h"
 #include "progressreader.h"
 #include "queueentry.h"
 #include "queueorder.h"
@@ -42,17 +42,6 @@ class QTreeWidgetItem;
 namespace Ui {
 class MainWindow;
 }
-
-// The daemon and module being browsed (at its root), with the login that lists it.
-struct Connexion {
-    // IPv4 until a server is chosen.
-    Connexion() { place.ipversion = 4; }
-
-    Place place;
-    QString password;
-    int bandwidthLimit = 0;
-    int bandwidthLimitUnit = 0;
-};
 
 // The running transfer, as one value.
 struct Transfer {
@@ -263,13 +252,6 @@ private:
     uint serverPort(const QString& server);
     QIcon programIcon() const;
     bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
-    // The module list's menu and keys (modulemenu.cpp).
-    void setupModuleMenu();
-    void showModuleMenu(const QPoint& place);
-    bool isHiddenModule(const QString& module);
-    void forgetSavedLogin(const QString& module);
-    void removeHiddenModule(QListWidgetItem* row);
-    bool moduleKey(const QKeyEvent* key);
     // Uploads (uploads.cpp).
     void setupUploads();
     QString uploadFolderOf(QTreeWidgetItem* row) const;
