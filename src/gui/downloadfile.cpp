@@ -14,6 +14,7 @@
 #include "trace.h"
 #include "transferend.h"
 #include "transferprocess.h"
+#include "tray.h"
 
 #include <QMessageBox>
 
@@ -36,8 +37,7 @@ void MainWindow::startDownloading()
     if (upload)
         //: Notification; the local file or folder follows on the next line
         starting = tr("Starting upload\n");
-    trayIcon->showMessage(QCoreApplication::applicationName(), starting + transferredName(transfer.entry),
-                          QSystemTrayIcon::Information, 10000);
+    tray->notify(starting + transferredName(transfer.entry));
 }
 
 void MainWindow::download()
@@ -251,8 +251,7 @@ void MainWindow::notifyEnd(const TransferEnd& end)
         //: Notification, completed by “finished”, “failed” or “stopped by user”; the local file or
         //: folder follows on the next line
         what = tr("Upload ");
-    trayIcon->showMessage(QCoreApplication::applicationName(), what + outcome + '\n' + transferredName(transfer.entry),
-                          QSystemTrayIcon::Information, 10000);
+    tray->notify(what + outcome + '\n' + transferredName(transfer.entry));
 }
 
 // The transfer is over: its row leaves the queue unless it runs again (with the login

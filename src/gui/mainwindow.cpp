@@ -10,6 +10,7 @@
 #include "filterhint.h"
 #include "messages.h"
 #include "modulemenu.h"
+#include "tray.h"
 #include "progresstext.h"
 #include "queueentry.h"
 #include "queueitem.h"
@@ -90,7 +91,9 @@ MainWindow::MainWindow(QWidget* parent)
     setupUploads();
     setupQueueSteering();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
-    initSystemTrayIcon();
+    auto* quit = new QAction(tr("&Quit"), this);
+    connect(quit, &QAction::triggered, this, &MainWindow::quitApp);
+    tray = new Tray(this, programIcon(), quit, {steering.pause, steering.resume});
     connectSignals();
     init();
     restoreLastServer();
@@ -159,7 +162,6 @@ MainWindow::~MainWindow()
     }
     delete ui;
     QCoreApplication::quit();
-    delete trayIcon;
 }
 
 QString MainWindow::aboutText() const
@@ -382,47 +384,21 @@ QIcon MainWindow::programIcon() const
     return QIcon(QFileInfo::exists(icon) ? icon : QStringLiteral(":/Brevoli.png"));
 }
 
-void MainWindow::initSystemTrayIcon()
-{
-    trayIcon = new QSystemTrayIcon();
-    trayIcon->setIcon(programIcon());
-    QAction* quitAction = new QAction(tr("&Quit"), this);
-    connect(quitAction, &QAction::triggered, this, &MainWindow::quitApp);
-    QMenu* menu = new QMenu(this);
-    menu->addAction(quitAction);
-    menu->addSeparator();
-    menu->addAction(steering.pause);
-    menu->addAction(steering.resume);
-    trayIcon->setContextMenu(menu);
-    connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::on_trayIcon_clicked);
-    trayIcon->show();
-}
-
 void MainWindow::showTrayToolTip(const QString& left)
 {
-    if (!trayIcon)
+    if (!tray)
         return;
     QStringList lines;
     if (transfer.process)
         lines << trayToolTipText(transfer.entry, transfer.progress);
     if (!left.isEmpty())
         lines << left;
-    trayIcon->setToolTip(lines.join('\n'));
-}
-
-void MainWindow::on_trayIcon_clicked(QSystemTrayIcon::ActivationReason reason)
-{
-    if (reason != QSystemTrayIcon::Trigger)
-        return;
-    setVisible(!isVisible());
+    tray->setToolTip(lines.join('\n'));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // An icon reports itself visible even where the desktop has no tray: hiding there
-    // would leave the window with no way back.
-    const bool inTray = trayIcon && trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
-    if (!event->spontaneous() || !isVisible() || !inTray) {
+    if (!event->spontaneous() || !isVisible() || !tray->holdsWindow()) {
         event->accept();
         return;
     }

@@ -38,6 +38,7 @@ class QLabel;
 class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
+class Tray;
 
 namespace Ui {
 class MainWindow;
@@ -103,7 +104,6 @@ public:
     void deleteDownloadList();
     void loadSettings();
     void saveSettings();
-    void initSystemTrayIcon();
     void init();
     // True when the child failed; a box then says why. `said`: what rsync and the daemon
     // said, shown after the exit code's text.
@@ -128,7 +128,7 @@ public:
     Ui::Configuration config;
     QDialog aboutDialog;
     Ui::windowAbout AboutW;
-    QSystemTrayIcon* trayIcon = nullptr;
+    Tray* tray = nullptr;
     QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
     bool rescan = false;
     bool treeviewClicked = false;
@@ -184,7 +184,6 @@ private slots:
     void on_comboBox_currentIndexChanged(int index);
     void on_buttonBox_accepted();
     void cancelled(QProcess* process);
-    void on_trayIcon_clicked(QSystemTrayIcon::ActivationReason reason);
     void quitApp();
     void on_actionExit_triggered();
     void on_actionHiddenService_triggered();

@@ -39,11 +39,11 @@ private slots:
     {
         DialogAnswerer answerer;
         MainWindow window;
-        QVERIFY(window.trayIcon);
-        QVERIFY(!window.trayIcon->parent());
-        QVERIFY(window.trayIcon->isVisible());
-        QVERIFY(window.trayIcon->contextMenu());
-        const QList<QAction*> actions = window.trayIcon->contextMenu()->actions();
+        QVERIFY(trayIconOf(&window));
+        QVERIFY(!trayIconOf(&window)->parent());
+        QVERIFY(trayIconOf(&window)->isVisible());
+        QVERIFY(trayIconOf(&window)->contextMenu());
+        const QList<QAction*> actions = trayIconOf(&window)->contextMenu()->actions();
         QStringList texts;
         for (const QAction* action : actions)
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -74,7 +74,7 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.setVisible(shown);
-        emit window.trayIcon->activated(QSystemTrayIcon::ActivationReason(reason));
+        emit trayIconOf(&window)->activated(QSystemTrayIcon::ActivationReason(reason));
         QCOMPARE(window.isVisible(), shownAfter);
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -102,7 +102,7 @@ private slots:
         {
             MainWindow window;
             window.show();
-            QVERIFY(window.trayIcon->isVisible());
+            QVERIFY(trayIconOf(&window)->isVisible());
             QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
             if (transfer) {
                 QVERIFY(setup.queueSlowTransfer(window));
@@ -147,7 +147,7 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.setVisible(!fromTray);
-        QAction* quit = fromTray ? window.trayIcon->contextMenu()->actions().first() : window.ui->actionExit;
+        QAction* quit = fromTray ? trayIconOf(&window)->contextMenu()->actions().first() : window.ui->actionExit;
 
         QVERIFY(endsEventLoop([&] { quit->trigger(); }));
 

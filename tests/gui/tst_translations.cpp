@@ -524,7 +524,7 @@ private slots:
             MainWindow window;
             window.config.autosaveCheckbox->setChecked(question.endsWith(QLatin1String("on")));
             window.ui->listDownload->addItem(queueEntry("a.iso"));
-            window.trayIcon->contextMenu()->actions().first()->trigger();
+            trayIconOf(&window)->contextMenu()->actions().first()->trigger();
         }
         QCoreApplication::removeTranslator(&toolkit);
         clearSettings();

@@ -71,8 +71,8 @@ class JourneysTest : public Journey
     // menu is shown and keeps its place from one look to the next.
     static bool pickFromTrayMenu(MainWindow& w, QAction* entry)
     {
-        const QRect icon = xinput::dockedIcon(*w.trayIcon);
-        QMenu* menu = w.trayIcon->contextMenu();
+        const QRect icon = xinput::dockedIcon(*trayIconOf(&w));
+        QMenu* menu = trayIconOf(&w)->contextMenu();
         QRect lastPlace;
         return icon.isValid() && xinput::clickAt(icon.center(), 3) && waitUntil([&] {
                    if (!menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed()
@@ -106,7 +106,7 @@ private slots:
         MainWindow& w = start();
         // Run from the build tree, with no installed icon file: the built-in icon shows.
         QVERIFY(!QFileInfo::exists(w.icon));
-        QVERIFY(!w.trayIcon->icon().isNull() && !w.windowIcon().isNull());
+        QVERIFY(!trayIconOf(&w)->icon().isNull() && !w.windowIcon().isNull());
         QVERIFY(limitBandwidth(w, 100));
 
         QVERIFY(typeServer(w, localhost(), daemon.port()));
@@ -346,7 +346,7 @@ private slots:
             // Between two transfers the whole of every entry is left.
             QVERIFY2(waitUntil([&] { return w.steering.left->text() == expected; }, 30000),
                      qPrintable(w.steering.left->text() + " / " + expected));
-            QVERIFY(w.trayIcon->toolTip().endsWith(expected));
+            QVERIFY(trayIconOf(&w)->toolTip().endsWith(expected));
         }
         QVERIFY(waitIdle(w, 60000));
         QVERIFY(w.steering.left->text().isEmpty());
@@ -518,8 +518,8 @@ private slots:
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
 
-        QVERIFY(xinput::dockedIcon(*w.trayIcon).isValid());
-        QAction* quit = w.trayIcon->contextMenu()->actions().first();
+        QVERIFY(xinput::dockedIcon(*trayIconOf(&w)).isValid());
+        QAction* quit = trayIconOf(&w)->contextMenu()->actions().first();
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(runEndsWhile([&] { pickFromTrayMenu(w, quit); }));
         QCOMPARE(answerer->seen().size(), 2);  // save folder, the exit question: no retry question
@@ -707,7 +707,7 @@ private slots:
         const int underway = int(std::count_if(seen.percents.begin(), seen.percents.end(),
                                                [](int percent) { return percent > 0 && percent < 100; }));
         QVERIFY2(underway >= 2, qPrintable(QString::number(underway)));
-        QVERIFY(w.trayIcon->toolTip().isEmpty());
+        QVERIFY(trayIconOf(&w)->toolTip().isEmpty());
         QCOMPARE(transfersStarted(), 1);
         QVERIFY(noWindowLeftOpen());
     }

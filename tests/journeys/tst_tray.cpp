@@ -64,8 +64,8 @@ static QString trayMessage()
 // the user does; false when the menu did not come.
 static bool quitFromTrayMenu(const MainWindow& window)
 {
-    const QRect icon = dockedIcon(*window.trayIcon);
-    QMenu* menu = window.trayIcon->contextMenu();
+    const QRect icon = dockedIcon(*trayIconOf(&window));
+    QMenu* menu = trayIconOf(&window)->contextMenu();
     if (!icon.isValid() || !menu || !xinput::clickAt(icon.center(), 3)
         || !waitUntil([&] { return menu->isVisible() && !menu->geometry().isEmpty(); }))
         return false;
@@ -121,9 +121,9 @@ private slots:
         MainWindow window;
         window.show();
         window.setVisible(shown);
-        window.trayIcon->setVisible(iconShown);
+        trayIconOf(&window)->setVisible(iconShown);
         if (systemTray && iconShown)
-            QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
+            QVERIFY2(dockedIcon(*trayIconOf(&window)).isValid(), "the tray did not take the icon in");
         if (hides)
             answerer.clickButton(QMessageBox::Ok);
         bool accepted = false;
@@ -132,7 +132,7 @@ private slots:
 
         QCOMPARE(accepted, !hides);
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.trayIcon->isVisible(), iconShown);
+        QCOMPARE(trayIconOf(&window)->isVisible(), iconShown);
         QCOMPARE(answerer.seen().size(), hides ? 1 : 0);
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -181,7 +181,7 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.show();
-        const QRect icon = dockedIcon(*window.trayIcon);
+        const QRect icon = dockedIcon(*trayIconOf(&window));
         QVERIFY2(icon.isValid(), "the tray did not take the icon in");
         QVERIFY(!closeWindow(window, true));
         QVERIFY(!window.isVisible());
@@ -239,7 +239,7 @@ private slots:
         {
             MainWindow window;
             window.show();
-            QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
+            QVERIFY2(dockedIcon(*trayIconOf(&window)).isValid(), "the tray did not take the icon in");
             QVERIFY(setup.queueSlowTransfer(window));
             QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
             QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, "more.iso")));
@@ -337,7 +337,7 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.show();
-        QVERIFY2(dockedIcon(*window.trayIcon).isValid(), "the tray did not take the icon in");
+        QVERIFY2(dockedIcon(*trayIconOf(&window)).isValid(), "the tray did not take the icon in");
         if (end == "stopped") {
             QVERIFY(setup.queueSlowTransfer(window));
             QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));

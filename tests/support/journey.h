@@ -252,7 +252,7 @@ protected:
         connect(&w, &MainWindow::progressSignal, &w, [seen](int percent) { seen->percents << percent; });
         connect(&w, &MainWindow::fileName, &w, [seen, &w](const QString& text) {
             seen->texts << text;
-            seen->toolTips << w.trayIcon->toolTip();
+            seen->toolTips << trayIconOf(&w)->toolTip();
         });
     }
 

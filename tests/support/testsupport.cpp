@@ -3,6 +3,8 @@
 
 #include "testsupport.h"
 
+#include "tray.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +23,12 @@ void clearQuitRequest()
     // A window closed during that turn may have posted one more request, which would end the
     // next dialog at once.
     QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+}
+
+QSystemTrayIcon* trayIconOf(const QWidget* window)
+{
+    const auto* tray = window->findChild<Tray*>(QStringLiteral("tray"));
+    return tray ? tray->icon() : nullptr;
 }
 
 // ---------------------------------------------------------------- DialogAnswerer

@@ -5,6 +5,7 @@
 #define TESTSUPPORT_H
 
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "coresupport.h"
@@ -17,6 +18,9 @@ namespace testsupport {
 // loop running, that request would end every later nested loop (dialogs, keychain)
 // at once. Call this after such a call, or in each test's cleanup().
 void clearQuitRequest();
+
+// The window's system tray icon.
+QSystemTrayIcon* trayIconOf(const QWidget* window);
 
 // The modal dialog open now (a message box, an input dialog, a folder chooser), if any.
 QWidget* openModalDialog();
