@@ -206,7 +206,7 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
         return;
     for (const QString& source : sources) {
         const QueueEntry entry = uploadEntry(source, folder);
-        if (isQueued(entry))
+        if (queue->contains(entry))
             continue;
         queueWithLogin(entry, connexion.password);
     }
