@@ -9,7 +9,6 @@
 #include "progressreader.h"
 #include "progresstext.h"
 #include "queueentry.h"
-#include "queueitem.h"
 #include "rsynccommand.h"
 #include "trace.h"
 #include "transferend.h"
@@ -268,18 +267,17 @@ void MainWindow::endTransfer(bool runAgain, const QString& failure)
     Transfer ended = std::move(transfer);
     transfer.clear();
     if (runAgain) {
-        if (auto* item = dynamic_cast<QueueItem*>(ui->listDownload->item(ended.row.row())))
-            item->setEntry(ended.entry);
+        queue->setEntry(ended.row.row(), ended.entry);
         // The login chosen for it goes with it.
         transfer.entry = ended.entry;
         transfer.password = ended.password;
     } else if (!failure.isEmpty()) {
         markFailed(ended.row, ended.entry, failure);
     } else {
-        removeQueueRow(ended.row);
+        queue->remove(ended.row);
     }
     showQueueLeft();
-    if (ui->listDownload->count() > 0 && !queuePaused)
+    if (queue->rowCount() > 0 && !queue->paused())
         nextTransferPause.start(nextTransferPauseMs);
     autosaveQueue();
     // What was sent shows in the tree. A failed upload is not listed again: the daemon that

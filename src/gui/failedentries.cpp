@@ -5,10 +5,8 @@
 // removes them.
 
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
 
 #include "queueentry.h"
-#include "queueitem.h"
 #include "trace.h"
 
 #include <QMessageBox>
@@ -16,18 +14,16 @@
 
 void MainWindow::markFailed(const QPersistentModelIndex& row, QueueEntry entry, const QString& failure)
 {
-    auto* item = row.isValid() ? dynamic_cast<QueueItem*>(ui->listDownload->item(row.row())) : nullptr;
-    if (!item)
+    if (!row.isValid())
         return;
     TRACE("markFailed() => " + queueEntryText(entry) + " stays in the queue as failed");
-    entry.state = EntryState::Failed;
-    entry.failure = failure;
-    item->setEntry(entry);
+    queue->setEntry(row.row(), entry);
+    queue->markFailed(row.row(), failure);
 }
 
 void MainWindow::askAboutFailedEntry(const QPersistentModelIndex& row)
 {
-    const QueueEntry entry = rowEntry(row.row());
+    const QueueEntry entry = queue->entry(row.row());
     //: %1 is why the download failed
     QString question = tr("This download failed:\n%1\nRetry puts it back in the queue, Remove takes it out of the "
                           "queue, Cancel leaves it as it is.");
@@ -41,16 +37,12 @@ void MainWindow::askAboutFailedEntry(const QPersistentModelIndex& row)
     box.setDefaultButton(QMessageBox::Cancel);
     const int answer = box.exec();
     // The answer is for the entry asked about, as long as it is still failed.
-    auto* item = row.isValid() ? dynamic_cast<QueueItem*>(ui->listDownload->item(row.row())) : nullptr;
-    if (!item || item->entry().state != EntryState::Failed)
+    if (!row.isValid() || queue->entry(row.row()).state != EntryState::Failed)
         return;
     if (answer == QMessageBox::Discard) {
-        removeQueueRow(row);
+        queue->remove(row);
     } else if (answer == QMessageBox::Retry) {
-        QueueEntry entry = item->entry();
-        entry.state = EntryState::Waiting;
-        entry.failure.clear();
-        item->setEntry(entry);
+        queue->retry(row.row());
         startNextIfIdle();
     }
 }

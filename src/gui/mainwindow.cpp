@@ -13,7 +13,7 @@
 #include "tray.h"
 #include "progresstext.h"
 #include "queueentry.h"
-#include "queueitem.h"
+#include "queuedelegate.h"
 #include "queuestorage.h"
 #include "settingskeys.h"
 #include "trace.h"
@@ -82,7 +82,8 @@ MainWindow::MainWindow(QWidget* parent)
     config.UnitCombobox->addItems({tr("KB/s"), tr("MB/s"), tr("GB/s"), tr("TB/s"), tr("PB/s")});
     ui->treeWidget->hideColumn(4);
     ui->treeWidget->setItemDelegate(new VisibleTextDelegate(ui->treeWidget));
-    ui->listDownload->setItemDelegate(new QueueItemDelegate(ui->listDownload));
+    ui->listDownload->setModel(queue);
+    ui->listDownload->setItemDelegate(new QueueDelegate(ui->listDownload));
     // Names in alphabetical order until the user sorts otherwise.
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
     loadSettings();
@@ -246,8 +247,8 @@ void MainWindow::activateCurrentRow(QAbstractItemView* view)
         on_listWidget_clicked();
     } else if (view == ui->treeWidget) {
         on_treeWidget_itemClicked(ui->treeWidget->currentItem());
-    } else if (QListWidgetItem* entry = ui->listDownload->currentItem()) {
-        on_listDownload_itemClicked(entry);
+    } else if (const QModelIndex entry = ui->listDownload->currentIndex(); entry.isValid()) {
+        on_listDownload_clicked(entry);
     }
     // A listing sorts the rows anew: the focused one stays in sight.
     view->scrollTo(view->currentIndex());
@@ -279,7 +280,7 @@ void MainWindow::init()
         deleteDownloadList();
     else
         // Kept in the store behind whatever this run queues, as the question says.
-        keepUnrestoredQueue(storedQueue());
+        queue->keepUnrestored(storedQueue(), readQueuePaused(settings));
 }
 
 // ------------------------------------------------------ settings and layout
@@ -461,7 +462,7 @@ QString MainWindow::quitQuestion(bool autosave) const
 void MainWindow::quitApp()
 {
     saveSettings();
-    if (ui->listDownload->count() == 0) {
+    if (queue->rowCount() == 0) {
         QCoreApplication::quit();
         return;
     }

@@ -30,6 +30,7 @@
 #include "credentials.h"
 #include "progressreader.h"
 #include "queueentry.h"
+#include "queuemodel.h"
 #include "queueorder.h"
 #include "transferend.h"
 
@@ -174,7 +175,7 @@ private slots:
     void on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadDir = false);
     void downloadFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void readRsyncOutput();
-    void on_listDownload_itemClicked(QListWidgetItem* item);
+    void on_listDownload_clicked(const QModelIndex& index);
     void on_actionAbout_triggered();
     void on_actionAbout_Qt_triggered();
     bool on_DefaultSaveFolder_triggered();
@@ -208,14 +209,10 @@ private:
     QString itemPath(QTreeWidgetItem* item) const;
     void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
-    bool isQueued(const QueueEntry& wanted) const;
     void queueWithLogin(const QueueEntry& entry, const QString& password);
     QVector<QueueEntry> storedQueue();
-    void keepUnrestoredQueue(const QVector<QueueEntry>& entries);
-    QueueEntry rowEntry(int row) const;
     static QString removalQuestion(const QueueEntry& entry, bool running);
     bool isTransferRow(int row) const;
-    void removeQueueRow(const QPersistentModelIndex& row);
     bool prepareNext(const QPersistentModelIndex& row);
     void startTransferOf(const QPersistentModelIndex& row);
     void stopTransfer(StopReason reason);
@@ -267,14 +264,13 @@ private:
     int firstMovableRow() const;
     void moveSelectedEntries(QueueMove move);
     void queueOrderChanged();
-    void queuePausedChanged();
     void showQueuePaused();
     QString queueLeftText() const;
     void showQueueLeft();
     // The tray icon's tool tip: the running transfer and how far it is, then what is left.
     void showTrayToolTip(const QString& left);
-    // Nothing starts until the queue is resumed.
-    bool queuePaused = false;
+    // The queue's entries, shown by listDownload. Nothing starts while it is paused.
+    QueueModel* const queue = new QueueModel(this);
     // The queue's rows are being moved one by one: the end of each move is not an order change.
     bool reorderingQueue = false;
     // The first window's size and columns (firstwindow.cpp).
@@ -284,10 +280,6 @@ private:
     // The daemon's module whose root the tree lists ("server:port/module"): its last
     // listing worked, even with no rows. Empty when it failed.
     QString listedRoot;
-    // A stored queue whose restore was refused: kept in the store after this run's entries.
-    QVector<QueueEntry> unrestoredQueue;
-    // That queue was stored paused: it stays so.
-    bool unrestoredPaused = false;
     // Preserving options that a daemon's module refuses, by server, port and module: its
     // transfers run without them.
     QHash<QString, QStringList> refusedOptions;

@@ -7,7 +7,6 @@
 #include "messages.h"
 #include "password.h"
 #include "queueentry.h"
-#include "queueitem.h"
 #include "queuestorage.h"
 #include "trace.h"
 #include "transferend.h"
@@ -51,30 +50,14 @@ bool MainWindow::acceptLocalCopy(const QString& localTarget, quint64 remoteSize)
     return true;
 }
 
-QueueEntry MainWindow::rowEntry(int row) const
-{
-    if (const auto* item = dynamic_cast<const QueueItem*>(ui->listDownload->item(row)))
-        return item->entry();
-    return QueueEntry();
-}
-
 QVector<QueueEntry> MainWindow::queuedEntries() const
 {
-    QVector<QueueEntry> entries;
-    for (int row = 0; row < ui->listDownload->count(); ++row)
-        entries << rowEntry(row);
-    return entries;
-}
-
-bool MainWindow::isQueued(const QueueEntry& wanted) const
-{
-    const QVector<QueueEntry> entries = queuedEntries();
-    return std::find(entries.begin(), entries.end(), wanted) != entries.end();
+    return queue->entries();
 }
 
 void MainWindow::addToQueue(const QueueEntry& entry)
 {
-    ui->listDownload->addItem(new QueueItem(entry));
+    queue->append(entry);
 }
 
 // Queued with the login it was listed with, which an idle queue starts it with.
@@ -86,12 +69,6 @@ void MainWindow::queueWithLogin(const QueueEntry& entry, const QString& password
         transfer.password = password;
     }
     startNextIfIdle();
-}
-
-void MainWindow::removeQueueRow(const QPersistentModelIndex& row)
-{
-    if (row.isValid())
-        delete ui->listDownload->takeItem(row.row());
 }
 
 // The row the stop question is for: the running transfer's, else the head of the queue.
@@ -139,7 +116,7 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
         QueueEntry entry = downloadEntry(place);
         if (!isDir)
             entry.size = qint64(remoteSize);
-        if (isQueued(entry)) {
+        if (queue->contains(entry)) {
             warning(tr("File is already downloading"));
         } else {
             // The login that listed the row, typed or not, goes with it.
@@ -167,7 +144,7 @@ QString MainWindow::removalQuestion(const QueueEntry& entry, bool running)
                    : tr("Do you want to delete this file from download queue ?");
 }
 
-void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
+void MainWindow::on_listDownload_clicked(const QModelIndex& index)
 {
     // Ctrl and Shift clicks choose entries; they ask nothing.
     if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
@@ -176,25 +153,25 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
     // The queue goes on while a question waits for its answer, which then applies only to
     // the entry asked about, in the state it was in: not once it was fetched, nor to the
     // transfer that came after.
-    const QPersistentModelIndex entry = ui->listDownload->model()->index(ui->listDownload->row(item), 0);
+    const QPersistentModelIndex entry = index;
     const QPointer<QProcess> running = transfer.process;
-    if (rowEntry(entry.row()).state == EntryState::Failed) {
+    if (queue->entry(entry.row()).state == EntryState::Failed) {
         askAboutFailedEntry(entry);
     } else if (isTransferRow(entry.row())) {
-        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), true),
+        const auto answer = QMessageBox::question(this, title, removalQuestion(queue->entry(entry.row()), true),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         const bool same = entry.isValid() && isTransferRow(entry.row()) && running == transfer.process;
         if (answer == QMessageBox::Yes && same) {
             if (transfer.process)
                 stopTransfer(StopReason::User);
             else
-                removeQueueRow(entry);
+                queue->remove(entry);
         }
     } else {
-        const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), false),
+        const auto answer = QMessageBox::question(this, title, removalQuestion(queue->entry(entry.row()), false),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes && entry.isValid() && !(transfer.process && isTransferRow(entry.row())))
-            removeQueueRow(entry);
+            queue->remove(entry);
     }
     autosaveQueue();
 }
@@ -209,20 +186,20 @@ bool MainWindow::headStarted() const
 
 void MainWindow::startNextIfIdle()
 {
-    if (headStarted() || transfer.stop == StopReason::Quit || queuePaused)
+    if (headStarted() || transfer.stop == StopReason::Quit || queue->paused())
         return;
     startingNext = true;
     for (;;) {
-        const int next = nextQueueEntry(queuedEntries());
+        const int next = queue->next();
         if (next < 0)
             break;
-        const QPersistentModelIndex row = ui->listDownload->model()->index(next, 0);
+        const QPersistentModelIndex row = queue->index(next);
         // The row may leave the queue while its login or save folder is asked for: the
         // next one is then tried, with none of what was read for it.
         if (prepareNext(row)) {
             startingNext = false;
             // A pause asked for meanwhile holds the entry, ready, at the head.
-            if (!queuePaused)
+            if (!queue->paused())
                 startTransferOf(row);
             return;
         }
@@ -258,7 +235,7 @@ void MainWindow::loginFor(QueueEntry* entry, QString* password)
 // the row is gone.
 bool MainWindow::prepareNext(const QPersistentModelIndex& row)
 {
-    QueueEntry entry = rowEntry(row.row());
+    QueueEntry entry = queue->entry(row.row());
     QString password;
     loginFor(&entry, &password);
     // An upload reads its local source: it has no save folder.
@@ -277,16 +254,15 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
     if (!row.isValid())
         return false;
     if (download && folder.isEmpty()) {
-        const QString text = ui->listDownload->item(row.row())->text();
+        const QString text = row.data().toString();
         std::fputs("Error no save path so removing download", stdout);
         std::fflush(stdout);
-        removeQueueRow(row);
+        queue->remove(row);
         //: The download that was removed follows on the next line
         warning(tr("No save folder was chosen, so this download was removed from the queue:\n") + text);
         return false;
     }
-    if (auto* item = dynamic_cast<QueueItem*>(ui->listDownload->item(row.row())))
-        item->setEntry(entry);
+    queue->setEntry(row.row(), entry);
     transfer.clear();
     transfer.entry = entry;
     transfer.password = password;
@@ -305,8 +281,7 @@ void MainWindow::startTransferOf(const QPersistentModelIndex& row)
 void MainWindow::saveDownloadList()
 {
     TRACE("saveDownloadList() => Saving download list");
-    writeQueue(settings, queuedEntries() + unrestoredQueue);
-    writeQueuePaused(settings, queuePaused || unrestoredPaused);
+    queue->save(settings);
     settings.sync();
 }
 
@@ -318,13 +293,6 @@ QVector<QueueEntry> MainWindow::storedQueue()
         if (entry.port == 0)
             entry.port = serverPort(entry.server);
     return entries;
-}
-
-// A stored queue not restored now, kept for the next start as it was stored, paused or not.
-void MainWindow::keepUnrestoredQueue(const QVector<QueueEntry>& entries)
-{
-    unrestoredQueue = entries;
-    unrestoredPaused = readQueuePaused(settings);
 }
 
 void MainWindow::loadDownloadList()
@@ -343,7 +311,7 @@ void MainWindow::loadDownloadList()
     if (firstDownload != entries.end() && storedSaveFolder(first.server, first.service).isEmpty()
         && chooseSaveFolder(first.server, first.service).isEmpty()) {
         // Kept in the store behind whatever this run queues, for the next start.
-        keepUnrestoredQueue(entries);
+        queue->keepUnrestored(entries, readQueuePaused(settings));
         //: %1 is the server and module of the interrupted downloads
         warning(tr("No save folder was chosen for %1, so the interrupted downloads were not restored. They will "
                    "be offered again at the next start.")
@@ -352,10 +320,7 @@ void MainWindow::loadDownloadList()
     }
     // A queue stored paused stays so until the user resumes it. Shown, not saved: the stored
     // queue stays as it is until its entries are in the list.
-    queuePaused = readQueuePaused(settings);
-    showQueuePaused();
-    for (const QueueEntry& entry : entries)
-        addToQueue(entry);
+    queue->restore(entries, readQueuePaused(settings));
     startNextIfIdle();
 }
 

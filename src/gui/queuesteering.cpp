@@ -5,16 +5,14 @@
 // menu, its keys or dragging, the whole queue paused and resumed, and what is left.
 #include "displaytext.h"
 #include "mainwindow.h"
-#include "queueitem.h"
 #include "queueleft.h"
-#include "queueorder.h"
 #include "trace.h"
 #include "transferend.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
@@ -35,12 +33,12 @@ static QAction* queueAction(QWidget* view, const QString& text, const QKeySequen
 
 void MainWindow::setupQueueSteering()
 {
-    QListWidget* queue = ui->listDownload;
-    queue->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    queue->setDefaultDropAction(Qt::MoveAction);
-    queue->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(queue, &QWidget::customContextMenuRequested, this, &MainWindow::showQueueMenu);
-    steering.remove = queueAction(queue, tr("Remove from queue"), QKeySequence(Qt::Key_Delete));
+    QListView* view = ui->listDownload;
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setDefaultDropAction(Qt::MoveAction);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, &MainWindow::showQueueMenu);
+    steering.remove = queueAction(view, tr("Remove from queue"), QKeySequence(Qt::Key_Delete));
     // Delete is read by the queue's key filter, which knows the entries at hand.
     steering.remove->setShortcutContext(Qt::WidgetShortcut);
     connect(steering.remove, &QAction::triggered, this, &MainWindow::removeSelectedEntries);
@@ -49,7 +47,7 @@ void MainWindow::setupQueueSteering()
                                                       {tr("Move down"), QKeySequence(Qt::CTRL + Qt::Key_Down)},
                                                       {tr("Move to bottom"), QKeySequence(Qt::CTRL + Qt::Key_End)}};
     for (int i = 0; i < 4; ++i) {
-        steering.moves[i] = queueAction(queue, moves[i].first, moves[i].second);
+        steering.moves[i] = queueAction(view, moves[i].first, moves[i].second);
         connect(steering.moves[i], &QAction::triggered, this, [this, i] { moveSelectedEntries(QueueMove(i)); });
     }
     steering.pause = new QAction(tr("Pause the queue"), this);
@@ -60,17 +58,17 @@ void MainWindow::setupQueueSteering()
     steering.left = new QLabel(this);
     steering.left->setAccessibleName(tr("What is left in the queue"));
     statusBar()->addPermanentWidget(steering.left, 1);
-    QAbstractItemModel* model = queue->model();
-    connect(model, &QAbstractItemModel::rowsMoved, this, &MainWindow::queueOrderChanged);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::showQueueLeft);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showQueueLeft);
+    connect(queue, &QAbstractItemModel::rowsMoved, this, &MainWindow::queueOrderChanged);
+    connect(queue, &QAbstractItemModel::rowsInserted, this, &MainWindow::showQueueLeft);
+    connect(queue, &QAbstractItemModel::rowsRemoved, this, &MainWindow::showQueueLeft);
+    connect(queue, &QueueModel::pausedChanged, this, &MainWindow::showQueuePaused);
     connect(this, &MainWindow::progressSignal, this, &MainWindow::showQueueLeft);
     showQueueLeft();
 }
 
 void MainWindow::showQueueMenu(const QPoint& place)
 {
-    const bool onEntry = ui->listDownload->itemAt(place) != nullptr;
+    const bool onEntry = ui->listDownload->indexAt(place).isValid();
     QMenu menu(ui->listDownload);
     if (onEntry) {
         menu.addAction(steering.remove);
@@ -79,7 +77,7 @@ void MainWindow::showQueueMenu(const QPoint& place)
             menu.addAction(move);
         menu.addSeparator();
     }
-    menu.addAction(queuePaused ? steering.resume : steering.pause);
+    menu.addAction(queue->paused() ? steering.resume : steering.pause);
     menu.exec(ui->listDownload->viewport()->mapToGlobal(place));
 }
 
@@ -98,9 +96,9 @@ void MainWindow::removeSelectedEntries()
 {
     const QList<QPersistentModelIndex> rows = selectedQueueRows();
     if (rows.size() <= 1) {
-        QListWidgetItem* entry = rows.isEmpty() ? ui->listDownload->currentItem() : ui->listDownload->item(rows[0].row());
-        if (entry)
-            on_listDownload_itemClicked(entry);
+        const QModelIndex entry = rows.isEmpty() ? ui->listDownload->currentIndex() : QModelIndex(rows[0]);
+        if (entry.isValid())
+            on_listDownload_clicked(entry);
         return;
     }
     const QPointer<QProcess> running = transfer.process;
@@ -118,7 +116,7 @@ void MainWindow::removeSelectedEntries()
     const bool stopRunning = askedWithRunning && answer == QMessageBox::Yes && holdsRunning();
     for (const QPersistentModelIndex& row : rows)
         if (row.isValid() && !(transfer.process && isTransferRow(row.row())))
-            removeQueueRow(row);
+            queue->remove(row);
     if (stopRunning)
         stopTransfer(StopReason::User);
     autosaveQueue();
@@ -151,20 +149,11 @@ void MainWindow::moveSelectedEntries(QueueMove move)
     QVector<int> selected;
     for (const QPersistentModelIndex& row : selectedQueueRows())
         selected << row.row();
-    const QVector<int> order = movedRows(ui->listDownload->count(), selected, move, firstMovableRow());
-    QList<QPersistentModelIndex> wanted;
-    for (int oldRow : order)
-        wanted << QPersistentModelIndex(ui->listDownload->model()->index(oldRow, 0));
-    // Moved, not taken out: the rows held elsewhere (the running one, a waiting question's)
-    // follow their entries.
-    QAbstractItemModel* model = ui->listDownload->model();
     reorderingQueue = true;
-    for (int place = 0; place < wanted.size(); ++place)
-        if (wanted[place].row() != place)
-            model->moveRow(QModelIndex(), wanted[place].row(), QModelIndex(), place);
+    queue->move(selected, move, firstMovableRow());
     reorderingQueue = false;
     if (!selected.isEmpty())
-        ui->listDownload->scrollToItem(ui->listDownload->item(selectedQueueRows().first().row()));
+        ui->listDownload->scrollTo(selectedQueueRows().first());
     queueOrderChanged();
 }
 
@@ -175,7 +164,7 @@ void MainWindow::queueOrderChanged()
     // A drop above the running entry puts it back first.
     if (transfer.process && transfer.row.isValid() && transfer.row.row() > 0) {
         reorderingQueue = true;
-        ui->listDownload->model()->moveRow(QModelIndex(), transfer.row.row(), QModelIndex(), 0);
+        queue->move({transfer.row.row()}, QueueMove::ToTop, 0);
         reorderingQueue = false;
     }
     ui->listDownload->viewport()->update();
@@ -189,37 +178,31 @@ void MainWindow::queueOrderChanged()
 // nothing starts until the queue is resumed.
 void MainWindow::pauseQueue()
 {
-    if (queuePaused)
+    if (queue->paused())
         return;
     TRACE("pauseQueue() => holding the queue");
-    queuePaused = true;
+    queue->setPaused(true);
     nextTransferPause.stop();
     if (transfer.process)
         stopTransfer(StopReason::Pause);
-    queuePausedChanged();
+    autosaveQueue();
 }
 
 // The head is fetched again; rsync takes up its partial file where it stopped.
 void MainWindow::resumeQueue()
 {
-    if (!queuePaused)
+    if (!queue->paused())
         return;
     TRACE("resumeQueue() => the queue goes on");
-    queuePaused = false;
-    queuePausedChanged();
-    startNextIfIdle();
-}
-
-void MainWindow::queuePausedChanged()
-{
-    showQueuePaused();
+    queue->setPaused(false);
     autosaveQueue();
+    startNextIfIdle();
 }
 
 void MainWindow::showQueuePaused()
 {
-    steering.pause->setEnabled(!queuePaused);
-    steering.resume->setEnabled(queuePaused);
+    steering.pause->setEnabled(!queue->paused());
+    steering.resume->setEnabled(queue->paused());
     showQueueLeft();
 }
 
@@ -227,19 +210,18 @@ void MainWindow::showQueuePaused()
 
 QString MainWindow::queueLeftText() const
 {
-    const int count = ui->listDownload->count();
-    if (count == 0)
-        return queuePaused ? tr("Queue paused") : QString();
+    if (queue->rowCount() == 0)
+        return queue->paused() ? tr("Queue paused") : QString();
     // Of the running entry, the part rsync reported as done is no longer left.
-    const qint64 headSize = transfer.row.isValid() ? rowEntry(transfer.row.row()).size : 0;
+    const qint64 headSize = transfer.row.isValid() ? queue->entry(transfer.row.row()).size : 0;
     const qint64 headDone = transfer.process && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
-    const QueueLeft left = queueLeft(queuedEntries(), headDone);
+    const QueueLeft left = queue->left(headDone);
     //: %1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”
     QString text = tr("Files left: %1 (%2)").arg(left.entries).arg(QLocale().formattedDataSize(left.bytes));
     if (left.unknownSizes > 0)
         text += ' ' + tr("(%1 of unknown size)").arg(left.unknownSizes);
     const double speed = transfer.process ? speedBytesPerSecond(QString::fromStdString(transfer.progress.speed)) : 0;
-    if (queuePaused)
+    if (queue->paused())
         text += QStringLiteral(" — ") + tr("Queue paused");
     else if (speed > 0)
         //: %1 is a time as hours:minutes:seconds

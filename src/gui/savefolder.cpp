@@ -37,10 +37,10 @@ bool MainWindow::confirmSaveFolder(const QString& server, const QString& service
 void MainWindow::failSaveFolderEntries(const QueueEntry& ofModule)
 {
     const QString failure = unwritableSaveFolderText(storedSaveFolder(ofModule.server, ofModule.service));
-    for (int row = 0; row < ui->listDownload->count(); ++row) {
-        const QueueEntry entry = rowEntry(row);
+    for (int row = 0; row < queue->rowCount(); ++row) {
+        const QueueEntry entry = queue->entry(row);
         if (daemonModule(entry) == daemonModule(ofModule) && entry.state == EntryState::Waiting)
-            markFailed(ui->listDownload->model()->index(row, 0), entry, failure);
+            markFailed(queue->index(row), entry, failure);
     }
 }
 

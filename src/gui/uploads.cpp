@@ -199,7 +199,7 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
         return;
     for (const QString& source : sources) {
         const QueueEntry entry = uploadEntry(target, QFileInfo(source).absoluteFilePath());
-        if (isQueued(entry))
+        if (queue->contains(entry))
             continue;
         queueWithLogin(entry, password);
     }

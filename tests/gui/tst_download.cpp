@@ -311,7 +311,7 @@ private slots:
         QList<QStringList> arrivedAtRemoval;
         connect(w.ui->listDownload->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [&](const QModelIndex&, int first, int) {
-                    removed << w.ui->listDownload->item(first)->text();
+                    removed << w.ui->listDownload->model()->index(first, 0).data().toString();
                     arrivedAtRemoval << QDir(remote.save.path()).entryList(QDir::Files, QDir::Name);
                 });
 
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(folder->childCount(), 1);
         QCOMPARE(folder->child(0)->text(0), QStringLiteral("photo.png"));
         QCOMPARE(trace.lines().filter("::pub/images/").size(), 1);
-        QCOMPARE(w.ui->listDownload->count(), 0);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
         QVERIFY(!w.transfer.process);
         QVERIFY(remote.answerer.seen().isEmpty());
     }
@@ -424,7 +424,7 @@ private slots:
 
         QVERIFY(clickRow(w, addRow(w, "b.iso", "10")));
         QCOMPARE(answerer.seen(), QStringList{"Choose folder where to save file"});
-        QCOMPARE(w.ui->listDownload->count(), 0);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
         QVERIFY(!w.transfer.process);
         QVERIFY(!w.treeviewClicked);
         QVERIFY(!QSettings().contains("Folder/127.0.0.1/pub"));
@@ -439,7 +439,7 @@ private slots:
         w->ui->treeWidget->setCurrentItem(nullptr);
 
         QVERIFY(call(w.get(), "on_actionDownload_triggered"));
-        QCOMPARE(w->ui->listDownload->count(), 0);
+        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
         QVERIFY(!w->transfer.process);
         QVERIFY(!w->treeviewClicked);
         QVERIFY(answerer.seen().isEmpty());
@@ -487,7 +487,7 @@ private slots:
 
         QVERIFY(clickRow(w, row));
         QCOMPARE(remote.answerer.seen(), QStringList{question});
-        QCOMPARE(w.ui->listDownload->count(), queued ? 1 : 0);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), queued ? 1 : 0);
         QCOMPARE(bool(w.transfer.process), queued);
         QVERIFY(waitIdle(w));
         if (after == "absent")
@@ -511,7 +511,7 @@ private slots:
 
         QVERIFY(clickRow(*w, addRow(*w, "huge.iso", "12345678901")));
         QCOMPARE(answerer.seen(), QStringList{messageBox(resumeQuestion)});
-        QCOMPARE(w->ui->listDownload->count(), 0);
+        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
         QCOMPARE(QFileInfo(sparse.fileName()).size(), 5000000000LL);
     }
 
@@ -529,7 +529,7 @@ private slots:
 
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QCOMPARE(answerer.seen().size(), 1);
-        QCOMPARE(w->ui->listDownload->count(), 0);
+        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
         QVERIFY(!w->transfer.process);
         QVERIFY(!w->treeviewClicked);
     }
@@ -689,7 +689,7 @@ private slots:
         if (killed)
             boxes << messageBox("Rsync process crashed");
         QCOMPARE(answerer.seen(), boxes);
-        QCOMPARE(w->ui->listDownload->count(), 0);
+        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
         QVERIFY(!w->transfer.process);
         QVERIFY(w->ui->progressBar->isHidden());
         QVERIFY(answerer.unexpected().isEmpty());
@@ -763,7 +763,7 @@ private slots:
             + "\nrsync said: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)");
         QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("nothere.txt", "pub", remote.daemon.port()))});
-        QCOMPARE(w.ui->listDownload->item(0)->toolTip(), question.section('\n', 1, 2));
+        QCOMPARE(w.ui->listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString(), question.section('\n', 1, 2));
         QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("nothere.txt")));
@@ -910,7 +910,7 @@ private slots:
                                                            "downloads nothing into it for now.")
                                                 .arg(vanished));
         if (chooseAnother) {
-            QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.transfer.process; }));
+            QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && !w.transfer.process; }));
             QCOMPARE(remote.answerer.seen(), (QStringList{question, "Choose folder where to save file"}));
             QCOMPARE(chooserStart, remote.save.path());
             QCOMPARE(QSettings().value("Folder/127.0.0.1/pub").toString(), other.path());
@@ -919,7 +919,7 @@ private slots:
         } else {
             QCOMPARE(remote.answerer.seen(), QStringList{question});
             QVERIFY(!w.transfer.process);
-            QCOMPARE(w.ui->listDownload->count(), queuedBefore ? 2 : 0);
+            QCOMPARE(w.ui->listDownload->model()->rowCount(), queuedBefore ? 2 : 0);
             for (const QueueEntry& entry : w.queuedEntries()) {
                 QVERIFY(entry.state == EntryState::Failed);
                 QCOMPARE(entry.failure, QStringLiteral("Brevoli cannot write into the save folder %1.").arg(vanished));
@@ -963,8 +963,8 @@ private slots:
             Window w;
             addQueueRows(w, entries);
             w.saveDownloadList();
-            while (w.ui->listDownload->count() > after)
-                delete w.ui->listDownload->takeItem(w.ui->listDownload->count() - 1);
+            while (w.ui->listDownload->model()->rowCount() > after)
+                w.ui->listDownload->model()->removeRow(w.ui->listDownload->model()->rowCount() - 1);
             w.saveDownloadList();
         }
         QSettings settings;
@@ -1191,7 +1191,7 @@ private slots:
         }
         Window w;
 
-        QCOMPARE(w.ui->listDownload->count(), 0);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
         QVERIFY(!w.transfer.process);
         QVERIFY(w.ui->progressBar->isHidden());
         QVERIFY(answerer.unexpected().isEmpty());
@@ -1236,7 +1236,7 @@ private slots:
         }
         Window w;
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(w.ui->listDownload->count(), 0);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
         w.saveDownloadList();
 
         QSettings settings;

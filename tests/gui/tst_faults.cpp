@@ -283,7 +283,7 @@ private slots:
                      messageBox(QString("Nothing listens on port %1 of 127.0.0.1.").arg(daemon.port())).chopped(1)),
                  qPrintable(answerer.seen().at(1)));
         QCOMPARE(queueTexts(w), (QStringList{failedEntry(rows[0]), failedEntry(rows[1])}));
-        QVERIFY(w.ui->listDownload->item(0)->toolTip().startsWith(serverEndedText() + "\nrsync said: "));
+        QVERIFY(w.ui->listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(serverEndedText() + "\nrsync said: "));
         QCOMPARE(storedQueue(), rows);
         QSettings settings;
         QCOMPARE(settings.beginReadArray("Queue"), 2);
@@ -298,7 +298,7 @@ private slots:
         w.connexion.bandwidthLimit = 0;
         answerer.clickButton(QMessageBox::Retry);
         QVERIFY(clickQueueRow(w, 0));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 1 && !w.transfer.process; }, 60000));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && !w.transfer.process; }, 60000));
         QCOMPARE(fileDigest(save.filePath(QStringLiteral("large.bin"))), fileDigest(source));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
         QVERIFY(!QFileInfo::exists(save.filePath(QStringLiteral("small.txt"))));
@@ -318,7 +318,7 @@ private slots:
         // Remove takes the other one out, from the store too.
         answerer.clickButtonText(QStringLiteral("Remove"));
         QVERIFY(clickQueueRow(w, 0));
-        QCOMPARE(w.ui->listDownload->count(), 0);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
         QCOMPARE(storedQueue(), QStringList());
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -389,11 +389,11 @@ private slots:
         answerer.queue([&](QWidget* question) {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (auto* starting = qobject_cast<MainWindow*>(top)) {
-                    QListWidget* queue = starting->ui->listDownload;
-                    connect(queue->model(), &QAbstractItemModel::rowsInserted, queue,
+                    QAbstractItemModel* queue = starting->ui->listDownload->model();
+                    connect(queue, &QAbstractItemModel::rowsInserted, queue,
                             [&offered, queue](const QModelIndex&, int first, int last) {
                                 for (int row = first; row <= last; ++row)
-                                    offered << queue->item(row)->text();
+                                    offered << queue->index(row, 0).data().toString();
                             });
                 }
             }

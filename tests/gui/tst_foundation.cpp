@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(window.ui->khistorycombobox->currentText(), QString());
         QCOMPARE(window.ui->khistorycombobox->count(), 0);
         QCOMPARE(window.ui->listWidget->count(), 0);
-        QCOMPARE(window.ui->listDownload->count(), 0);
+        QCOMPARE(window.ui->listDownload->model()->rowCount(), 0);
         QVERIFY(window.ui->progressBar->isHidden());
 
         // Preferences at their absent values; the style combo follows the toolbar.
@@ -315,7 +315,7 @@ private slots:
             QCOMPARE(settings.value("Downloads/2").toString(), queuedEntries[2]);
         }
         if (!restored) {
-            QCOMPARE(window.ui->listDownload->count(), 0);
+            QCOMPARE(window.ui->listDownload->model()->rowCount(), 0);
             QVERIFY(!window.transfer.process);
             QVERIFY(window.ui->progressBar->isHidden());
             // Kept for the next start even when this run stores a queue of its own.

@@ -110,8 +110,8 @@ private slots:
         // The queue now counts auto-save as off: deleting an entry stores no queue.
         windowdriver::addQueueRows(window, {"a.txt => 127.0.0.1/pub", "b.txt => 127.0.0.1/pub"});
         answerer.clickButton(QMessageBox::Yes);
-        QVERIFY(call(&window, "on_listDownload_itemClicked", Q_ARG(QListWidgetItem*, window.ui->listDownload->item(1))));
-        QCOMPARE(window.ui->listDownload->count(), 1);
+        QVERIFY(call(&window, "on_listDownload_clicked", Q_ARG(QModelIndex, window.ui->listDownload->model()->index(1, 0))));
+        QCOMPARE(window.ui->listDownload->model()->rowCount(), 1);
         QVERIFY(!QSettings().contains("Downloads/rows"));
         QVERIFY(!QSettings().contains("Queue/size"));
         QVERIFY(answerer.unexpected().isEmpty());

@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(window.transfer.stop == StopReason::Quit, quits);
         QCOMPARE(window.exiting, quits);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.ui->listDownload->count(), queue.size());
+        QCOMPARE(window.ui->listDownload->model()->rowCount(), queue.size());
         QCOMPARE(storedSetting("Queue/size"), storedRows < 0 ? QVariant() : QVariant(QString::number(storedRows)));
         if (storedRows > 0)
             QCOMPARE(windowdriver::storedQueue(), queue);
@@ -243,7 +243,7 @@ private slots:
 
         QVERIFY(window.isVisible());
         QVERIFY(setup.stillRunning(window));
-        QCOMPARE(window.ui->listDownload->count(), 1);
+        QCOMPARE(window.ui->listDownload->model()->rowCount(), 1);
         QVERIFY(!storedSetting("window/geometry").toByteArray().isEmpty());
         setup.daemon.release("pub/big.iso");
         QVERIFY(windowdriver::waitIdle(window));
@@ -273,8 +273,8 @@ private slots:
             QVERIFY(endsEventLoop([&] { window.ui->actionExit->trigger(); }));
 
             QVERIFY(trace.contains("Download finished with status 20"));
-            QCOMPARE(window.ui->listDownload->count(), 1);
-            QCOMPARE(window.ui->listDownload->item(0)->text(), entry);
+            QCOMPARE(window.ui->listDownload->model()->rowCount(), 1);
+            QCOMPARE(window.ui->listDownload->model()->index(0, 0).data().toString(), entry);
             QCOMPARE(windowdriver::storedQueue(), QStringList{entry});
             // rsync's child writes the partial file as it ends, after its parent.
             for (qint64 pid : rsync)
@@ -291,7 +291,7 @@ private slots:
         answerer.clickButton(QMessageBox::Yes);
         MainWindow next;
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(next.ui->listDownload->count(), 1);
+        QCOMPARE(next.ui->listDownload->model()->rowCount(), 1);
         QVERIFY(windowdriver::waitIdle(next));
         QCOMPARE(setup.copied(), setup.original());
         QCOMPARE(answerer.seen().size(), 2);

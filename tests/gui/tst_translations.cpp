@@ -523,7 +523,7 @@ private slots:
         } else {
             MainWindow window;
             window.config.autosaveCheckbox->setChecked(question.endsWith(QLatin1String("on")));
-            window.ui->listDownload->addItem(queueEntry("a.iso"));
+            windowdriver::addQueueRows(window, {queueEntry("a.iso")});
             trayIconOf(&window)->contextMenu()->actions().first()->trigger();
         }
         QCoreApplication::removeTranslator(&toolkit);

@@ -487,7 +487,7 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(clickQueueRow(w, 1));
         QCOMPARE(remote.answerer.seen().last(), messageBox("Do you want to delete this item from the queue?"));
-        QCOMPARE(w.ui->listDownload->count(), 1);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), 1);
 
         remote.answerer.clickButton(QMessageBox::No);
         w.ui->actionExit->trigger();

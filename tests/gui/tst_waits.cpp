@@ -56,7 +56,7 @@ private:
 // tree and Connection (none of them asks anything here).
 void interfere(Window& w, DialogAnswerer& answerer)
 {
-    const int last = w.ui->listDownload->count() - 1;
+    const int last = w.ui->listDownload->model()->rowCount() - 1;
     if (last >= 0) {
         answerer.clickButton(QMessageBox::No);
         clickQueueRow(w, last);

@@ -125,7 +125,7 @@ private slots:
         QVERIFY(clickRow(w, "two.txt", rowNamed(w, "docs")));
         QVERIFY(clickRow(w, "three.txt", rowNamed(w, "docs")));
         // All three wait behind the transfer that runs.
-        QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 4; }), qPrintable(queueTexts(w).join('|')));
+        QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 4; }), qPrintable(queueTexts(w).join('|')));
         QCOMPARE(queueTexts(w).first(), queueEntry("big.iso", "pub", daemon.port()));
         QVERIFY(w.transfer.process && daemon.held("pub/big.iso"));
         QCOMPARE(transfersStarted(), 1);
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/slow.iso"); }, 30000));
         for (const QString& file : files)
             QVERIFY(clickRow(w, file));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 9; }));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 9; }));
         const int questionsBefore = answerer->seen().size();
 
         QVERIFY(selectQueueRows(w, {"f2.txt", "f4.txt", "f6.txt"}));
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(answerer->unexpected().isEmpty());
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(xinput::key("Delete"));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 6 && answerer->pending() == 0; }));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 6 && answerer->pending() == 0; }));
         QCOMPARE(answerer->seen().size(), questionsBefore + 1);
         QVERIFY(answerer->seen().last().contains("these 3 files"));
 
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(selectQueueRows(w, {"f1.txt"}));
         pickFromNextMenu("Move to bottom");
         const int f1 = queueTexts(w).indexOf(queueEntry("f1.txt", "pub", daemon.port()));
-        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(w.ui->listDownload->item(f1)), 3));
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualRect(w.ui->listDownload->model()->index(f1, 0)), 3));
         QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}); }));
         // Every change is stored at once.
         QCOMPARE(storedQueue(), order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}));
@@ -331,7 +331,7 @@ private slots:
         MainWindow& w = *window;
         for (const auto& file : files)
             QVERIFY(clickRow(w, file.first));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3 && w.transfer.process && daemon.held("pub/a.bin"); }));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3 && w.transfer.process && daemon.held("pub/a.bin"); }));
         // Nothing of a.bin has come yet: the whole of every entry is left.
         const QString all = QStringLiteral("Files left: 3 (%1)").arg(QLocale().formattedDataSize(270 * 1024));
         QVERIFY2(waitUntil([&] { return w.steering.left->text() == all; }), qPrintable(w.steering.left->text() + " / " + all));
@@ -516,7 +516,7 @@ private slots:
         QVERIFY(clickRow(w, "big.iso"));
         QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "small.txt"));
-        QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
+        QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
 
         QVERIFY(xinput::dockedIcon(*trayIconOf(&w)).isValid());
         QAction* quit = trayIconOf(&w)->contextMenu()->actions().first();
@@ -739,7 +739,7 @@ private slots:
         QVERIFY(waitUntil([&] { return transfersStarted() == 1; }));
         // No retry: the entry stays in the queue, marked as failed.
         QVERIFY(waitUntil([&] { return answerer->seen().size() == 2 && !w.transfer.process; }, 60000));
-        QCOMPARE(w.ui->listDownload->count(), 1);
+        QCOMPARE(w.ui->listDownload->model()->rowCount(), 1);
 
         for (const QString& path : readable)
             QCOMPARE(fileContents(saveFolder.filePath(path)), path.toUtf8() + " content\n");
@@ -868,10 +868,10 @@ private slots:
         connect(&look, &QTimer::timeout, [&] {
             listPlaces << place(w.ui->listWidget->viewport()) + ' ' + place(w.ui->treeWidget->viewport()) + ' '
                     + place(w.ui->listDownload->viewport());
-            if (QListWidgetItem* head = w.ui->listDownload->item(0))
-                firstRowTops << w.ui->listDownload->viewport()->mapToGlobal(w.ui->listDownload->visualItemRect(head).topLeft()).y();
+            if (const QModelIndex head = w.ui->listDownload->model()->index(0, 0); head.isValid())
+                firstRowTops << w.ui->listDownload->viewport()->mapToGlobal(w.ui->listDownload->visualRect(head).topLeft()).y();
             shown += w.ui->progressBar->isVisible() ? 1 : 0;
-            hiddenWithQueue += !w.ui->progressBar->isVisible() && w.ui->listDownload->count() > 0 ? 1 : 0;
+            hiddenWithQueue += !w.ui->progressBar->isVisible() && w.ui->listDownload->model()->rowCount() > 0 ? 1 : 0;
         });
         look.start();
         answerer->chooseFolder(saveFolder.path());
@@ -879,7 +879,7 @@ private slots:
         QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "gone.txt"));
         QVERIFY(clickRow(w, "small.txt"));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 3; }));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3; }));
         answerer->clickButton(QMessageBox::No);  // the vanished file's retry question
         daemon.release("pub/big.iso");
         QVERIFY(waitUntil([&] { return QFileInfo::exists(saveFolder.filePath("small.txt")); }, 60000));
@@ -932,9 +932,9 @@ private slots:
 
         QVERIFY(daemon.restart());
         answerer->clickButton(QMessageBox::Retry);
-        QListWidgetItem* failed = w.ui->listDownload->item(0);
-        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(failed)));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->count() == 1 && !w.transfer.process; }, 60000));
+        const QModelIndex failed = w.ui->listDownload->model()->index(0, 0);
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualRect(failed)));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && !w.transfer.process; }, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
         QVERIFY(answerer->seen().last().contains("\nRetry puts it back in the queue, Remove takes it out of the queue"));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});

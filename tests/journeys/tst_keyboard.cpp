@@ -230,13 +230,13 @@ private slots:
         // The queue's questions, opened and answered with keys.
         QVERIFY(pressKeys("ctrl+Tab Tab"));
         QVERIFY(focused(window.ui->listDownload));
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentRow() == 0; }));
+        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentIndex().row() == 0; }));
         QVERIFY(pressKeys("Down"));
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentRow() == 1; }));
+        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentIndex().row() == 1; }));
         answerer.queue([](QWidget*) { xinput::key("y"); });
         QVERIFY(pressKeys("Delete"));
         QVERIFY(waitUntil([&] { return queueTexts(window) == QStringList{queueEntry("big.iso", "pub", daemon.port())}; }));
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentRow() == 0; }));
+        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentIndex().row() == 0; }));
         QVERIFY(window.transfer.process);
         const QList<qint64> stopped = rsyncProcesses(window.transfer.process);
         answerer.queue([](QWidget*) { xinput::key("y"); });

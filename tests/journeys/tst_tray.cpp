@@ -243,7 +243,7 @@ private slots:
             QVERIFY(setup.queueSlowTransfer(window));
             QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
             QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, "more.iso")));
-            QCOMPARE(window.ui->listDownload->count(), 2);
+            QCOMPARE(window.ui->listDownload->model()->rowCount(), 2);
             QVERIFY(!closeWindow(window, true));
             QVERIFY(!window.isVisible());
             const auto quitAnswering = [&](QMessageBox::StandardButton button) {
@@ -265,7 +265,7 @@ private slots:
             // The next entry is under way, bytes of it beside the whole first file; from then
             // on it stands still at the daemon, for as long as the quit takes.
             QVERIFY(waitUntil([&] {
-                if (window.ui->listDownload->count() != 1 || !window.transfer.process
+                if (window.ui->listDownload->model()->rowCount() != 1 || !window.transfer.process
                     || windowdriver::bytesIn(setup.saveFolder.path()) <= 1024 * 1024)
                     return false;
                 setup.daemon.freeze();
@@ -356,7 +356,7 @@ private slots:
         }
         // A failed entry stays queued, marked as such, after No to the retry question.
         QVERIFY(windowdriver::waitSettled(window));
-        QCOMPARE(window.ui->listDownload->count(), end == "failed" ? 1 : 0);
+        QCOMPARE(window.ui->listDownload->model()->rowCount(), end == "failed" ? 1 : 0);
 
         QCOMPARE(trayMessage(), "Brevoli\n" + message);
         QVERIFY(answerer.unexpected().isEmpty());

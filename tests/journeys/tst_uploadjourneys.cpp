@@ -252,7 +252,7 @@ private slots:
         // Into the root: the file row selected is at the top, or nothing is selected.
         answerUpload(local.path(), {"up.bin"});
         QVERIFY(pressInWindow(w, "ctrl+u"));
-        QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->count() == 2; }, 30000),
+        QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->model()->rowCount() == 2; }, 30000),
                  qPrintable(dialogsSeen()));
         QVERIFY(w.transfer.process && w.transfer.entry.path == "big.bin");
         QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, module + '/'));
@@ -260,7 +260,7 @@ private slots:
             QVERIFY(clickModule(w, "incoming"));
         QVERIFY(clickRow(w, "small.txt"));
         // The row is queued on the click's release, which may come after the press selected it.
-        QVERIFY2(waitUntil([&] { return w.ui->listDownload->count() == 3; }), qPrintable(queueTexts(w).join(" | ")));
+        QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3; }), qPrintable(queueTexts(w).join(" | ")));
         QCOMPARE(queueTexts(w), QStringList({queueEntry("big.bin", "incoming", daemon.port()),
                                              uploadRow(daemon, sent, module + '/'),
                                              queueEntry("small.txt", "incoming", daemon.port())}));
@@ -313,8 +313,8 @@ private slots:
 
         // A click on it says what failed and takes it out when told to.
         answerer->clickButton(QMessageBox::Discard);
-        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(w.ui->listDownload->item(0))));
-        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->count() == 0; }));
+        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualRect(w.ui->listDownload->model()->index(0, 0))));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->model()->rowCount() == 0; }));
         QVERIFY2(answerer->seen().last().startsWith("Brevoli\nThis upload failed:\n"), qPrintable(answerer->seen().last()));
         QVERIFY(answerer->seen().last().contains("module is read only"));
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));

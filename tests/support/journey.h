@@ -315,11 +315,12 @@ protected:
     // A click on a queue row with Ctrl held, as a person adds it to the selection.
     static bool ctrlClickQueueRow(MainWindow& w, int row)
     {
-        QListWidgetItem* item = w.ui->listDownload->item(row);
-        if (!item || !xinput::xdotool({"keydown", "ctrl"}))
+        QListView* queue = w.ui->listDownload;
+        const QModelIndex index = queue->model()->index(row, 0);
+        if (!index.isValid() || !xinput::xdotool({"keydown", "ctrl"}))
             return false;
-        const bool clicked = xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualItemRect(item))
-            && waitUntil([&] { return item->isSelected(); }, 3000);
+        const bool clicked = xinput::click(queue->viewport(), queue->visualRect(index))
+            && waitUntil([&] { return queue->selectionModel()->isSelected(index); }, 3000);
         return xinput::xdotool({"keyup", "ctrl"}) && clicked;
     }
 
@@ -332,7 +333,7 @@ protected:
             if (row < 0 || !ctrlClickQueueRow(w, row))
                 return false;
         }
-        return w.ui->listDownload->selectedItems().size() == names.size();
+        return w.ui->listDownload->selectionModel()->selectedRows().size() == names.size();
     }
 
     // The paths of the module the daemon was asked for, in the order it was asked.
@@ -356,8 +357,8 @@ protected:
     bool pickFromQueueMenu(MainWindow& w, const QString& entry)
     {
         pickFromNextMenu(entry);
-        QListWidget* queue = w.ui->listDownload;
-        return queue->count() > 0 && xinput::click(queue->viewport(), queue->visualItemRect(queue->item(0)), 3)
+        QListView* queue = w.ui->listDownload;
+        return queue->model()->rowCount() > 0 && xinput::click(queue->viewport(), queue->visualRect(queue->model()->index(0, 0)), 3)
             && waitUntil([&] { return !menuPicker->isActive() && !QApplication::activePopupWidget(); });
     }
 
@@ -390,9 +391,9 @@ protected:
     // Drags a queue row by the mouse onto the upper part of another.
     static bool dragQueueRow(MainWindow& w, int from, int onto)
     {
-        QListWidget* queue = w.ui->listDownload;
-        const QPoint start = queue->viewport()->mapToGlobal(queue->visualItemRect(queue->item(from)).center());
-        const QRect target = queue->visualItemRect(queue->item(onto));
+        QListView* queue = w.ui->listDownload;
+        const QPoint start = queue->viewport()->mapToGlobal(queue->visualRect(queue->model()->index(from, 0)).center());
+        const QRect target = queue->visualRect(queue->model()->index(onto, 0));
         return xinput::drag(start, queue->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 2)));
     }
 

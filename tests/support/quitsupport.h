@@ -91,7 +91,7 @@ struct TransferSetup {
         if (rows.size() != 1 || !windowdriver::clickRow(window, rows.first()))
             return false;
         transfer = window.transfer.process;
-        return transfer && window.ui->listDownload->count() == 1;
+        return transfer && window.ui->listDownload->model()->rowCount() == 1;
     }
 
     // The transfer queued is still the window's, and running.

@@ -128,8 +128,8 @@ inline void addQueueRows(MainWindow& w, const QStringList& texts, uint port = 87
 inline QStringList queueTexts(const MainWindow& w)
 {
     QStringList texts;
-    for (int i = 0; i < w.ui->listDownload->count(); ++i)
-        texts << w.ui->listDownload->item(i)->text();
+    for (int i = 0; i < w.ui->listDownload->model()->rowCount(); ++i)
+        texts << w.ui->listDownload->model()->index(i, 0).data().toString();
     return texts;
 }
 
@@ -201,8 +201,8 @@ inline QTreeWidgetItem* treeRow(MainWindow& w, const QString& path)
 
 inline bool clickQueueRow(MainWindow& w, int row)
 {
-    QListWidgetItem* item = w.ui->listDownload->item(row);
-    return item && testsupport::call(&w, "on_listDownload_itemClicked", Q_ARG(QListWidgetItem*, item));
+    const QModelIndex index = w.ui->listDownload->model()->index(row, 0);
+    return index.isValid() && testsupport::call(&w, "on_listDownload_clicked", Q_ARG(QModelIndex, index));
 }
 
 // The server box lists once the typing rests: true once that listing has run.
@@ -223,7 +223,7 @@ inline bool startWithClosedFolder(testsupport::RsyncDaemon& daemon)
 
 inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
 {
-    return testsupport::waitUntil([&] { return w.ui->listDownload->count() == 0 && !w.transfer.process; },
+    return testsupport::waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && !w.transfer.process; },
                                   timeoutMs);
 }
 
