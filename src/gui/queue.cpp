@@ -18,8 +18,6 @@
 #include <QMessageBox>
 #include <QPersistentModelIndex>
 
-#include <QPointer>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -82,8 +80,8 @@ void MainWindow::queueWithLogin(const QueueEntry& entry, const QString& password
 {
     addToQueue(entry);
     if (!headStarted()) {
-        transfer.entry = entry;
-        transfer.password = password;
+        run.entry = entry;
+        run.password = password;
     }
     startNextIfIdle();
 }
@@ -97,7 +95,7 @@ void MainWindow::removeQueueRow(const QPersistentModelIndex& row)
 // The row the stop question is for: the running transfer's, else the head of the queue.
 bool MainWindow::isTransferRow(int row) const
 {
-    return transfer.row.isValid() ? transfer.row.row() == row : row == 0;
+    return run.row.isValid() ? run.row.row() == row : row == 0;
 }
 
 void MainWindow::autosaveQueue()
@@ -189,23 +187,23 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
     // the entry asked about, in the state it was in: not once it was fetched, nor to the
     // transfer that came after.
     const QPersistentModelIndex entry = ui->listDownload->model()->index(ui->listDownload->row(item), 0);
-    const QPointer<QProcess> running = transfer.process;
+    const quint64 running = run.number;
     if (rowEntry(entry.row()).state == EntryState::Failed) {
         askAboutFailedEntry(entry);
     } else if (isTransferRow(entry.row())) {
         const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), true),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        const bool same = entry.isValid() && isTransferRow(entry.row()) && running == transfer.process;
+        const bool same = entry.isValid() && isTransferRow(entry.row()) && running == run.number;
         if (answer == QMessageBox::Yes && same) {
-            if (transfer.process)
-                stopTransfer(StopReason::User);
+            if (run.underWay())
+                transfer->stop(StopReason::User);
             else
                 removeQueueRow(entry);
         }
     } else {
         const auto answer = QMessageBox::question(this, title, removalQuestion(rowEntry(entry.row()), false),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::Yes && entry.isValid() && !(transfer.process && isTransferRow(entry.row())))
+        if (answer == QMessageBox::Yes && entry.isValid() && !(run.underWay() && isTransferRow(entry.row())))
             removeQueueRow(entry);
     }
     autosaveQueue();
@@ -216,12 +214,12 @@ void MainWindow::on_listDownload_itemClicked(QListWidgetItem* item)
 // The head of the queue is on its way: transferring, made ready, or waiting for the pause to pass.
 bool MainWindow::headStarted() const
 {
-    return transfer.process || startingNext || nextTransferPause.isActive();
+    return run.underWay() || startingNext || nextTransferPause.isActive();
 }
 
 void MainWindow::startNextIfIdle()
 {
-    if (headStarted() || transfer.stop == StopReason::Quit || queuePaused)
+    if (headStarted() || transfer->stopReason() == StopReason::Quit || queuePaused)
         return;
     startingNext = true;
     for (;;) {
@@ -239,7 +237,7 @@ void MainWindow::startNextIfIdle()
             return;
         }
     }
-    transfer.clear();
+    run.clear();
     startingNext = false;
 }
 
@@ -247,10 +245,10 @@ void MainWindow::startNextIfIdle()
 // with, or, for an entry restored from its text alone, the browsed one or a stored one.
 void MainWindow::loginFor(QueueEntry* entry, QString* password)
 {
-    const bool carried = transfer.entry == *entry && transfer.entry.user == entry->user && entry->loginKnown;
+    const bool carried = run.entry == *entry && run.entry.user == entry->user && entry->loginKnown;
     const bool browsed = daemonModule(*entry) == browsedModule();
     if (carried) {
-        *password = transfer.password;
+        *password = run.password;
     } else if (entry->loginKnown) {
         *password = browsed && connexion.user == entry->user ? connexion.password
                                                               : storedPassword(entry->user, entry->server, entry->service);
@@ -299,16 +297,16 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
     }
     if (auto* item = dynamic_cast<QueueItem*>(ui->listDownload->item(row.row())))
         item->setEntry(entry);
-    transfer.clear();
-    transfer.entry = entry;
-    transfer.password = password;
-    transfer.savePath = folder;
+    run.clear();
+    run.entry = entry;
+    run.password = password;
+    run.savePath = folder;
     return true;
 }
 
 void MainWindow::startTransferOf(const QPersistentModelIndex& row)
 {
-    transfer.row = row;
+    run.row = row;
     startDownloading();
 }
 
