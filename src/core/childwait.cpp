@@ -45,24 +45,29 @@ bool waitWhilePainting(QProcess* process, int msecs, Until until)
     bool output = false;
     bool started = process->state() == QProcess::Running;
     bool ended = false;
-    bool late = false;
     QObject scope;
     QObject::connect(process, &QIODevice::readyRead, &scope, [&] { output = true; });
     QObject::connect(process, &QProcess::stateChanged, &scope, [&](QProcess::ProcessState state) {
         started = started || state == QProcess::Running;
         ended = state == QProcess::NotRunning;
     });
+    const auto done = [&] {
+        return until == Until::Output ? output : until == Until::Started ? started : ended;
+    };
+    waitWhilePainting([&] { return ended || done(); }, msecs);
+    return done();
+}
+
+bool waitWhilePainting(const std::function<bool()>& done, int msecs)
+{
+    bool late = false;
     // A timer of our own, so the bound ends with the call: a single-shot one would stay armed
     // until it fires, and a long listing's thousands of waits would all fire at once later.
     QTimer bound;
     bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &scope, [&] { late = true; });
+    QObject::connect(&bound, &QTimer::timeout, &bound, [&] { late = true; });
     bound.start(msecs);
-    const auto done = [&] {
-        return until == Until::Output ? output : until == Until::Started ? started : ended;
-    };
-    while (!late && !ended && !done())
+    while (!late && !done())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
-

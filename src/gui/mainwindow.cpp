@@ -106,14 +106,18 @@ void MainWindow::connectSignals()
 {
     connect(this, &MainWindow::fileName, ui->progressBar, &QProgressBar::setFormat);
     connect(this, &MainWindow::progressSignal, ui->progressBar, &QProgressBar::setValue);
-    connect(this, &MainWindow::stopDownloading, this, &MainWindow::cancelled);
-    stopWait.setSingleShot(true);
-    connect(&stopWait, &QTimer::timeout, this, &MainWindow::stopWaitOver);
+    transfer->setObjectName(QStringLiteral("transfer"));
+    connect(transfer, &Transfer::ended, this, &MainWindow::transferEnded);
+    connect(transfer, &Transfer::progressed, this, [this] {
+        progressUndrawn = true;
+        if (!progressRedraw.isActive())
+            showProgress();
+    });
     nextTransferPause.setSingleShot(true);
     progressRedraw.setSingleShot(true);
     progressRedraw.setInterval(progressRedrawMs);
     connect(&progressRedraw, &QTimer::timeout, this, [this] {
-        if (transfer.progress.changed)
+        if (progressUndrawn)
             showProgress();
     });
     connect(&nextTransferPause, &QTimer::timeout, this, &MainWindow::startNextIfIdle);
@@ -155,12 +159,7 @@ MainWindow::~MainWindow()
     // user's stop does: killed outright, rsync would leave its receiving child writing on.
     // Its end must not reach the window any more, and the stored queue keeps its entry. The
     // window is gone: nothing is left to answer while rsync ends.
-    if (transfer.process) {
-        transfer.process->disconnect(this);
-        transfer.process->terminate();
-        if (!transfer.process->waitForFinished(stopWaitMs))
-            transfer.process->kill();
-    }
+    delete transfer;
     delete ui;
     QCoreApplication::quit();
 }
@@ -390,8 +389,8 @@ void MainWindow::showTrayToolTip(const QString& left)
     if (!tray)
         return;
     QStringList lines;
-    if (transfer.process)
-        lines << trayToolTipText(transfer.entry, transfer.progress);
+    if (run.underWay())
+        lines << trayToolTipText(transfer->entry(), transfer->progress());
     if (!left.isEmpty())
         lines << left;
     tray->setToolTip(lines.join('\n'));
@@ -432,7 +431,7 @@ void MainWindow::on_actionExit_triggered()
 // The quit question, in the words of the running transfer's direction.
 QString MainWindow::quitQuestion(bool autosave) const
 {
-    const bool uploading = transfer.process && transfer.entry.direction == TransferDirection::Upload;
+    const bool uploading = run.underWay() && run.entry.direction == TransferDirection::Upload;
     if (autosave && uploading)
         //: “Yes” and “No” are the names of the box's buttons
         return tr("Quit Brevoli?\n\n"
@@ -481,15 +480,9 @@ void MainWindow::quitApp()
     nextTransferPause.stop();
     if (answer == QMessageBox::Save)
         saveDownloadList();
-    if (!transfer.process || transfer.process->state() != QProcess::Running) {
-        transfer.stop = StopReason::Quit;
-        QCoreApplication::quit();
-        return;
-    }
     // rsync ends, and leaves its partial file for the next run, while the window still paints;
     // one that does not is killed after the bound.
-    const QPointer<QProcess> process = transfer.process;
-    stopTransfer(StopReason::Quit);
-    waitWhilePainting(process, stopWaitMs + stopKillGraceMs, Until::Ended);
+    transfer->stop(StopReason::Quit);
+    waitWhilePainting([this] { return transfer->state() == Transfer::State::Idle; }, stopWaitMs + stopKillGraceMs);
     QCoreApplication::quit();
 }

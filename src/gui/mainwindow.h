@@ -6,12 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
-#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -28,10 +26,10 @@
 #include "complaint.h"
 #include "connexion.h"
 #include "credentials.h"
-#include "progressreader.h"
 #include "queueentry.h"
 #include "queuemodel.h"
 #include "queueorder.h"
+#include "transfer.h"
 #include "transferend.h"
 
 class QAbstractItemView;
@@ -45,22 +43,19 @@ namespace Ui {
 class MainWindow;
 }
 
-// The running transfer, as one value.
-struct Transfer {
+// The queue row the transfer object runs, and the login it runs with.
+struct CurrentRun {
     QueueEntry entry;
     QString savePath;
     QString password;
-    QPointer<QProcess> process;
     // Its row in the queue; invalid once the row has left it.
     QPersistentModelIndex row;
-    StopReason stop = StopReason::None;
-    // What rsync told of it so far, and how long it has run.
-    TransferProgress progress;
-    QElapsedTimer clock;
-    // Output after its last line end or carriage return, completed by the next read.
-    QByteArray pendingOutput;
+    // The transfer's run number from its start until its end is handled, 0 otherwise: an
+    // answer about one run applies to no other.
+    quint64 number = 0;
 
-    // Back to no transfer at all; the process, if any, is its owner's to release.
+    bool underWay() const { return number != 0; }
+    // Back to no run at all.
     void clear();
 };
 
@@ -112,7 +107,9 @@ public:
 
     Ui::MainWindow* ui;
     Connexion connexion;
-    Transfer transfer;
+    CurrentRun run;
+    // Runs every rsync transfer of the queue.
+    Transfer* transfer = new Transfer(this);
     // The queue's actions and the line that says what is left in it.
     struct QueueSteering {
         QAction* remove = nullptr;
@@ -162,7 +159,6 @@ public:
     void typingRested();
 
 signals:
-    void stopDownloading(QProcess*);
     void progressSignal(int);
     void fileName(QString);
 
@@ -173,8 +169,6 @@ protected:
 private slots:
     void on_listWidget_clicked();
     void on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadDir = false);
-    void downloadFinished(int exitCode, QProcess::ExitStatus exitStatus);
-    void readRsyncOutput();
     void on_listDownload_clicked(const QModelIndex& index);
     void on_actionAbout_triggered();
     void on_actionAbout_Qt_triggered();
@@ -184,7 +178,6 @@ private slots:
     void on_actionDownload_triggered();
     void on_comboBox_currentIndexChanged(int index);
     void on_buttonBox_accepted();
-    void cancelled(QProcess* process);
     void quitApp();
     void on_actionExit_triggered();
     void on_actionHiddenService_triggered();
@@ -215,8 +208,7 @@ private:
     bool isTransferRow(int row) const;
     bool prepareNext(const QPersistentModelIndex& row);
     void startTransferOf(const QPersistentModelIndex& row);
-    void stopTransfer(StopReason reason);
-    void stopWaitOver();
+    void transferEnded(TransferFacts facts);
     void endTransfer(bool runAgain, const QString& failure = QString());
     void markFailed(const QPersistentModelIndex& row, QueueEntry entry, const QString& failure);
     void askAboutFailedEntry(const QPersistentModelIndex& row);
@@ -230,7 +222,6 @@ private:
     void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
                      const std::optional<QString>& refusalWords);
     void rememberReplacedLogin();
-    TransferFacts transferFacts(int exitCode, QProcess::ExitStatus exitStatus);
     void loginFor(QueueEntry* entry, QString* password);
     void autosaveQueue();
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
@@ -240,7 +231,6 @@ private:
     void loginRefused(Connexion* connexion, const std::function<bool()>& superseded, const RsyncComplaint& said);
     bool listingEndedWell(QProcess* process, const RsyncComplaint& said);
     bool headStarted() const;
-    void transferFailedToStart(QProcess::ProcessError error);
     void runAgainWithoutRefusedOption(const RsyncComplaint& said);
     void showProgress();
     uint storedIpVersion(const QString& server);
@@ -285,9 +275,9 @@ private:
     QHash<QString, QStringList> refusedOptions;
     // The pause before the head of the queue starts, run from the event loop.
     QTimer nextTransferPause;
-    // Kills a stopped transfer that has not ended within stopWaitMs.
-    QTimer stopWait;
     QTimer progressRedraw;
+    // The transfer's progress changed since it was last drawn.
+    bool progressUndrawn = false;
     // An entry is being made ready to start (its login, its save folder are asked for).
     bool startingNext = false;
     // While a listing is read: its rows, which join the tree together at its end, and the

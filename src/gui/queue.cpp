@@ -17,8 +17,6 @@
 #include <QMessageBox>
 #include <QPersistentModelIndex>
 
-#include <QPointer>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -65,8 +63,8 @@ void MainWindow::queueWithLogin(const QueueEntry& entry, const QString& password
 {
     addToQueue(entry);
     if (!headStarted()) {
-        transfer.entry = entry;
-        transfer.password = password;
+        run.entry = entry;
+        run.password = password;
     }
     startNextIfIdle();
 }
@@ -74,7 +72,7 @@ void MainWindow::queueWithLogin(const QueueEntry& entry, const QString& password
 // The row the stop question is for: the running transfer's, else the head of the queue.
 bool MainWindow::isTransferRow(int row) const
 {
-    return transfer.row.isValid() ? transfer.row.row() == row : row == 0;
+    return run.row.isValid() ? run.row.row() == row : row == 0;
 }
 
 void MainWindow::autosaveQueue()
@@ -154,23 +152,23 @@ void MainWindow::on_listDownload_clicked(const QModelIndex& index)
     // the entry asked about, in the state it was in: not once it was fetched, nor to the
     // transfer that came after.
     const QPersistentModelIndex entry = index;
-    const QPointer<QProcess> running = transfer.process;
+    const quint64 running = run.number;
     if (queue->entry(entry.row()).state == EntryState::Failed) {
         askAboutFailedEntry(entry);
     } else if (isTransferRow(entry.row())) {
         const auto answer = QMessageBox::question(this, title, removalQuestion(queue->entry(entry.row()), true),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        const bool same = entry.isValid() && isTransferRow(entry.row()) && running == transfer.process;
+        const bool same = entry.isValid() && isTransferRow(entry.row()) && running == run.number;
         if (answer == QMessageBox::Yes && same) {
-            if (transfer.process)
-                stopTransfer(StopReason::User);
+            if (run.underWay())
+                transfer->stop(StopReason::User);
             else
                 queue->remove(entry);
         }
     } else {
         const auto answer = QMessageBox::question(this, title, removalQuestion(queue->entry(entry.row()), false),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::Yes && entry.isValid() && !(transfer.process && isTransferRow(entry.row())))
+        if (answer == QMessageBox::Yes && entry.isValid() && !(run.underWay() && isTransferRow(entry.row())))
             queue->remove(entry);
     }
     autosaveQueue();
@@ -181,12 +179,12 @@ void MainWindow::on_listDownload_clicked(const QModelIndex& index)
 // The head of the queue is on its way: transferring, made ready, or waiting for the pause to pass.
 bool MainWindow::headStarted() const
 {
-    return transfer.process || startingNext || nextTransferPause.isActive();
+    return run.underWay() || startingNext || nextTransferPause.isActive();
 }
 
 void MainWindow::startNextIfIdle()
 {
-    if (headStarted() || transfer.stop == StopReason::Quit || queue->paused())
+    if (headStarted() || transfer->stopReason() == StopReason::Quit || queue->paused())
         return;
     startingNext = true;
     for (;;) {
@@ -204,7 +202,7 @@ void MainWindow::startNextIfIdle()
             return;
         }
     }
-    transfer.clear();
+    run.clear();
     startingNext = false;
 }
 
@@ -212,10 +210,10 @@ void MainWindow::startNextIfIdle()
 // with, or, for an entry restored from its text alone, the browsed one or a stored one.
 void MainWindow::loginFor(QueueEntry* entry, QString* password)
 {
-    const bool carried = transfer.entry == *entry && transfer.entry.user == entry->user && entry->loginKnown;
+    const bool carried = run.entry == *entry && run.entry.user == entry->user && entry->loginKnown;
     const bool browsed = daemonModule(*entry) == browsedModule();
     if (carried) {
-        *password = transfer.password;
+        *password = run.password;
     } else if (entry->loginKnown) {
         *password = browsed && connexion.place.user == entry->user ? connexion.password
                                                               : storedPassword(entry->user, entry->server, entry->service);
@@ -263,16 +261,16 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
         return false;
     }
     queue->setEntry(row.row(), entry);
-    transfer.clear();
-    transfer.entry = entry;
-    transfer.password = password;
-    transfer.savePath = folder;
+    run.clear();
+    run.entry = entry;
+    run.password = password;
+    run.savePath = folder;
     return true;
 }
 
 void MainWindow::startTransferOf(const QPersistentModelIndex& row)
 {
-    transfer.row = row;
+    run.row = row;
     startDownloading();
 }
 

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
-#include <QPointer>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -101,10 +100,10 @@ void MainWindow::removeSelectedEntries()
             on_listDownload_clicked(entry);
         return;
     }
-    const QPointer<QProcess> running = transfer.process;
+    const quint64 running = run.number;
     const auto holdsRunning = [&] {
-        return running && std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-                   return row.isValid() && isTransferRow(row.row()) && running == transfer.process;
+        return running != 0 && std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+                   return row.isValid() && isTransferRow(row.row()) && running == run.number;
                });
     };
     const bool askedWithRunning = holdsRunning();
@@ -115,10 +114,10 @@ void MainWindow::removeSelectedEntries()
     // transfer that ran when it was asked, if it still runs.
     const bool stopRunning = askedWithRunning && answer == QMessageBox::Yes && holdsRunning();
     for (const QPersistentModelIndex& row : rows)
-        if (row.isValid() && !(transfer.process && isTransferRow(row.row())))
+        if (row.isValid() && !(run.underWay() && isTransferRow(row.row())))
             queue->remove(row);
     if (stopRunning)
-        stopTransfer(StopReason::User);
+        transfer->stop(StopReason::User);
     autosaveQueue();
 }
 
@@ -141,7 +140,7 @@ QMessageBox::StandardButton MainWindow::askRemoveEntries(int count, bool withRun
 // The running entry's row: nothing moves above it while it runs.
 int MainWindow::firstMovableRow() const
 {
-    return transfer.process && transfer.row.isValid() ? transfer.row.row() + 1 : 0;
+    return run.underWay() && run.row.isValid() ? run.row.row() + 1 : 0;
 }
 
 void MainWindow::moveSelectedEntries(QueueMove move)
@@ -162,9 +161,9 @@ void MainWindow::queueOrderChanged()
     if (reorderingQueue)
         return;
     // A drop above the running entry puts it back first.
-    if (transfer.process && transfer.row.isValid() && transfer.row.row() > 0) {
+    if (run.underWay() && run.row.isValid() && run.row.row() > 0) {
         reorderingQueue = true;
-        queue->move({transfer.row.row()}, QueueMove::ToTop, 0);
+        queue->move({run.row.row()}, QueueMove::ToTop, 0);
         reorderingQueue = false;
     }
     ui->listDownload->viewport()->update();
@@ -183,8 +182,8 @@ void MainWindow::pauseQueue()
     TRACE("pauseQueue() => holding the queue");
     queue->setPaused(true);
     nextTransferPause.stop();
-    if (transfer.process)
-        stopTransfer(StopReason::Pause);
+    if (run.underWay())
+        transfer->stop(StopReason::Pause);
     autosaveQueue();
 }
 
@@ -213,14 +212,14 @@ QString MainWindow::queueLeftText() const
     if (queue->rowCount() == 0)
         return queue->paused() ? tr("Queue paused") : QString();
     // Of the running entry, the part rsync reported as done is no longer left.
-    const qint64 headSize = transfer.row.isValid() ? queue->entry(transfer.row.row()).size : 0;
-    const qint64 headDone = transfer.process && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
+    const qint64 headSize = run.row.isValid() ? queue->entry(run.row.row()).size : 0;
+    const qint64 headDone = run.underWay() && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
     const QueueLeft left = queue->left(headDone);
     //: %1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”
     QString text = tr("Files left: %1 (%2)").arg(left.entries).arg(QLocale().formattedDataSize(left.bytes));
     if (left.unknownSizes > 0)
         text += ' ' + tr("(%1 of unknown size)").arg(left.unknownSizes);
-    const double speed = transfer.process ? speedBytesPerSecond(QString::fromStdString(transfer.progress.speed)) : 0;
+    const double speed = run.underWay() ? speedBytesPerSecond(QString::fromStdString(transfer->progress().speed)) : 0;
     if (queue->paused())
         text += QStringLiteral(" — ") + tr("Queue paused");
     else if (speed > 0)

@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(queued.size(), where == Where::Transfer ? 1 : 0);
         for (const QueueEntry& entry : queued)
             QVERIFY(entry.path == "readme.txt" && entry.state == EntryState::Failed);
-        QVERIFY(!w.transfer.process);
+        QVERIFY(transferIdle(w));
     }
 
     // --- configurations of public daemons ---------------------------------------------

@@ -126,7 +126,7 @@ private slots:
 
         QVERIFY(clickRow(w, row));
         QCOMPARE(queueTexts(w), QStringList{queueEntry("a/b/big.iso", "pub", remote.daemon.port())});
-        QVERIFY(w.transfer.process);
+        QVERIFY(!transferIdle(w));
         QVERIFY(!w.ui->progressBar->isHidden());
         QCOMPARE(w.ui->progressBar->value(), 0);
         QVERIFY(trace.contains(remote.commandLine(QString(), "pub/a/b/big.iso")));
@@ -323,7 +323,7 @@ private slots:
         const QStringList queued{queueEntry("big.bin", "pub", port), queueEntry("one.txt", "pub", port),
                                  queueEntry("two.txt", "pub", port), queueEntry("three.txt", "pub", port)};
         QCOMPARE(queueTexts(w), queued);
-        QCOMPARE(w.transfer.entry.path, QStringLiteral("big.bin"));
+        QCOMPARE(transferOf(w)->entry().path, QStringLiteral("big.bin"));
         QVERIFY(!w.ui->progressBar->isHidden());
         QVERIFY(waitIdle(w));
 
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(folder->child(0)->text(0), QStringLiteral("photo.png"));
         QCOMPARE(trace.lines().filter("::pub/images/").size(), 1);
         QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
-        QVERIFY(!w.transfer.process);
+        QVERIFY(transferIdle(w));
         QVERIFY(remote.answerer.seen().isEmpty());
     }
 
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(clickRow(w, addRow(w, "b.iso", "10")));
         QCOMPARE(answerer.seen(), QStringList{"Choose folder where to save file"});
         QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
-        QVERIFY(!w.transfer.process);
+        QVERIFY(transferIdle(w));
         QVERIFY(!w.treeviewClicked);
         QVERIFY(!QSettings().contains("Folder/127.0.0.1/pub"));
     }
@@ -440,7 +440,7 @@ private slots:
 
         QVERIFY(call(w.get(), "on_actionDownload_triggered"));
         QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
-        QVERIFY(!w->transfer.process);
+        QVERIFY(transferIdle(*w));
         QVERIFY(!w->treeviewClicked);
         QVERIFY(answerer.seen().isEmpty());
     }
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(clickRow(w, row));
         QCOMPARE(remote.answerer.seen(), QStringList{question});
         QCOMPARE(w.ui->listDownload->model()->rowCount(), queued ? 1 : 0);
-        QCOMPARE(bool(w.transfer.process), queued);
+        QCOMPARE(!transferIdle(w), queued);
         QVERIFY(waitIdle(w));
         if (after == "absent")
             QVERIFY(!QFileInfo::exists(remote.target("ten.bin")));
@@ -530,7 +530,7 @@ private slots:
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
-        QVERIFY(!w->transfer.process);
+        QVERIFY(transferIdle(*w));
         QVERIFY(!w->treeviewClicked);
     }
 
@@ -600,7 +600,7 @@ private slots:
             QVERIFY(answerer.seen().isEmpty());
             QCOMPARE(queueTexts(*w), (QStringList{queueEntry(queued), text}));
         }
-        QCOMPARE(w->transfer.entry.path, queued);
+        QCOMPARE(transferOf(*w)->entry().path, queued);
     }
 
     // --- stopping -----------------------------------------------------------------
@@ -617,11 +617,10 @@ private slots:
         w.connexion.bandwidthLimitUnit = 1;
         QVERIFY(clickRow(w, treeRow(w, "big.bin")));
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
-        QVERIFY(waitUntil([&] { return !w.transfer.progress.currentName.empty() && bytesIn(remote.save.path()) > 0; }));
+        QVERIFY(waitUntil([&] { return !transferOf(w)->progress().currentName.empty() && bytesIn(remote.save.path()) > 0; }));
         remote.daemon.freeze();
         // rsync's receiver is a process of its own, which may end after the one the window runs.
-        QList<qint64> rsyncs = childProcesses(w.transfer.process->processId());
-        rsyncs << w.transfer.process->processId();
+        const QList<qint64> rsyncs = rsyncProcesses(w);
         remote.answerer.clickButton(QMessageBox::Yes);
 
         QVERIFY(clickQueueRow(w, 0));
@@ -631,8 +630,8 @@ private slots:
         QVERIFY(waitUntil([&] { return queueTexts(w) == next; }));
         QCOMPARE(remote.answerer.seen(), QStringList{messageBox(stopQuestion)});
         // It starts once the pause between two transfers has passed.
-        QVERIFY(waitUntil([&] { return w.transfer.process && w.transfer.entry.path == QStringLiteral("second.txt"); }));
-        QVERIFY(w.transfer.stop == StopReason::None);
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && transferOf(w)->entry().path == QStringLiteral("second.txt"); }));
+        QVERIFY(transferOf(w)->stopReason() == StopReason::None);
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         // The part that came is kept, and no more came.
@@ -679,8 +678,8 @@ private slots:
 
         QVERIFY(clickQueueRow(*w, 0));
         // The question is answered and rsync still runs: nothing waited for it.
-        QVERIFY(w->transfer.process && w->transfer.process->state() == QProcess::Running);
-        QVERIFY(waitUntil([&] { return !w->transfer.process; }, 10000));
+        QVERIFY(transferOf(*w)->state() == Transfer::State::Stopping && transferOf(*w)->processId() != 0);
+        QVERIFY(waitUntil([&] { return transferIdle(*w); }, 10000));
         ticks.stop();
         QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
         QCOMPARE(trace.contains("Process does not terminate after 30s, closing process"), killed);
@@ -690,7 +689,7 @@ private slots:
             boxes << messageBox("Rsync process crashed");
         QCOMPARE(answerer.seen(), boxes);
         QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
-        QVERIFY(!w->transfer.process);
+        QVERIFY(transferIdle(*w));
         QVERIFY(w->ui->progressBar->isHidden());
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -711,7 +710,7 @@ private slots:
         QVERIFY(clickQueueRow(*w, 0));
         QCOMPARE(queueTexts(*w), QStringList{queueEntry("two")});
         QCOMPARE(storedQueue(), queueTexts(*w));
-        QVERIFY(!w->transfer.process);
+        QVERIFY(transferIdle(*w));
         QCOMPARE(answerer.seen(),
                  (QStringList{messageBox("Do you want to delete this file from download queue ?"),
                               messageBox(stopQuestion)}));
@@ -800,20 +799,19 @@ private slots:
             answerer.clickButton(QMessageBox::No);
 
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
-        QProcess* process = w->transfer.process;
-        QVERIFY(process);
-        // The end is handled in the same step that marks the process as ended.
-        QVERIFY(waitUntil([&] { return !w->transfer.process || process->state() == QProcess::NotRunning; }));
+        QVERIFY(!transferIdle(*w));
+        // The end is handled in the same step that marks the transfer as ended.
+        QVERIFY(waitUntil([&] { return transferIdle(*w); }));
         if (exiting) {
             // Quitting decides about the queue: everything stays as it was.
             QVERIFY(answerer.seen().isEmpty());
             QCOMPARE(queueTexts(*w), QStringList{queueEntry("b.iso")});
-            QCOMPARE(w->transfer.process.data(), process);
+            QCOMPARE(w->run.number, quint64(1));
             QVERIFY(!w->ui->progressBar->isHidden());
         } else {
             QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorStrings.value(20))});
             QCOMPARE(queueTexts(*w), QStringList{failedEntry(queueEntry("b.iso"))});
-            QVERIFY(!w->transfer.process);
+            QVERIFY(transferIdle(*w));
         }
     }
 
@@ -910,7 +908,7 @@ private slots:
                                                            "downloads nothing into it for now.")
                                                 .arg(vanished));
         if (chooseAnother) {
-            QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && !w.transfer.process; }));
+            QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && transferIdle(w); }));
             QCOMPARE(remote.answerer.seen(), (QStringList{question, "Choose folder where to save file"}));
             QCOMPARE(chooserStart, remote.save.path());
             QCOMPARE(QSettings().value("Folder/127.0.0.1/pub").toString(), other.path());
@@ -918,7 +916,7 @@ private slots:
                 QCOMPARE(fileContents(other.filePath(file)), remote.source(file));
         } else {
             QCOMPARE(remote.answerer.seen(), QStringList{question});
-            QVERIFY(!w.transfer.process);
+            QVERIFY(transferIdle(w));
             QCOMPARE(w.ui->listDownload->model()->rowCount(), queuedBefore ? 2 : 0);
             for (const QueueEntry& entry : w.queuedEntries()) {
                 QVERIFY(entry.state == EntryState::Failed);
@@ -1012,9 +1010,9 @@ private slots:
         const uint port = remote.daemon.port();
         QCOMPARE(queueTexts(w), (QStringList{queueEntry("readme.txt", "pub", port), queueEntry("a/b/c.txt", "pub", port),
                                              queueEntry("second.txt", "pub", port)}));
-        QCOMPARE(w.transfer.entry.path, QStringLiteral("readme.txt"));
-        QCOMPARE(w.transfer.entry.port, uint(remote.daemon.port()));
-        QVERIFY(w.transfer.process);
+        QCOMPARE(transferOf(w)->entry().path, QStringLiteral("readme.txt"));
+        QCOMPARE(transferOf(w)->entry().port, uint(remote.daemon.port()));
+        QVERIFY(!transferIdle(w));
         QVERIFY(!QFileInfo::exists(remote.target("c.txt")));
         QVERIFY(!QFileInfo::exists(remote.target("second.txt")));
         remote.daemon.release("pub/readme.txt");
@@ -1162,7 +1160,7 @@ private slots:
         answerer.clickButton(QMessageBox::Yes);
         Window w;
 
-        QCOMPARE(w.transfer.entry.port, 873u);
+        QCOMPARE(transferOf(w)->entry().port, 873u);
         QVERIFY(waitIdle(w));
         const QString expected = QStringList{"-4", "--port", "873", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
                                      .join('\n')
@@ -1192,7 +1190,7 @@ private slots:
         Window w;
 
         QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
-        QVERIFY(!w.transfer.process);
+        QVERIFY(transferIdle(w));
         QVERIFY(w.ui->progressBar->isHidden());
         QVERIFY(answerer.unexpected().isEmpty());
         QCOMPARE(answerer.pending(), 0);

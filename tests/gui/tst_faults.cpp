@@ -138,7 +138,7 @@ QVariantMap observable(MainWindow& w)
             {QStringLiteral("history"), w.ui->khistorycombobox->historyItems()},
             {QStringLiteral("server"), w.ui->khistorycombobox->currentText()},
             {QStringLiteral("queue"), queueTexts(w)},
-            {QStringLiteral("transfer"), bool(w.transfer.process)}};
+            {QStringLiteral("transfer"), !transferIdle(w)}};
 }
 
 // The first run of the crash test, in a process of its own: browse pub, click the given
@@ -199,8 +199,7 @@ private slots:
         daemon.freeze();
         // rsync's receiver is a process of its own: it keeps the cut part, and may end after
         // the process the window runs.
-        QList<qint64> rsyncs = childProcesses(w.transfer.process->processId());
-        rsyncs << w.transfer.process->processId();
+        const QList<qint64> rsyncs = rsyncProcesses(w);
 
         // The daemon is back before the question is answered; the rest goes at full speed.
         bool restarted = false;
@@ -273,7 +272,7 @@ private slots:
         answerer.clickButton(QMessageBox::No);
         daemon.stop();
         const auto failed = [&](int row) { return w.queuedEntries().value(row).state == EntryState::Failed; };
-        QVERIFY(waitUntil([&] { return !w.transfer.process && failed(0) && failed(1); }, 60000));
+        QVERIFY(waitUntil([&] { return transferIdle(w) && failed(0) && failed(1); }, 60000));
 
         const QStringList rows{queueEntry("large.bin", "pub", daemon.port()), queueEntry("small.txt", "pub", daemon.port())};
         QCOMPARE(answerer.seen().size(), 2);
@@ -298,7 +297,7 @@ private slots:
         w.connexion.bandwidthLimit = 0;
         answerer.clickButton(QMessageBox::Retry);
         QVERIFY(clickQueueRow(w, 0));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && !w.transfer.process; }, 60000));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && transferIdle(w); }, 60000));
         QCOMPARE(fileDigest(save.filePath(QStringLiteral("large.bin"))), fileDigest(source));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
         QVERIFY(!QFileInfo::exists(save.filePath(QStringLiteral("small.txt"))));
@@ -310,7 +309,7 @@ private slots:
             Window again;
             QCOMPARE(answerer.seen().last(), interruptedQuestion());
             QCOMPARE(queueTexts(again), QStringList{failedEntry(rows[1])});
-            QVERIFY(!again.transfer.process);
+            QVERIFY(transferIdle(again));
         }
         // A run's end asks the event loops to end; this test's window goes on.
         clearQuitRequest();

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -316,7 +315,7 @@ private slots:
         }
         if (!restored) {
             QCOMPARE(window.ui->listDownload->model()->rowCount(), 0);
-            QVERIFY(!window.transfer.process);
+            QVERIFY(transferIdle(window));
             QVERIFY(window.ui->progressBar->isHidden());
             // Kept for the next start even when this run stores a queue of its own.
             window.saveDownloadList();
@@ -326,9 +325,9 @@ private slots:
         // Stored as texts alone, the entries take the port their server was listed on.
         QCOMPARE(queueTexts(window), onPort(queuedEntries, daemon.port()));
         // The first entry is under way at once, the others wait.
-        QVERIFY(window.transfer.process);
-        QCOMPARE(window.transfer.entry.path, QString("readme.txt"));
-        QCOMPARE(window.transfer.savePath, saveFolder.path());
+        QVERIFY(!transferIdle(window));
+        QCOMPARE(transferOf(window)->entry().path, QString("readme.txt"));
+        QCOMPARE(transferOf(window)->savePath(), saveFolder.path());
         QVERIFY(!window.ui->progressBar->isHidden());
 
         window.nextTransferPauseMs = 0;
@@ -496,20 +495,22 @@ private slots:
             QVERIFY(text.isEmpty());
         QCOMPARE(record.place.ipversion, 4);
         QCOMPARE(record.place.port, 873u);
+        const CurrentRun run;
+        QVERIFY(!run.underWay());
+        QVERIFY(!run.row.isValid());
+        QCOMPARE(run.entry.port, 873u);
         const Transfer transfer;
-        QVERIFY(!transfer.process);
-        QVERIFY(transfer.stop == StopReason::None);
-        QVERIFY(!transfer.row.isValid());
-        QCOMPARE(transfer.entry.port, 873u);
+        QVERIFY(transfer.state() == Transfer::State::Idle);
+        QCOMPARE(transfer.processId(), qint64(0));
+        QVERIFY(transfer.stopReason() == StopReason::None);
+        QCOMPARE(transfer.entry().port, 873u);
     }
 
-    // A reset transfer keeps nothing of the one before, and leaves its process alone.
-    void transferClear()
+    // A reset run keeps nothing of the one before.
+    void currentRunClear()
     {
-        QObject owner;
-        QPointer<QProcess> process = new QProcess(&owner);
         QStringListModel rows({"a"});
-        Transfer record;
+        CurrentRun record;
         record.entry.server = "files.example";
         record.entry.service = "pub";
         record.entry.path = "a/b.txt";
@@ -518,34 +519,18 @@ private slots:
         record.entry.port = 8873;
         record.savePath = "/tmp";
         record.password = "secret";
-        record.process = process.data();
         record.row = rows.index(0, 0);
-        record.stop = StopReason::User;
-        record.progress.currentName = "b.txt";
-        record.progress.speed = "1.00MB/s";
-        record.progress.fileListStarted = true;
-        record.progress.filesDone = 3;
-        record.progress.filesKnown = 9;
-        record.clock.start();
-        record.pendingOutput = "b.t";
+        record.number = 3;
         TraceCapture capture;
         record.clear();
         QVERIFY(capture.contains(QStringLiteral(" - clear() => clear object 'downloading'")));
         for (const QString& text : {record.entry.server, record.entry.service, record.entry.path, record.entry.user,
                                     record.savePath, record.password})
             QVERIFY(text.isNull());
-        QVERIFY(record.pendingOutput.isNull());
-        QVERIFY(record.progress.currentName.empty() && record.progress.speed.empty());
-        QCOMPARE(record.progress.filesDone + record.progress.filesKnown, qint64(0));
-        QVERIFY(!record.clock.isValid());
         QCOMPARE(record.entry.port, 873u);
         QCOMPARE(record.entry.ipversion, 0);
-        QVERIFY(!record.process);
         QVERIFY(!record.row.isValid());
-        QVERIFY(record.stop == StopReason::None);
-        QVERIFY(!record.progress.fileListStarted);
-        QVERIFY(process);
-        QCOMPARE(process->parent(), &owner);
+        QVERIFY(!record.underWay());
     }
 
     // ----------------------------------------------------------------- About
@@ -652,16 +637,16 @@ private slots:
                 window.scanDir(&browsing, nullptr, "pub/");
                 QVERIFY(window.ui->treeWidget->topLevelItemCount() > 0);
             } else {
-                window.transfer.entry.server = "127.0.0.1";
-                window.transfer.entry.port = daemon.port();
-                window.transfer.entry.service = "pub";
-                window.transfer.entry.path = "readme.txt";
-                window.transfer.savePath = saveFolder.path();
+                window.run.entry.server = "127.0.0.1";
+                window.run.entry.port = daemon.port();
+                window.run.entry.service = "pub";
+                window.run.entry.path = "readme.txt";
+                window.run.savePath = saveFolder.path();
                 addQueueRows(window, {"readme.txt => 127.0.0.1/pub"}, daemon.port());
-                window.transfer.row = window.ui->listDownload->model()->index(0, 0);
+                window.run.row = window.ui->listDownload->model()->index(0, 0);
                 window.startDownloading();
-                QVERIFY(window.transfer.process);
-                QVERIFY(waitUntil([&] { return !window.transfer.process; }, 30000));
+                QVERIFY(!transferIdle(window));
+                QVERIFY(waitUntil([&] { return transferIdle(window); }, 30000));
                 QVERIFY(QFileInfo::exists(saveFolder.filePath("readme.txt")));
             }
         }

@@ -166,13 +166,13 @@ private slots:
         window.config.buttonBox->button(QDialogButtonBox::Ok)->click();
 
         TraceCapture trace;
-        window.transfer.entry.server = "127.0.0.1";
-        window.transfer.entry.port = daemon.port();
-        window.transfer.entry.service = "pub";
-        window.transfer.entry.path = "small.txt";
-        window.transfer.savePath = saveFolder.path();
+        window.run.entry.server = "127.0.0.1";
+        window.run.entry.port = daemon.port();
+        window.run.entry.service = "pub";
+        window.run.entry.path = "small.txt";
+        window.run.savePath = saveFolder.path();
         window.download();
-        QVERIFY(waitUntil([&] { return !window.transfer.process; }));
+        QVERIFY(waitUntil([&] { return windowdriver::transferIdle(window); }));
 
         QStringList commands;
         for (const QString& line : trace.lines())

@@ -110,7 +110,7 @@ private slots:
                 // then stands still at the daemon: it is still running when the window closes.
                 QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
                 setup.daemon.freeze();
-                rsync = QList<qint64>{setup.transfer->processId()} + childProcesses(setup.transfer->processId());
+                rsync = windowdriver::rsyncProcesses(window);
                 QVERIFY(rsync.size() > 1);
             }
             bool accepted = false;
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(defaultButton, int(QMessageBox::No));
         QVERIFY(layoutStoredFirst);
         // Declining leaves nothing of the quit behind.
-        QCOMPARE(window.transfer.stop == StopReason::Quit, quits);
+        QCOMPARE(windowdriver::transferOf(window)->stopReason() == StopReason::Quit, quits);
         QCOMPARE(window.exiting, quits);
         QVERIFY(window.isVisible());
         QCOMPARE(window.ui->listDownload->model()->rowCount(), queue.size());
@@ -265,8 +265,7 @@ private slots:
             // Once bytes arrive, the transfer stands still at the daemon until the program has quit.
             QVERIFY(waitUntil([&] { return setup.underway(); }, 30000));
             setup.daemon.freeze();
-            const QList<qint64> rsync = QList<qint64>{setup.transfer->processId()}
-                + childProcesses(setup.transfer->processId());
+            const QList<qint64> rsync = windowdriver::rsyncProcesses(window);
             answerer.clickButton(QMessageBox::Yes);
             const QString entry = windowdriver::queueEntry("big.iso", "pub", setup.daemon.port());
 

@@ -534,11 +534,11 @@ private slots:
             QVERIFY(process.waitForFinished());
         // A listing's end says nothing about a transfer the user asked to stop.
         const StopReason stop = stopAsked ? StopReason::User : StopReason::None;
-        window.transfer.stop = stop;
+        transferOf(window)->stop(stop);
         QCOMPARE(window.testRsyncReturn(&process), failed);
         QCOMPARE(answerer.seen(), box.isNull() ? QStringList() : QStringList{box});
         QVERIFY(answerer.unexpected().isEmpty());
-        QVERIFY(window.transfer.stop == stop);
+        QVERIFY(transferOf(window)->stopReason() == stop);
         process.kill();
         process.waitForFinished();
     }

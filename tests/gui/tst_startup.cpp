@@ -125,7 +125,7 @@ private slots:
     {
         logRecords.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-        Transfer record;
+        CurrentRun record;
         record.clear();
         qInstallMessageHandler(previous);
         QCOMPARE(logRecords.size(), 1);
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(record0.category, QString("default"));
         QVERIFY(!record0.hasContext);
         QVERIFY2(QRegularExpression(QStringLiteral(
-                     "^downloadfile\\.cpp->void Transfer::clear\\(\\): \\d+ - clear\\(\\) => clear object 'downloading'$"))
+                     "^downloadfile\\.cpp->void CurrentRun::clear\\(\\): \\d+ - clear\\(\\) => clear object 'downloading'$"))
                      .match(record0.message)
                      .hasMatch(),
                  qPrintable(record0.message));

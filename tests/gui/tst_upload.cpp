@@ -272,7 +272,7 @@ private slots:
         // Not retried, the entry stays in the queue as a failed one, and nothing runs.
         QVERIFY(waitUntil([&] {
             const QVector<QueueEntry> entries = w.queuedEntries();
-            return !w.transfer.process && entries.size() == 1 && entries[0].state == EntryState::Failed;
+            return transferIdle(w) && entries.size() == 1 && entries[0].state == EntryState::Failed;
         }));
         QVERIFY2(remote.answerer.seen().last().contains("The server said: module is read only"),
                  qPrintable(remote.answerer.seen().last()));
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(!openModalDialog());
         QVERIFY(w.queuedEntries().isEmpty());
-        QVERIFY(!w.transfer.process);
+        QVERIFY(transferIdle(w));
         QVERIFY(!QFile::exists(remote.arrived("elsewhere.txt")));
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ")));
     }
@@ -382,7 +382,7 @@ private slots:
         // rsync has been asked to stop; the window hears of its end from the event loop. The
         // daemon's side goes on first and keeps what it got, so that the folder's listing after
         // the stop shows it.
-        QVERIFY(w.transfer.process);
+        QVERIFY(!transferIdle(w));
         remote.daemon.thaw();
         QVERIFY(connectionsEnded(remote.daemon));
         QVERIFY(waitIdle(w));
@@ -480,7 +480,7 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(dropFiles(w, {file, behind}, emptyPlace(w)));
         QVERIFY(waitUntil([&] {
-            return w.transfer.process && w.transfer.progress.currentBytes > 0
+            return !transferIdle(w) && transferOf(w)->progress().currentBytes > 0
                 && temporarySize(remote.arrived(QString()), "slow.bin") > 0;
         }, 30000));
         remote.daemon.freeze();
@@ -492,7 +492,7 @@ private slots:
         remote.answerer.clickButton(QMessageBox::No);
         w.ui->actionExit->trigger();
         QCOMPARE(remote.answerer.seen().last(), messageBox(quitQuestion));
-        QVERIFY(w.transfer.process);
+        QVERIFY(!transferIdle(w));
 
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(clickQueueRow(w, 0));
@@ -603,7 +603,7 @@ private slots:
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         QVERIFY(waitUntil([&] {
             const QVector<QueueEntry> entries = w.queuedEntries();
-            return !w.transfer.process && entries.size() == 1 && entries[0].state == EntryState::Failed;
+            return transferIdle(w) && entries.size() == 1 && entries[0].state == EntryState::Failed;
         }));
         const QString box = remote.answerer.seen().last();
         QVERIFY2(box.contains(said) && box.endsWith("\nDo you want to retry?\n"), qPrintable(box));

@@ -219,7 +219,7 @@ private slots:
         for (const QString& file : files)
             QVERIFY(clickRow(w, rowNamed(w, file)));
         const auto nextRuns = [&] {
-            return w.transfer.entry.path == "b.bin" && w.transfer.process && remote.daemon.held("pub/b.bin");
+            return transferOf(w)->entry().path == "b.bin" && !transferIdle(w) && remote.daemon.held("pub/b.bin");
         };
         const auto fetched = [&] { return !queueTexts(w).contains(queueEntry("b.bin", "pub", remote.daemon.port())); };
         answerer.queue([&](QWidget* dialog) {
@@ -443,7 +443,7 @@ private slots:
         QVERIFY(clickRow(w, rowNamed(w, "two.txt")));
         if (removeHead)
             QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
-        QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        QVERIFY(waitUntil([&] { return transferIdle(w); }));
         w.nextTransferPauseMs = 50;
         QCOMPARE(queueTexts(w).first(), queueEntry("two.txt", "pub", daemon.port()));
 
@@ -454,7 +454,7 @@ private slots:
             QCOMPARE(queueTexts(w), QStringList{queueEntry("three.txt", "pub", daemon.port())});
         } else {
             QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
-            QVERIFY(!w.transfer.process);
+            QVERIFY(transferIdle(w));
             QCOMPARE(queueTexts(w), onPort({queueEntry("two.txt"), queueEntry("three.txt")}, daemon.port()));
             QVERIFY(answerer.seen().isEmpty());
         }

@@ -40,12 +40,6 @@ class JourneysTest : public Journey
 {
     Q_OBJECT
 
-    // The transfer's rsync and the processes it started (its receiver).
-    static QList<qint64> rsyncProcesses(const QProcess* transfer)
-    {
-        return QList<qint64>{transfer->processId()} + childProcesses(transfer->processId());
-    }
-
     // Those processes have all ended and no temporary file of rsync's is left in the folder:
     // what rsync keeps of a stopped transfer is in place, and stays as it is. The receiver
     // may end, and put the partial file in place, after the window saw its parent end.
@@ -114,7 +108,7 @@ private slots:
         QVERIFY(clickModule(w, "pub"));
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "one.txt"));
         // A folder shows its arrow before it is listed.
         QTreeWidgetItem* docs = rowNamed(w, "docs");
@@ -127,7 +121,7 @@ private slots:
         // All three wait behind the transfer that runs.
         QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 4; }), qPrintable(queueTexts(w).join('|')));
         QCOMPARE(queueTexts(w).first(), queueEntry("big.iso", "pub", daemon.port()));
-        QVERIFY(w.transfer.process && daemon.held("pub/big.iso"));
+        QVERIFY(!transferIdle(w) && daemon.held("pub/big.iso"));
         QCOMPARE(transfersStarted(), 1);
 
         daemon.release("pub/big.iso");
@@ -166,7 +160,7 @@ private slots:
         QVERIFY(openModule(daemon, "pub", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "slow.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/slow.iso"); }, 30000));
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("pub/slow.iso"); }, 30000));
         for (const QString& file : files)
             QVERIFY(clickRow(w, file));
         QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 9; }));
@@ -212,7 +206,7 @@ private slots:
         QCOMPARE(storedQueue(), order({"slow.iso", "f3.txt", "f5.txt", "f7.txt", "f8.txt", "f1.txt"}));
         QCOMPARE(answerer->seen().size(), questionsBefore + 1);
         // slow.iso ran all along.
-        QVERIFY(w.transfer.process && daemon.held("pub/slow.iso"));
+        QVERIFY(!transferIdle(w) && daemon.held("pub/slow.iso"));
         QCOMPARE(transfersStarted(), 1);
 
         daemon.release("pub/slow.iso");
@@ -239,9 +233,9 @@ private slots:
         MainWindow& w = *window;
         // Part of the file is here: the daemon stands still, mid-transfer, until the pause is done.
         daemon.freeze();
-        const QList<qint64> rsync = rsyncProcesses(w.transfer.process);
+        const QList<qint64> rsync = rsyncProcesses(w);
         QVERIFY(pickFromQueueMenu(w, "Pause the queue"));
-        QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        QVERIFY(waitUntil([&] { return transferIdle(w); }));
         QVERIFY(rsyncDoneIn(rsync, saveFolder.path()));
         daemon.thaw();
         const qint64 partial = QFileInfo(saveFolder.filePath("large.bin")).size();
@@ -253,7 +247,7 @@ private slots:
         // Nothing runs again, the pause between two transfers over.
         QVERIFY(pauseBetweenTransfersOver(w));
         QCOMPARE(transfersStarted(), 1);
-        QVERIFY(!w.transfer.process);
+        QVERIFY(transferIdle(w));
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
         QCOMPARE(QFileInfo(saveFolder.filePath("large.bin")).size(), partial);
 
@@ -285,7 +279,7 @@ private slots:
         // The daemon stands still, mid-transfer, until the pause is done.
         daemon.freeze();
         QVERIFY(pickFromQueueMenu(*window, "Pause the queue"));
-        QVERIFY(waitUntil([&] { return !window->transfer.process; }));
+        QVERIFY(waitUntil([&] { return transferIdle(*window); }));
         daemon.thaw();
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(exitFromToolbar(*window));
@@ -297,7 +291,7 @@ private slots:
         QCOMPARE(queueTexts(again), QStringList({queueEntry("large.bin", "pub", daemon.port()),
                                                  queueEntry("after.txt", "pub", daemon.port())}));
         QVERIFY(pauseBetweenTransfersOver(again));
-        QVERIFY(!again.transfer.process);
+        QVERIFY(transferIdle(again));
         QCOMPARE(transfersStarted(), 1);
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
         QVERIFY(again.steering.left->text().contains("Queue paused"));
@@ -331,7 +325,7 @@ private slots:
         MainWindow& w = *window;
         for (const auto& file : files)
             QVERIFY(clickRow(w, file.first));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3 && w.transfer.process && daemon.held("pub/a.bin"); }));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3 && !transferIdle(w) && daemon.held("pub/a.bin"); }));
         // Nothing of a.bin has come yet: the whole of every entry is left.
         const QString all = QStringLiteral("Files left: 3 (%1)").arg(QLocale().formattedDataSize(270 * 1024));
         QVERIFY2(waitUntil([&] { return w.steering.left->text() == all; }), qPrintable(w.steering.left->text() + " / " + all));
@@ -514,7 +508,7 @@ private slots:
         QVERIFY(openModule(daemon, "pub", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
 
@@ -526,7 +520,7 @@ private slots:
         QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
         // The stopped transfer ended (the window, quitting, keeps its entry as it was), and
         // nothing started after it.
-        QVERIFY(waitUntil([&] { return !w.transfer.process || w.transfer.process->state() == QProcess::NotRunning; }));
+        QVERIFY(waitUntil([&] { return transferIdle(w); }));
         QVERIFY(pauseBetweenTransfersOver(w));
         QCOMPARE(transfersStarted(), 1);
         QCOMPARE(requestsInLog(daemon, "pub/small.txt"), 0);
@@ -738,7 +732,7 @@ private slots:
         QVERIFY(queueFolderWhole(w, "photos"));
         QVERIFY(waitUntil([&] { return transfersStarted() == 1; }));
         // No retry: the entry stays in the queue, marked as failed.
-        QVERIFY(waitUntil([&] { return answerer->seen().size() == 2 && !w.transfer.process; }, 60000));
+        QVERIFY(waitUntil([&] { return answerer->seen().size() == 2 && transferIdle(w); }, 60000));
         QCOMPARE(w.ui->listDownload->model()->rowCount(), 1);
 
         for (const QString& path : readable)
@@ -876,14 +870,14 @@ private slots:
         look.start();
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("pub/big.iso"); }, 30000));
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "gone.txt"));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3; }));
         answerer->clickButton(QMessageBox::No);  // the vanished file's retry question
         daemon.release("pub/big.iso");
         QVERIFY(waitUntil([&] { return QFileInfo::exists(saveFolder.filePath("small.txt")); }, 60000));
-        QVERIFY(waitUntil([&] { return !w.transfer.process; }));
+        QVERIFY(waitUntil([&] { return transferIdle(w); }));
         look.stop();
 
         // The save folder's question, then the retry question of the vanished file.
@@ -915,7 +909,7 @@ private slots:
         answerer->clickButton(QMessageBox::No);
         answerer->clickButton(QMessageBox::No);
         daemon.stop();
-        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && !w.transfer.process
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && transferIdle(w)
                                     && nextQueueEntry(w.queuedEntries()) < 0; }, 60000));
 
         const QStringList rows{queueEntry("big.iso", "pub", daemon.port()), queueEntry("small.txt", "pub", daemon.port())};
@@ -934,7 +928,7 @@ private slots:
         answerer->clickButton(QMessageBox::Retry);
         const QModelIndex failed = w.ui->listDownload->model()->index(0, 0);
         QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualRect(failed)));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && !w.transfer.process; }, 60000));
+        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && transferIdle(w); }, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
         QVERIFY(answerer->seen().last().contains("\nRetry puts it back in the queue, Remove takes it out of the queue"));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
@@ -1066,7 +1060,7 @@ private slots:
         QVERIFY(openModule(first, "pub", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && first.held("pub/big.iso"); }, 30000));
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && first.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "same.txt"));
         // Behind the running transfer, the port turned to the second daemon and a file of it queued.
         QVERIFY(listPubOn(w, second.port()));
@@ -1075,7 +1069,7 @@ private slots:
         QCOMPARE(queueTexts(w), QStringList({queueEntry("big.iso", "pub", first.port()),
                                              queueEntry("same.txt", "pub", first.port()),
                                              queueEntry("other.txt", "pub", second.port())}));
-        QVERIFY(w.transfer.process && first.held("pub/big.iso"));
+        QVERIFY(!transferIdle(w) && first.held("pub/big.iso"));
         first.release("pub/big.iso");
         QVERIFY(waitIdle(w, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
@@ -1085,13 +1079,13 @@ private slots:
         // Entries of the first daemon left in the queue while the second is the one listed last.
         QVERIFY(listPubOn(w, first.port()));
         QVERIFY(clickRow(w, "later.iso"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && first.held("pub/later.iso"); }, 30000));
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && first.held("pub/later.iso"); }, 30000));
         QVERIFY(clickRow(w, "again.txt"));
         QVERIFY(listPubOn(w, second.port()));
         QVERIFY(waitUntil([&] { return rowNamed(w, "other.txt") != nullptr; }));
         QCOMPARE(queueTexts(w), QStringList({queueEntry("later.iso", "pub", first.port()),
                                              queueEntry("again.txt", "pub", first.port())}));
-        QVERIFY(w.transfer.process && first.held("pub/later.iso"));
+        QVERIFY(!transferIdle(w) && first.held("pub/later.iso"));
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(exitFromToolbar(w));
         QCOMPARE(storedSetting("connexion/server/127.0.0.1").toUInt(), uint(second.port()));

@@ -47,12 +47,6 @@ QString currentName(const MainWindow& window)
     return row ? row->text(0) : QString();
 }
 
-// The transfer's rsync and the processes it started.
-QList<qint64> rsyncProcesses(const QProcess* transfer)
-{
-    return QList<qint64>{transfer->processId()} + childProcesses(transfer->processId());
-}
-
 } // namespace
 
 class KeyboardTest : public QObject
@@ -237,12 +231,12 @@ private slots:
         QVERIFY(pressKeys("Delete"));
         QVERIFY(waitUntil([&] { return queueTexts(window) == QStringList{queueEntry("big.iso", "pub", daemon.port())}; }));
         QVERIFY(waitUntil([&] { return window.ui->listDownload->currentIndex().row() == 0; }));
-        QVERIFY(window.transfer.process);
-        const QList<qint64> stopped = rsyncProcesses(window.transfer.process);
+        QVERIFY(!transferIdle(window));
+        const QList<qint64> stopped = rsyncProcesses(window);
         answerer.queue([](QWidget*) { xinput::key("y"); });
         QVERIFY(pressKeys("Return"));
         // The transfer stands still: only the stop ends it.
-        QVERIFY(waitUntil([&] { return !window.transfer.process; }, 30000));
+        QVERIFY(waitUntil([&] { return transferIdle(window); }, 30000));
         QVERIFY(waitIdle(window));
 
         QCOMPARE(answerer.seen(), QStringList({"Choose folder where to save file",

@@ -72,12 +72,6 @@ static bool quitFromTrayMenu(const MainWindow& window)
     return xinput::click(menu, menu->actionGeometry(menu->actions().first()));
 }
 
-// The transfer's rsync and the processes it started.
-static QList<qint64> rsyncProcesses(const QProcess* transfer)
-{
-    return QList<qint64>{transfer->processId()} + childProcesses(transfer->processId());
-}
-
 // Hiding to the tray and the close note, on a real X server with and without a system tray.
 class TrayTest : public QObject
 {
@@ -265,13 +259,13 @@ private slots:
             // The next entry is under way, bytes of it beside the whole first file; from then
             // on it stands still at the daemon, for as long as the quit takes.
             QVERIFY(waitUntil([&] {
-                if (window.ui->listDownload->model()->rowCount() != 1 || !window.transfer.process
+                if (window.ui->listDownload->model()->rowCount() != 1 || windowdriver::transferIdle(window)
                     || windowdriver::bytesIn(setup.saveFolder.path()) <= 1024 * 1024)
                     return false;
                 setup.daemon.freeze();
                 return true;
             }, 30000));
-            stopped = rsyncProcesses(window.transfer.process);
+            stopped = windowdriver::rsyncProcesses(window);
 
             QVERIFY(quitAnswering(QMessageBox::Yes));
         }

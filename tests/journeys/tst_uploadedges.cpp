@@ -105,7 +105,7 @@ class UploadEdgesTest : public Journey
         QListView* queue = w.ui->listDownload;
         answerer->clickButton(QMessageBox::Yes);
         return queue->model()->rowCount() > 0 && xinput::click(queue->viewport(), queue->visualRect(queue->model()->index(0, 0)))
-            && waitUntil([&] { return answerer->pending() == 0 && !w.transfer.process; }, 30000);
+            && waitUntil([&] { return answerer->pending() == 0 && transferIdle(w); }, 30000);
     }
 
     // The daemon, frozen mid-upload, goes on once the window has asked its rsync to stop (the
@@ -114,7 +114,7 @@ class UploadEdgesTest : public Journey
     static void thawOnStop(QTimer& watch, const MainWindow& w, RsyncDaemon& daemon)
     {
         QObject::connect(&watch, &QTimer::timeout, &watch, [&watch, window = &w, frozen = &daemon] {
-            if (window->transfer.stop != StopReason::None) {
+            if (transferOf(*window)->stopReason() != StopReason::None) {
                 watch.stop();
                 frozen->thaw();
             }
@@ -137,7 +137,7 @@ class UploadEdgesTest : public Journey
         if (!writeLocalFile(large, unrepeatedBytes(size)) || !browseIncoming(daemon, 60)
             || !uploadFilesByKey({large}, {QMessageBox::Yes}))
             return false;
-        return waitUntil([&] { return window->transfer.process && window->ui->progressBar->value() >= percent; }, 60000);
+        return waitUntil([&] { return !transferIdle(*window) && window->ui->progressBar->value() >= percent; }, 60000);
     }
 
 private slots:

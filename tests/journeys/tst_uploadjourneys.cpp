@@ -240,7 +240,7 @@ private slots:
         QVERIFY(openModule(daemon, "incoming", saveFolder.path()));
         MainWindow& w = *window;
         QVERIFY(clickRow(w, "big.bin"));
-        QVERIFY(waitUntil([&] { return w.transfer.process != nullptr && daemon.held("incoming/big.bin"); }, 30000));
+        QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("incoming/big.bin"); }, 30000));
         const bool elsewhere = module != "incoming";
         if (elsewhere) {
             answerer->enterText("carol");
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(pressInWindow(w, "ctrl+u"));
         QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->model()->rowCount() == 2; }, 30000),
                  qPrintable(dialogsSeen()));
-        QVERIFY(w.transfer.process && w.transfer.entry.path == "big.bin");
+        QVERIFY(!transferIdle(w) && transferOf(w)->entry().path == "big.bin");
         QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, module + '/'));
         if (elsewhere)
             QVERIFY(clickModule(w, "incoming"));
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(queueTexts(w), QStringList({queueEntry("big.bin", "incoming", daemon.port()),
                                              uploadRow(daemon, sent, module + '/'),
                                              queueEntry("small.txt", "incoming", daemon.port())}));
-        QVERIFY(w.transfer.process && w.transfer.entry.path == "big.bin");
+        QVERIFY(!transferIdle(w) && transferOf(w)->entry().path == "big.bin");
 
         daemon.release("incoming/big.bin");
         QVERIFY(waitIdle(w, 90000));
@@ -302,7 +302,7 @@ private slots:
         // Left as it is: nothing runs it again, once the pause after a transfer is over, when the
         // next entry would start.
         QVERIFY(pauseBetweenTransfersOver(w));
-        QVERIFY(!w.transfer.process);
+        QVERIFY(transferIdle(w));
         QCOMPARE(transfersStarted(), 1);
         QCOMPARE(transfersInLog(daemon), QStringList{"to pub/"});
         QCOMPARE(treeOf(daemon.modulePath("pub")), before);

@@ -329,7 +329,7 @@ protected:
     {
         w.ui->listDownload->clearSelection();
         for (const QString& name : names) {
-            const int row = queueTexts(w).indexOf(queueEntry(name, "pub", w.transfer.entry.port));
+            const int row = queueTexts(w).indexOf(queueEntry(name, "pub", transferOf(w)->entry().port));
             if (row < 0 || !ctrlClickQueueRow(w, row))
                 return false;
         }
@@ -385,7 +385,7 @@ protected:
         for (const QString& name : behind)
             if (!clickRow(w, name))
                 return false;
-        return waitUntil([&] { return w.transfer.process && w.ui->progressBar->value() >= 25; }, 60000);
+        return waitUntil([&] { return !transferIdle(w) && w.ui->progressBar->value() >= 25; }, 60000);
     }
 
     // Drags a queue row by the mouse onto the upper part of another.

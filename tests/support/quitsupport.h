@@ -67,7 +67,8 @@ struct TransferSetup {
     RsyncDaemon daemon;
     QTemporaryDir saveFolder;
     QString source;
-    QProcess* transfer = nullptr;
+    // The window's transfer run of the file, once queued.
+    quint64 run = 0;
 
     bool start(qint64 size)
     {
@@ -90,14 +91,15 @@ struct TransferSetup {
         const QList<QTreeWidgetItem*> rows = window.ui->treeWidget->findItems("big.iso", Qt::MatchExactly);
         if (rows.size() != 1 || !windowdriver::clickRow(window, rows.first()))
             return false;
-        transfer = window.transfer.process;
-        return transfer && window.ui->listDownload->model()->rowCount() == 1;
+        run = windowdriver::transferOf(window)->runs();
+        return !windowdriver::transferIdle(window) && window.ui->listDownload->model()->rowCount() == 1;
     }
 
     // The transfer queued is still the window's, and running.
     bool stillRunning(const MainWindow& window) const
     {
-        return transfer && window.transfer.process == transfer && transfer->state() != QProcess::NotRunning;
+        const Transfer* transfer = windowdriver::transferOf(window);
+        return run != 0 && transfer->runs() == run && transfer->state() != Transfer::State::Idle;
     }
 
     // Some bytes of the file have reached the save folder (rsync's temporary file included).

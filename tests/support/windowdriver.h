@@ -24,20 +24,31 @@
 
 namespace windowdriver {
 
-// A window that lets a still running transfer go before it dies, so that a failing test
-// does not leave the process to report to a half-destroyed window.
+// The object that runs the window's transfers.
+inline Transfer* transferOf(const QObject& w)
+{
+    return w.findChild<Transfer*>(QStringLiteral("transfer"));
+}
+
+inline bool transferIdle(const QObject& w)
+{
+    return transferOf(w)->state() == Transfer::State::Idle;
+}
+
+// The running rsync and the processes it started (its receiver among them).
+inline QList<qint64> rsyncProcesses(const QObject& w)
+{
+    const qint64 rsync = transferOf(w)->processId();
+    return QList<qint64>{rsync} + testsupport::childProcesses(rsync);
+}
+
+// A window that lets a still running transfer go at once when it dies, so that a failing
+// test does not wait for the process to end.
 class Window : public MainWindow
 {
 public:
     Window() { nextTransferPauseMs = 50; }
-    ~Window() override
-    {
-        if (QProcess* process = transfer.process) {
-            process->disconnect();
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
+    ~Window() override { transferOf(*this)->setStopWaitMs(0); }
 };
 
 inline const QString& localhost()
@@ -223,14 +234,14 @@ inline bool startWithClosedFolder(testsupport::RsyncDaemon& daemon)
 
 inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
 {
-    return testsupport::waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && !w.transfer.process; },
+    return testsupport::waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && transferIdle(w); },
                                   timeoutMs);
 }
 
 // Nothing runs and nothing waits to start: entries left in the queue failed and wait for the user.
 inline bool waitSettled(const MainWindow& w, int timeoutMs = 60000)
 {
-    return testsupport::waitUntil([&] { return !w.transfer.process && nextQueueEntry(w.queuedEntries()) < 0; },
+    return testsupport::waitUntil([&] { return transferIdle(w) && nextQueueEntry(w.queuedEntries()) < 0; },
                                   timeoutMs);
 }
 
