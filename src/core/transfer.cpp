@@ -34,6 +34,8 @@ Transfer::Transfer(QObject* parent)
     : QObject(parent)
 {
     m_stopWait.setSingleShot(true);
+    // A coarse timer may end the wait early by a twentieth; the wait is a promise to rsync.
+    m_stopWait.setTimerType(Qt::PreciseTimer);
     connect(&m_stopWait, &QTimer::timeout, this, &Transfer::stopWaitOver);
 }
 
