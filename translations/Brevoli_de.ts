@@ -259,14 +259,6 @@
         <translation>Ordner</translation>
     </message>
     <message>
-        <source>Choose folder where to save file</source>
-        <translation>Wählen Sie den Ordner, in dem die Datei gespeichert wird</translation>
-    </message>
-    <message>
-        <source>Since the save path is linked to service, you need to select a service before you can select a folder</source>
-        <translation>Da der Speicherordner an einen Dienst gebunden ist, müssen Sie zuerst einen Dienst auswählen, bevor Sie einen Ordner wählen können.</translation>
-    </message>
-    <message>
         <source>File is partially downloaded. Do you want to resume download ? if no, the file will be deleted from destination directory</source>
         <translation>Die Datei wurde teilweise heruntergeladen. Möchten Sie den Download fortsetzen? Wenn Sie „Nein“ wählen, wird die Datei aus dem Zielordner gelöscht.</translation>
     </message>
@@ -631,43 +623,6 @@ Nein: weiter herunterladen.</translation>
         <translation>Upload von %1 nach %2</translation>
     </message>
     <message>
-        <source>Choose a module before uploading into it</source>
-        <translation>Wählen Sie ein Modul, bevor Sie etwas hineinladen</translation>
-    </message>
-    <message>
-        <source>Choose files to upload</source>
-        <translation>Hochzuladende Dateien wählen</translation>
-    </message>
-    <message>
-        <source>Choose a folder to upload</source>
-        <translation>Hochzuladenden Ordner wählen</translation>
-    </message>
-    <message>
-        <source>The folder already holds:
-%1
-Replace them, or leave them out of the upload?</source>
-        <extracomment>%1 is the list of names, one per line</extracomment>
-        <translation>Der Ordner enthält bereits:
-%1
-Ersetzen oder beim Hochladen auslassen?</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
-    </message>
-    <message>
-        <source>Leave out</source>
-        <translation>Auslassen</translation>
-    </message>
-    <message>
-        <source>Upload 1 item to %1?</source>
-        <translation>1 Element nach %1 hochladen?</translation>
-    </message>
-    <message>
-        <source>Upload %1 items to %2?</source>
-        <translation>%1 Elemente nach %2 hochladen?</translation>
-    </message>
-    <message>
         <source>Upload files</source>
         <extracomment>Tool bar button: keep it short</extracomment>
         <translation>Senden</translation>
@@ -753,13 +708,6 @@ Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der 
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>The save folder %1 is missing or cannot be written into.
-Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
-        <extracomment>%1 is the folder, %2 the server and module</extracomment>
-        <translation>Der Speicherordner %1 fehlt oder kann nicht beschrieben werden.
-Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein.</translation>
     </message>
     <message>
         <source>%1/s</source>
@@ -995,6 +943,64 @@ Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der 
         <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
         <extracomment>%1 is the user name (or names), %2 the module</extracomment>
         <translation>Die gespeicherte Anmeldung von %1 für das Modul %2 vergessen? Brevoli fragt dann erneut danach.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFolderChooser</name>
+    <message>
+        <source>Choose folder where to save file</source>
+        <translation>Wählen Sie den Ordner, in dem die Datei gespeichert wird</translation>
+    </message>
+    <message>
+        <source>The save folder %1 is missing or cannot be written into.
+Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
+        <extracomment>%1 is the folder, %2 the server and module</extracomment>
+        <translation>Der Speicherordner %1 fehlt oder kann nicht beschrieben werden.
+Ja wählt einen anderen Speicherordner für %2; Nein lädt vorerst nichts hinein.</translation>
+    </message>
+    <message>
+        <source>Since the save path is linked to service, you need to select a service before you can select a folder</source>
+        <translation>Da der Speicherordner an einen Dienst gebunden ist, müssen Sie zuerst einen Dienst auswählen, bevor Sie einen Ordner wählen können.</translation>
+    </message>
+</context>
+<context>
+    <name>Uploads</name>
+    <message>
+        <source>Choose a module before uploading into it</source>
+        <translation>Wählen Sie ein Modul, bevor Sie etwas hineinladen</translation>
+    </message>
+    <message>
+        <source>Choose files to upload</source>
+        <translation>Hochzuladende Dateien wählen</translation>
+    </message>
+    <message>
+        <source>Choose a folder to upload</source>
+        <translation>Hochzuladenden Ordner wählen</translation>
+    </message>
+    <message>
+        <source>The folder already holds:
+%1
+Replace them, or leave them out of the upload?</source>
+        <extracomment>%1 is the list of names, one per line</extracomment>
+        <translation>Der Ordner enthält bereits:
+%1
+Ersetzen oder beim Hochladen auslassen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Leave out</source>
+        <translation>Auslassen</translation>
+    </message>
+    <message>
+        <source>Upload 1 item to %1?</source>
+        <translation>1 Element nach %1 hochladen?</translation>
+    </message>
+    <message>
+        <source>Upload %1 items to %2?</source>
+        <translation>%1 Elemente nach %2 hochladen?</translation>
     </message>
 </context>
 </TS>

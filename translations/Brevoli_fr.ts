@@ -259,14 +259,6 @@
         <translation>Dossier</translation>
     </message>
     <message>
-        <source>Choose folder where to save file</source>
-        <translation>Choisissez le dossier où enregistrer le fichier</translation>
-    </message>
-    <message>
-        <source>Since the save path is linked to service, you need to select a service before you can select a folder</source>
-        <translation>Le dossier d&apos;enregistrement étant propre à chaque service, choisissez d&apos;abord un service avant de choisir un dossier.</translation>
-    </message>
-    <message>
         <source>File is partially downloaded. Do you want to resume download ? if no, the file will be deleted from destination directory</source>
         <translation>Le fichier est partiellement téléchargé. Voulez-vous reprendre le téléchargement&#x202f;? Si vous répondez «&#xa0;Non&#xa0;», le fichier sera supprimé du dossier de destination.</translation>
     </message>
@@ -631,43 +623,6 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <translation>Envoi de %1 vers %2</translation>
     </message>
     <message>
-        <source>Choose a module before uploading into it</source>
-        <translation>Choisissez un module avant d’y envoyer des fichiers</translation>
-    </message>
-    <message>
-        <source>Choose files to upload</source>
-        <translation>Choisir les fichiers à envoyer</translation>
-    </message>
-    <message>
-        <source>Choose a folder to upload</source>
-        <translation>Choisir le dossier à envoyer</translation>
-    </message>
-    <message>
-        <source>The folder already holds:
-%1
-Replace them, or leave them out of the upload?</source>
-        <extracomment>%1 is the list of names, one per line</extracomment>
-        <translation>Le dossier contient déjà&#xa0;:
-%1
-Les remplacer, ou les laisser hors de l’envoi&#x202f;?</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>Remplacer</translation>
-    </message>
-    <message>
-        <source>Leave out</source>
-        <translation>Laisser de côté</translation>
-    </message>
-    <message>
-        <source>Upload 1 item to %1?</source>
-        <translation>Envoyer 1 élément vers %1&#x202f;?</translation>
-    </message>
-    <message>
-        <source>Upload %1 items to %2?</source>
-        <translation>Envoyer %1 éléments vers %2&#x202f;?</translation>
-    </message>
-    <message>
         <source>Upload files</source>
         <extracomment>Tool bar button: keep it short</extracomment>
         <translation>Envoi</translation>
@@ -753,13 +708,6 @@ Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le lai
     <message>
         <source>Remove</source>
         <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>The save folder %1 is missing or cannot be written into.
-Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
-        <extracomment>%1 is the folder, %2 the server and module</extracomment>
-        <translation>Le dossier d&apos;enregistrement %1 n&apos;existe plus ou n&apos;est pas accessible en écriture.
-Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne télécharge rien dedans pour l&apos;instant.</translation>
     </message>
     <message>
         <source>%1/s</source>
@@ -995,6 +943,64 @@ Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le lai
         <source>Forget the saved login of %1 for the module %2? Brevoli will ask for it again.</source>
         <extracomment>%1 is the user name (or names), %2 the module</extracomment>
         <translation>Oublier l’identifiant enregistré de %1 pour le module %2&#x202f;? Brevoli le demandera de nouveau.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFolderChooser</name>
+    <message>
+        <source>Choose folder where to save file</source>
+        <translation>Choisissez le dossier où enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>The save folder %1 is missing or cannot be written into.
+Yes chooses another save folder for %2; No downloads nothing into it for now.</source>
+        <extracomment>%1 is the folder, %2 the server and module</extracomment>
+        <translation>Le dossier d&apos;enregistrement %1 n&apos;existe plus ou n&apos;est pas accessible en écriture.
+Oui choisit un autre dossier d&apos;enregistrement pour %2&#x202f;; Non ne télécharge rien dedans pour l&apos;instant.</translation>
+    </message>
+    <message>
+        <source>Since the save path is linked to service, you need to select a service before you can select a folder</source>
+        <translation>Le dossier d&apos;enregistrement étant propre à chaque service, choisissez d&apos;abord un service avant de choisir un dossier.</translation>
+    </message>
+</context>
+<context>
+    <name>Uploads</name>
+    <message>
+        <source>Choose a module before uploading into it</source>
+        <translation>Choisissez un module avant d’y envoyer des fichiers</translation>
+    </message>
+    <message>
+        <source>Choose files to upload</source>
+        <translation>Choisir les fichiers à envoyer</translation>
+    </message>
+    <message>
+        <source>Choose a folder to upload</source>
+        <translation>Choisir le dossier à envoyer</translation>
+    </message>
+    <message>
+        <source>The folder already holds:
+%1
+Replace them, or leave them out of the upload?</source>
+        <extracomment>%1 is the list of names, one per line</extracomment>
+        <translation>Le dossier contient déjà&#xa0;:
+%1
+Les remplacer, ou les laisser hors de l’envoi&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Leave out</source>
+        <translation>Laisser de côté</translation>
+    </message>
+    <message>
+        <source>Upload 1 item to %1?</source>
+        <translation>Envoyer 1 élément vers %1&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Upload %1 items to %2?</source>
+        <translation>Envoyer %1 éléments vers %2&#x202f;?</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "transfer.h"
 #include "transferend.h"
 #include "tray.h"
+#include "uploads.h"
 
 #include <QMessageBox>
 
@@ -180,7 +181,7 @@ void MainWindow::endTransfer(bool runAgain, const QString& failure)
     // refused it (a full module, too many connections) would refuse the listing with a second box.
     // Listed from the event loop: the listing waits, and this end is not to be re-entered.
     if (!runAgain && failure.isEmpty())
-        QTimer::singleShot(0, this, [this, entry = ended.entry] { refreshUploadTarget(entry); });
+        QTimer::singleShot(0, this, [this, entry = ended.entry] { uploads->refreshTarget(entry); });
 }
 
 // A daemon that refuses a preserving option Brevoli asks for on its own account refuses

@@ -98,3 +98,16 @@ bool ListingItem::operator<(const QTreeWidgetItem& other) const
     }
     return QTreeWidgetItem::operator<(other);
 }
+
+QString rowPath(const QTreeWidgetItem* row)
+{
+    QStringList names;
+    for (; row; row = row->parent())
+        names.prepend(row->text(0));
+    return names.join('/');
+}
+
+bool isFolderRow(const QTreeWidgetItem* row)
+{
+    return row->type() == ListingItem::Type && static_cast<const ListingItem*>(row)->isFolder();
+}

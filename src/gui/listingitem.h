@@ -28,6 +28,7 @@ public:
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
     bool operator<(const QTreeWidgetItem& other) const override;
+    bool isFolder() const { return isDir; }
 
 private:
     std::array<QString, ColumnCount> texts;
@@ -36,5 +37,10 @@ private:
     bool isDir;
     bool existsLocally;
 };
+
+// The path of a row in its module: the names of its folders and its own, joined by '/'.
+QString rowPath(const QTreeWidgetItem* row);
+// A listed folder's row.
+bool isFolderRow(const QTreeWidgetItem* row);
 
 #endif // LISTINGITEM_H

@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "modulemenu.h"
 #include "tray.h"
+#include "uploads.h"
 #include "progresstext.h"
 #include "queueentry.h"
 #include "queuedelegate.h"
@@ -89,7 +90,22 @@ MainWindow::MainWindow(QWidget* parent)
     loadSettings();
     keepLayoutStill();
     new ModuleMenu(ui->listWidget, settings, credentials, connexion);
-    setupUploads();
+    uploads = new Uploads(ui->treeWidget, connexion,
+                          {[this](const QVector<QueueEntry>& entries, const QString& password) {
+                               for (const QueueEntry& entry : entries)
+                                   if (!queue->contains(entry))
+                                       queueWithLogin(entry, password);
+                               autosaveQueue();
+                           },
+                           [this] { return listedRoot == browsedModule(); },
+                           [this](QTreeWidgetItem* row, const QString& folder) {
+                               rescan = true;
+                               if (row)
+                                   listFolder(row, folder);
+                               else
+                                   populateTree();
+                           }});
+    uploads->offer({ui->actionUploadFiles, ui->actionUploadFolder}, ui->toolBar);
     setupQueueSteering();
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     auto* quit = new QAction(tr("&Quit"), this);
@@ -308,7 +324,6 @@ void MainWindow::loadSettings()
                                                    ? Qt::Checked
                                                    : Qt::Unchecked);
     ui->khistorycombobox->insertItems(1, settings.value(settingskey::serverHistory).toStringList());
-    saveFolder = settings.value(settingskey::defaultSaveFolder).toString();
     // A number beyond an int would reach rsync as a negative limit.
     connexion.bandwidthLimit = boundedSetting(settings, settingskey::bandwidthLimit, INT_MAX);
     connexion.bandwidthLimitUnit = boundedSetting(settings, settingskey::bandwidthLimitUnit, bwUnitChar.size() - 1);

@@ -29,6 +29,7 @@
 #include "queueentry.h"
 #include "queuemodel.h"
 #include "queueorder.h"
+#include "savefolderchooser.h"
 #include "transfer.h"
 #include "transferend.h"
 
@@ -38,6 +39,7 @@ class QKeyEvent;
 class QListWidgetItem;
 class QTreeWidgetItem;
 class Tray;
+class Uploads;
 
 namespace Ui {
 class MainWindow;
@@ -85,9 +87,6 @@ public:
                      QString dirName, QTreeWidgetItem* parent);
     void preparePopulateTree();
     void populateTree();
-    // Queues local files and folders to be sent into a folder of the browsed module ("" for
-    // its root), once the user has seen where they go.
-    void uploadInto(QStringList sources, const QString& folder);
     void startDownloading();
     void download();
     // Starts the next waiting entry when no transfer runs or is about to: every change that
@@ -118,15 +117,16 @@ public:
         QAction* resume = nullptr;
         QLabel* left = nullptr;
     } steering;
-    // The browsed module's save folder: listings compare their rows with it.
-    QString saveFolder;
     QSettings settings;
+    // The save folders of the modules, and the browsed one's, which listings compare their rows with.
+    SaveFolderChooser* const saveFolders = new SaveFolderChooser(this, settings, connexion);
     About about;
     QDialog Configuration;
     Ui::Configuration config;
     QDialog aboutDialog;
     Ui::windowAbout AboutW;
     Tray* tray = nullptr;
+    Uploads* uploads = nullptr;
     QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
     bool rescan = false;
     bool treeviewClicked = false;
@@ -196,10 +196,6 @@ private:
     void restoreLastServer();
     void setupKeyboard();
     void activateCurrentRow(QAbstractItemView* view);
-    bool loadSavedFolder(const QString& server, const QString& service);
-    QString storedSaveFolder(const QString& server, const QString& service);
-    QString chooseSaveFolder(const QString& server, const QString& service);
-    QString itemPath(QTreeWidgetItem* item) const;
     void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
     void queueWithLogin(const QueueEntry& entry, const QString& password);
@@ -212,9 +208,6 @@ private:
     void endTransfer(bool runAgain, const QString& failure = QString());
     void markFailed(const QPersistentModelIndex& row, QueueEntry entry, const QString& failure);
     void askAboutFailedEntry(const QPersistentModelIndex& row);
-    // The save folder of a module, checked before anything of it is queued or started: an
-    // unusable one is said, and another may be chosen. False when an unusable one stays.
-    bool confirmSaveFolder(const QString& server, const QString& service);
     // The waiting entries of that entry's module, once its save folder stayed unusable.
     void failSaveFolderEntries(const QueueEntry& ofModule);
     bool askRetry(const TransferEnd& end, const RsyncComplaint& said);
@@ -238,14 +231,6 @@ private:
     uint serverPort(const QString& server);
     QIcon programIcon() const;
     bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
-    // Uploads (uploads.cpp).
-    void setupUploads();
-    QString uploadFolderOf(QTreeWidgetItem* row) const;
-    bool moduleChosenForUpload();
-    QTreeWidgetItem* folderRow(const QString& folder) const;
-    QStringList listedNames(const QString& folder) const;
-    bool settleListedNames(QStringList* sources, const QString& folder);
-    void refreshUploadTarget(const QueueEntry& entry);
     // Steering the queue (queuesteering.cpp).
     void setupQueueSteering();
     void showQueueMenu(const QPoint& place);

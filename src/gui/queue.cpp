@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "listingitem.h"
 #include "messages.h"
 #include "password.h"
 #include "queueentry.h"
@@ -87,7 +88,7 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
         return;
     treeviewClicked = true;
     rescan = true;
-    const QString path = itemPath(item);
+    const QString path = rowPath(item);
     const quint64 remoteSize = item->text(4).toULongLong();
     const bool isDir = item->text(1) == tr("Dir");
     if (isDir && !downloadDir) {
@@ -97,17 +98,17 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
         // user choose another module.
         const Place place = connexion.place.at(path);
         const QString password = connexion.password;
-        if (!confirmSaveFolder(place.server, place.module)) {
+        if (!saveFolders->confirm(place.server, place.module)) {
             treeviewClicked = false;
             return;
         }
-        if (!loadSavedFolder(connexion.place.server, connexion.place.module) && !on_DefaultSaveFolder_triggered()) {
+        if (!saveFolders->loadBrowsed() && !saveFolders->chooseForBrowsed()) {
             std::puts("no directory selectioned, ignoring download request");
             treeviewClicked = false;
             return;
         }
         // rsync writes the item into the save folder under its own name.
-        if (!acceptLocalCopy(saveFolder + '/' + item->text(0), remoteSize)) {
+        if (!acceptLocalCopy(saveFolders->browsedFolder() + '/' + item->text(0), remoteSize)) {
             treeviewClicked = false;
             return;
         }
@@ -238,13 +239,13 @@ bool MainWindow::prepareNext(const QPersistentModelIndex& row)
     loginFor(&entry, &password);
     // An upload reads its local source: it has no save folder.
     const bool download = entry.direction == TransferDirection::Download;
-    if (download && row.isValid() && !confirmSaveFolder(entry.server, entry.service)) {
+    if (download && row.isValid() && !saveFolders->confirm(entry.server, entry.service)) {
         failSaveFolderEntries(entry);
         return false;
     }
-    QString folder = download ? storedSaveFolder(entry.server, entry.service) : QString();
+    QString folder = download ? saveFolders->stored().folder(entry.server, entry.service) : QString();
     if (row.isValid() && download && folder.isEmpty())
-        folder = chooseSaveFolder(entry.server, entry.service);
+        folder = saveFolders->choose(entry.server, entry.service);
     if (row.isValid() && entry.ipversion == 0)
         entry.ipversion = int(storedIpVersion(entry.server));
     if (row.isValid() && entry.ipversion == 0)
@@ -306,8 +307,8 @@ void MainWindow::loadDownloadList()
         return entry.direction == TransferDirection::Download;
     });
     const QueueEntry& first = firstDownload != entries.end() ? *firstDownload : entries.first();
-    if (firstDownload != entries.end() && storedSaveFolder(first.server, first.service).isEmpty()
-        && chooseSaveFolder(first.server, first.service).isEmpty()) {
+    if (firstDownload != entries.end() && saveFolders->stored().folder(first.server, first.service).isEmpty()
+        && saveFolders->choose(first.server, first.service).isEmpty()) {
         // Kept in the store behind whatever this run queues, for the next start.
         queue->keepUnrestored(entries, readQueuePaused(settings));
         //: %1 is the server and module of the interrupted downloads

@@ -186,7 +186,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     bool refused = false;
     RsyncComplaint said;
     bool more = true;
-    ListingBatch batch(saveFolder, dirName);
+    ListingBatch batch(saveFolders->browsedFolder(), dirName);
     listingBatch = &batch;
     while (more && !refused) {
         more = waitWhilePainting(process, 10000);
@@ -236,7 +236,7 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     bool existsLocally = false;
     if (listingBatch) {
         existsLocally = listingBatch->hasLocalCopy(name, isDir, fullsize);
-    } else if (!saveFolder.isEmpty()) {
+    } else if (const QString& saveFolder = saveFolders->browsedFolder(); !saveFolder.isEmpty()) {
         const QStringList folders = localFolders(saveFolder, dirName);
         existsLocally = std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
             return isLocalCopy(folder + name, isDir, fullsize);
@@ -272,7 +272,7 @@ void MainWindow::preparePopulateTree()
     rescan = true;
     connexion.place.user = QString();
     connexion.password = QString();
-    loadSavedFolder(connexion.place.server, connexion.place.module);
+    saveFolders->loadBrowsed();
     populateTree();
 }
 
@@ -297,14 +297,6 @@ void MainWindow::populateTree()
 }
 
 // ------------------------------------------------------------ folders
-
-QString MainWindow::itemPath(QTreeWidgetItem* item) const
-{
-    QStringList names;
-    for (QTreeWidgetItem* row = item; row; row = row->parent())
-        names.prepend(row->text(0));
-    return names.join('/');
-}
 
 void MainWindow::listFolder(QTreeWidgetItem* item, const QString& path)
 {

@@ -1,15 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Uploads: local files and folders sent into the browsed module, through the same queue
-// as downloads.
+#include "uploads.h"
 
+#include "connexion.h"
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
-
+#include "listingitem.h"
 #include "listingline.h"
 #include "messages.h"
-#include "queueentry.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -21,7 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -77,31 +75,40 @@ private:
 };
 } // namespace
 
-void MainWindow::setupUploads()
+Uploads::Uploads(QTreeWidget* tree, const Connexion& browsed, Hooks hooks)
+    : QObject(tree->window())
+    , tree(tree)
+    , connexion(browsed)
+    , hooks(std::move(hooks))
 {
-    for (QAction* action : {ui->actionUploadFiles, ui->actionUploadFolder}) {
-        ui->treeWidget->addAction(action);
-        if (QWidget* button = ui->toolBar->widgetForAction(action)) {
+    setObjectName(QStringLiteral("uploads"));
+    new UploadTargetPicker(tree, [this](const QStringList& files, QTreeWidgetItem* row) {
+        // The questions of the upload wait for their answers after the drop has ended.
+        QTimer::singleShot(0, this, [this, files, folder = folderOf(row)] { uploadInto(files, folder); });
+    });
+}
+
+void Uploads::offer(const QList<QAction*>& actions, QToolBar* toolBar)
+{
+    for (QAction* action : actions) {
+        tree->addAction(action);
+        if (QWidget* button = toolBar->widgetForAction(action)) {
             button->setAccessibleName(action->iconText());
             button->setAccessibleDescription(action->statusTip());
         }
     }
-    new UploadTargetPicker(ui->treeWidget, [this](const QStringList& files, QTreeWidgetItem* row) {
-        // The questions of the upload wait for their answers after the drop has ended.
-        QTimer::singleShot(0, this, [this, files, folder = uploadFolderOf(row)] { uploadInto(files, folder); });
-    });
 }
 
 // The module's folder an upload goes into: a folder row, the folder of a file row, or the
 // module's root ("") for none.
-QString MainWindow::uploadFolderOf(QTreeWidgetItem* row) const
+QString Uploads::folderOf(QTreeWidgetItem* row) const
 {
-    if (row && row->text(1) != tr("Dir"))
+    if (row && !isFolderRow(row))
         row = row->parent();
-    return row ? itemPath(row) : QString();
+    return row ? rowPath(row) : QString();
 }
 
-bool MainWindow::moduleChosenForUpload()
+bool Uploads::moduleChosen()
 {
     if (!connexion.place.server.isEmpty() && !connexion.place.module.isEmpty())
         return true;
@@ -109,41 +116,42 @@ bool MainWindow::moduleChosenForUpload()
     return false;
 }
 
-void MainWindow::on_actionUploadFiles_triggered()
+void Uploads::uploadFiles()
 {
-    if (!moduleChosenForUpload())
+    if (!moduleChosen())
         return;
-    const QString target = uploadFolderOf(ui->treeWidget->currentItem());
-    uploadInto(QFileDialog::getOpenFileNames(this, tr("Choose files to upload"), QDir::homePath()), target);
+    const QString target = folderOf(tree->currentItem());
+    uploadInto(QFileDialog::getOpenFileNames(tree->window(), tr("Choose files to upload"), QDir::homePath()), target);
 }
 
-void MainWindow::on_actionUploadFolder_triggered()
+void Uploads::uploadFolder()
 {
-    if (!moduleChosenForUpload())
+    if (!moduleChosen())
         return;
-    const QString target = uploadFolderOf(ui->treeWidget->currentItem());
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose a folder to upload"), QDir::homePath(),
+    const QString target = folderOf(tree->currentItem());
+    const QString folder = QFileDialog::getExistingDirectory(tree->window(), tr("Choose a folder to upload"),
+                                                             QDir::homePath(),
                                                              QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!folder.isEmpty())
         uploadInto({folder}, target);
 }
 
 // The tree's row of a folder of the module, if it is shown.
-QTreeWidgetItem* MainWindow::folderRow(const QString& folder) const
+QTreeWidgetItem* Uploads::folderRow(const QString& folder) const
 {
-    for (QTreeWidgetItem* row : ui->treeWidget->findItems(lastPathComponent(folder), Qt::MatchExactly | Qt::MatchRecursive))
-        if (itemPath(row) == folder)
+    for (QTreeWidgetItem* row : tree->findItems(lastPathComponent(folder), Qt::MatchExactly | Qt::MatchRecursive))
+        if (rowPath(row) == folder)
             return row;
     return nullptr;
 }
 
 // The names the tree lists in a folder of the module ("" for its root).
-QStringList MainWindow::listedNames(const QString& folder) const
+QStringList Uploads::listedNames(const QString& folder) const
 {
     QStringList names;
     if (folder.isEmpty()) {
-        for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
-            names << ui->treeWidget->topLevelItem(i)->text(0);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            names << tree->topLevelItem(i)->text(0);
         return names;
     }
     if (const QTreeWidgetItem* row = folderRow(folder))
@@ -154,7 +162,7 @@ QStringList MainWindow::listedNames(const QString& folder) const
 
 // Sources whose names the target folder already lists: the user replaces them or leaves
 // them out. False when the upload is given up.
-bool MainWindow::settleListedNames(QStringList* sources, const QString& folder)
+bool Uploads::settleListedNames(QStringList* sources, const QString& folder)
 {
     const QStringList listed = listedNames(folder);
     QStringList clashing;
@@ -167,7 +175,7 @@ bool MainWindow::settleListedNames(QStringList* sources, const QString& folder)
                     //: %1 is the list of names, one per line
                     tr("The folder already holds:\n%1\nReplace them, or leave them out of the upload?")
                         .arg(clashing.join('\n')),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, tree->window());
     box.button(QMessageBox::Yes)->setText(tr("Replace"));
     box.button(QMessageBox::No)->setText(tr("Leave out"));
     const int answer = box.exec();
@@ -179,9 +187,9 @@ bool MainWindow::settleListedNames(QStringList* sources, const QString& folder)
     return answer != QMessageBox::Cancel && !sources->isEmpty();
 }
 
-void MainWindow::uploadInto(QStringList sources, const QString& folder)
+void Uploads::uploadInto(QStringList sources, const QString& folder)
 {
-    if (sources.isEmpty() || !moduleChosenForUpload())
+    if (sources.isEmpty() || !moduleChosen())
         return;
     // Sent with the browsed module's login, into the folder shown now.
     const Place target = connexion.place.at(folder);
@@ -191,33 +199,27 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
     const QString targetText = uploadTargetText(uploadEntry(target, sources.first()));
     const QString question = sources.size() == 1 ? tr("Upload 1 item to %1?").arg(targetText)
                                                  : tr("Upload %1 items to %2?").arg(sources.size()).arg(targetText);
-    const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(), question,
+    const auto answer = QMessageBox::question(tree->window(), QCoreApplication::applicationName(), question,
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     // Another module chosen while the questions waited, of this daemon or another one of
     // its host, takes none of these.
-    if (answer != QMessageBox::Yes || browsedModule() != target.moduleKey())
+    if (answer != QMessageBox::Yes || connexion.place.moduleKey() != target.moduleKey())
         return;
-    for (const QString& source : sources) {
-        const QueueEntry entry = uploadEntry(target, QFileInfo(source).absoluteFilePath());
-        if (queue->contains(entry))
-            continue;
-        queueWithLogin(entry, password);
-    }
-    autosaveQueue();
+    QVector<QueueEntry> entries;
+    for (const QString& source : sources)
+        entries << uploadEntry(target, QFileInfo(source).absoluteFilePath());
+    hooks.enqueue(entries, password);
 }
 
-// After an upload into the browsed module, the folder it went into is listed anew, if shown.
-void MainWindow::refreshUploadTarget(const QueueEntry& entry)
+void Uploads::refreshTarget(const QueueEntry& entry)
 {
-    if (entry.direction != TransferDirection::Upload || daemonModule(entry) != browsedModule())
+    if (entry.direction != TransferDirection::Upload || daemonModule(entry) != connexion.place.moduleKey())
         return;
     // A root whose listing failed (a write-only drop box, a refused login) is not listed
     // again after each upload; an empty one that was listed is.
     if (entry.path.isEmpty()) {
-        if (listedRoot == browsedModule()) {
-            rescan = true;
-            populateTree();
-        }
+        if (hooks.rootListed())
+            hooks.listAgain(nullptr, QString());
         return;
     }
     QTreeWidgetItem* row = folderRow(entry.path);
@@ -225,6 +227,15 @@ void MainWindow::refreshUploadTarget(const QueueEntry& entry)
         return;
     qDeleteAll(row->takeChildren());
     row->setExpanded(false);
-    rescan = true;
-    listFolder(row, entry.path);
+    hooks.listAgain(row, entry.path);
+}
+
+void MainWindow::on_actionUploadFiles_triggered()
+{
+    uploads->uploadFiles();
+}
+
+void MainWindow::on_actionUploadFolder_triggered()
+{
+    uploads->uploadFolder();
 }

@@ -12,6 +12,7 @@
 #include "queueorder.h"
 #include "queuestorage.h"
 #include "rsynccommand.h"
+#include "savefolders.h"
 #include "transferend.h"
 
 #include <QFile>
@@ -622,6 +623,17 @@ private slots:
         const QString start = startFolder == "~" ? QDir::homePath()
                                                  : QDir::cleanPath(root.path() + '/' + startFolder);
         QCOMPARE(chooserStartFolder(path), start);
+
+        // Stored for a module, it is that module's; a module without one counts as usable.
+        QSettings settings(root.filePath("store.conf"), QSettings::IniFormat);
+        SaveFolders folders(settings);
+        QVERIFY(folders.usable("host", "pub"));
+        folders.store("host", "pub", path);
+        folders.store("host", QString(), root.path());
+        QCOMPARE(folders.has("host", "pub"), !path.isEmpty());
+        QCOMPARE(folders.folder("host", "pub"), path);
+        QCOMPARE(folders.usable("host", "pub"), usable || path.isEmpty());
+        QVERIFY(!folders.has("host", QString()));
     }
 
     // --- the queue in the settings --------------------------------------------------------

@@ -356,7 +356,7 @@ private slots:
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
         QVERIFY(chooseModule(*w, "pub"));
-        QCOMPARE(w->saveFolder, save.path());
+        QCOMPARE(browsedSaveFolder(*w), save.path());
 
         QVERIFY(isGreen(rowNamed(*w, "readme.txt")));
         QVERIFY(isGreen(rowNamed(*w, ".hidden")));
@@ -876,7 +876,7 @@ private slots:
         QCOMPARE(answerer.seen().size(), 1);
         QVERIFY(answerer.seen().first().contains("Since the save path is linked to service, you need to select a "
                                                  "service before you can select a folder"));
-        QVERIFY(w.saveFolder.isEmpty());
+        QVERIFY(browsedSaveFolder(w).isEmpty());
     }
 
     void saveFolderPerServerAndModule()
@@ -896,13 +896,13 @@ private slots:
             };
             answerer.chooseFolder(first.path());
             QVERIFY(choose(localhost(), "pub"));
-            QCOMPARE(w.saveFolder, first.path());
+            QCOMPARE(browsedSaveFolder(w), first.path());
             answerer.chooseFolder(second.path());
             QVERIFY(choose("localhost", "pub"));
-            QCOMPARE(w.saveFolder, second.path());
+            QCOMPARE(browsedSaveFolder(w), second.path());
             answerer.cancel();
             QVERIFY(!choose(localhost(), "pub"));
-            QCOMPARE(w.saveFolder, second.path());
+            QCOMPARE(browsedSaveFolder(w), second.path());
         }
         clearQuitRequest();
         QCOMPARE(seenContaining(answerer, "Choose folder where to save file"), 3);
@@ -913,13 +913,13 @@ private slots:
 
         // A later run takes the folder back when the module is chosen (port 0: nothing is listed).
         WindowPtr w = showModule(localhost(), 0, "pub");
-        QCOMPARE(w->saveFolder, first.path());
+        QCOMPARE(browsedSaveFolder(*w), first.path());
         w->connexion.place.server = "localhost";
         w->preparePopulateTree();
-        QCOMPARE(w->saveFolder, second.path());
+        QCOMPARE(browsedSaveFolder(*w), second.path());
         w->connexion.place.module = "elsewhere";
         w->preparePopulateTree();
-        QCOMPARE(w->saveFolder, second.path());
+        QCOMPARE(browsedSaveFolder(*w), second.path());
     }
 };
 

@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(window.config.autosaveCheckbox->checkState(), Qt::Checked);
         QCOMPARE(window.connexion.bandwidthLimit, 0);
         QCOMPARE(window.connexion.bandwidthLimitUnit, 0);
-        QCOMPARE(window.saveFolder, QString());
+        QCOMPARE(browsedSaveFolder(window), QString());
         QCOMPARE(window.bwUnitChar, (QList<QChar>{'K', 'M', 'G', 'T', 'P'}));
         QStringList units;
         for (int i = 0; i < window.config.UnitCombobox->count(); ++i)
@@ -479,7 +479,7 @@ private slots:
         QCOMPARE(window.config.autosaveCheckbox->checkState(), autosave);
         QCOMPARE(window.connexion.bandwidthLimit, limit);
         QCOMPARE(window.connexion.bandwidthLimitUnit, unit);
-        QCOMPARE(window.saveFolder, savePath);
+        QCOMPARE(browsedSaveFolder(window), savePath);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "modulelist.h"
 #include "queueentry.h"
+#include "savefolderchooser.h"
 #include "testsupport.h"
 #include "ui_mainwindow.h"
 
@@ -28,6 +29,12 @@ namespace windowdriver {
 inline Transfer* transferOf(const QObject& w)
 {
     return w.findChild<Transfer*>(QStringLiteral("transfer"));
+}
+
+// The browsed module's save folder, which listings compare their rows with.
+inline QString browsedSaveFolder(const QObject& w)
+{
+    return w.findChild<SaveFolderChooser*>(QStringLiteral("saveFolders"))->browsedFolder();
 }
 
 inline bool transferIdle(const QObject& w)
