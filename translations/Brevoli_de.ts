@@ -637,66 +637,6 @@ Nein: weiter herunterladen.</translation>
         <translation>Dieses Modul ist ein Briefkasten: Es nimmt Uploads an, aber niemand darf seinen Inhalt auflisten oder abrufen. Ziehen Sie Dateien auf die leere Baumansicht oder verwenden Sie „Dateien hochladen…“, um etwas hineinzusenden.</translation>
     </message>
     <message>
-        <source>Remove from queue</source>
-        <translation>Aus der Warteschlange entfernen</translation>
-    </message>
-    <message>
-        <source>Move to top</source>
-        <translation>Ganz nach oben</translation>
-    </message>
-    <message>
-        <source>Move up</source>
-        <translation>Nach oben</translation>
-    </message>
-    <message>
-        <source>Move down</source>
-        <translation>Nach unten</translation>
-    </message>
-    <message>
-        <source>Move to bottom</source>
-        <translation>Ganz nach unten</translation>
-    </message>
-    <message>
-        <source>Pause the queue</source>
-        <translation>Warteschlange anhalten</translation>
-    </message>
-    <message>
-        <source>Resume the queue</source>
-        <translation>Warteschlange fortsetzen</translation>
-    </message>
-    <message>
-        <source>What is left in the queue</source>
-        <translation>Was in der Warteschlange bleibt</translation>
-    </message>
-    <message>
-        <source>Queue paused</source>
-        <translation>Warteschlange angehalten</translation>
-    </message>
-    <message>
-        <source>about %1 at the current speed</source>
-        <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
-        <translation>etwa %1 bei der aktuellen Geschwindigkeit</translation>
-    </message>
-    <message>
-        <source>Do you want to delete these %1 files from download queue ?</source>
-        <translation>Möchten Sie diese %1 Dateien aus der Download-Warteschlange entfernen?</translation>
-    </message>
-    <message>
-        <source>Do you want to delete these %1 files from download queue ?
-One of them is downloading: Yes stops it too, No lets it finish.</source>
-        <translation>Möchten Sie diese %1 Dateien aus der Download-Warteschlange entfernen?
-Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie fertig laden.</translation>
-    </message>
-    <message>
-        <source>Files left: %1 (%2)</source>
-        <extracomment>%1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”</extracomment>
-        <translation>Verbleibende Dateien: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>(%1 of unknown size)</source>
-        <translation>(%1 unbekannter Größe)</translation>
-    </message>
-    <message>
         <source>This download failed:
 %1
 Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
@@ -1001,6 +941,69 @@ Ersetzen oder beim Hochladen auslassen?</translation>
     <message>
         <source>Upload %1 items to %2?</source>
         <translation>%1 Elemente nach %2 hochladen?</translation>
+    </message>
+</context>
+<context>
+    <name>QueuePanel</name>
+    <message>
+        <source>Remove from queue</source>
+        <translation>Aus der Warteschlange entfernen</translation>
+    </message>
+    <message>
+        <source>Move to top</source>
+        <translation>Ganz nach oben</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Move to bottom</source>
+        <translation>Ganz nach unten</translation>
+    </message>
+    <message>
+        <source>Pause the queue</source>
+        <translation>Warteschlange anhalten</translation>
+    </message>
+    <message>
+        <source>Resume the queue</source>
+        <translation>Warteschlange fortsetzen</translation>
+    </message>
+    <message>
+        <source>What is left in the queue</source>
+        <translation>Was in der Warteschlange bleibt</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?</source>
+        <translation>Möchten Sie diese %1 Dateien aus der Download-Warteschlange entfernen?</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?
+One of them is downloading: Yes stops it too, No lets it finish.</source>
+        <translation>Möchten Sie diese %1 Dateien aus der Download-Warteschlange entfernen?
+Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie fertig laden.</translation>
+    </message>
+    <message>
+        <source>Queue paused</source>
+        <translation>Warteschlange angehalten</translation>
+    </message>
+    <message>
+        <source>Files left: %1 (%2)</source>
+        <extracomment>%1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”</extracomment>
+        <translation>Verbleibende Dateien: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>(%1 of unknown size)</source>
+        <translation>(%1 unbekannter Größe)</translation>
+    </message>
+    <message>
+        <source>about %1 at the current speed</source>
+        <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
+        <translation>etwa %1 bei der aktuellen Geschwindigkeit</translation>
     </message>
 </context>
 </TS>

@@ -637,66 +637,6 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <translation>Ce module est une boîte de dépôt&#xa0;: il reçoit des envois, mais personne ne peut lister ni récupérer ce qu’il contient. Déposez des fichiers sur l’arborescence vide ou utilisez «&#xa0;Envoyer des fichiers…&#xa0;» pour y envoyer.</translation>
     </message>
     <message>
-        <source>Remove from queue</source>
-        <translation>Retirer de la file</translation>
-    </message>
-    <message>
-        <source>Move to top</source>
-        <translation>Placer en tête</translation>
-    </message>
-    <message>
-        <source>Move up</source>
-        <translation>Monter</translation>
-    </message>
-    <message>
-        <source>Move down</source>
-        <translation>Descendre</translation>
-    </message>
-    <message>
-        <source>Move to bottom</source>
-        <translation>Placer en dernier</translation>
-    </message>
-    <message>
-        <source>Pause the queue</source>
-        <translation>Mettre la file en pause</translation>
-    </message>
-    <message>
-        <source>Resume the queue</source>
-        <translation>Reprendre la file</translation>
-    </message>
-    <message>
-        <source>What is left in the queue</source>
-        <translation>Ce qui reste dans la file</translation>
-    </message>
-    <message>
-        <source>Queue paused</source>
-        <translation>File en pause</translation>
-    </message>
-    <message>
-        <source>about %1 at the current speed</source>
-        <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
-        <translation>environ %1 à la vitesse actuelle</translation>
-    </message>
-    <message>
-        <source>Do you want to delete these %1 files from download queue ?</source>
-        <translation>Voulez-vous retirer ces %1 fichiers de la file de téléchargement&#x202f;?</translation>
-    </message>
-    <message>
-        <source>Do you want to delete these %1 files from download queue ?
-One of them is downloading: Yes stops it too, No lets it finish.</source>
-        <translation>Voulez-vous retirer ces %1 fichiers de la file de téléchargement&#x202f;?
-L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, Non le laisse finir.</translation>
-    </message>
-    <message>
-        <source>Files left: %1 (%2)</source>
-        <extracomment>%1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”</extracomment>
-        <translation>Fichiers restants&#xa0;: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>(%1 of unknown size)</source>
-        <translation>(%1 de taille inconnue)</translation>
-    </message>
-    <message>
         <source>This download failed:
 %1
 Retry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it as it is.</source>
@@ -1001,6 +941,69 @@ Les remplacer, ou les laisser hors de l’envoi&#x202f;?</translation>
     <message>
         <source>Upload %1 items to %2?</source>
         <translation>Envoyer %1 éléments vers %2&#x202f;?</translation>
+    </message>
+</context>
+<context>
+    <name>QueuePanel</name>
+    <message>
+        <source>Remove from queue</source>
+        <translation>Retirer de la file</translation>
+    </message>
+    <message>
+        <source>Move to top</source>
+        <translation>Placer en tête</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Move to bottom</source>
+        <translation>Placer en dernier</translation>
+    </message>
+    <message>
+        <source>Pause the queue</source>
+        <translation>Mettre la file en pause</translation>
+    </message>
+    <message>
+        <source>Resume the queue</source>
+        <translation>Reprendre la file</translation>
+    </message>
+    <message>
+        <source>What is left in the queue</source>
+        <translation>Ce qui reste dans la file</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?</source>
+        <translation>Voulez-vous retirer ces %1 fichiers de la file de téléchargement&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Do you want to delete these %1 files from download queue ?
+One of them is downloading: Yes stops it too, No lets it finish.</source>
+        <translation>Voulez-vous retirer ces %1 fichiers de la file de téléchargement&#x202f;?
+L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, Non le laisse finir.</translation>
+    </message>
+    <message>
+        <source>Queue paused</source>
+        <translation>File en pause</translation>
+    </message>
+    <message>
+        <source>Files left: %1 (%2)</source>
+        <extracomment>%1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”</extracomment>
+        <translation>Fichiers restants&#xa0;: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>(%1 of unknown size)</source>
+        <translation>(%1 de taille inconnue)</translation>
+    </message>
+    <message>
+        <source>about %1 at the current speed</source>
+        <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
+        <translation>environ %1 à la vitesse actuelle</translation>
     </message>
 </context>
 </TS>

@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
 
 #include "complaint.h"
 #include "messages.h"
-#include "progresstext.h"
 #include "queueentry.h"
+#include "queuepanel.h"
 #include "trace.h"
 #include "transfer.h"
 #include "transferend.h"
@@ -25,9 +24,7 @@ void CurrentRun::clear()
 void MainWindow::startDownloading()
 {
     // Nothing of the transfer before shows until this one names its own file.
-    ui->progressBar->setFormat(progressBarText(QString(), QString()));
-    ui->progressBar->setValue(0);
-    ui->progressBar->show();
+    queuePanel->transferStarting();
     download();
     const bool upload = run.entry.direction == TransferDirection::Upload;
     //: Notification; the path of the file follows on the next line
@@ -44,34 +41,16 @@ void MainWindow::download()
     if (connexion.bandwidthLimit != 0)
         options.bandwidthLimit = QString::number(connexion.bandwidthLimit) + bwUnitChar.value(connexion.bandwidthLimitUnit, 'K');
     options.refusedOptions = refusedOptions.value(daemonModule(run.entry));
-    progressRedraw.stop();
-    progressUndrawn = false;
     transfer->setStopWaitMs(stopWaitMs);
     transfer->start(run.entry, run.savePath, run.password, options);
     run.number = transfer->runs();
-}
-
-// However fast rsync prints, only the latest state is drawn, at most once per progressRedrawMs.
-void MainWindow::showProgress()
-{
-    progressUndrawn = false;
-    progressRedraw.start();
-    const ProgressDisplay shown = progressDisplay(transfer->progress(), transfer->elapsedMs(), UnitText);
-    // The bar is drawn once, from the event loop, with its new value and text: a new value
-    // alone would have it drawn at once, and the text once more after.
-    ui->progressBar->setUpdatesEnabled(false);
-    emit progressSignal(shown.percent);
-    emit fileName(shown.text);
-    ui->progressBar->setUpdatesEnabled(true);
 }
 
 // ------------------------------------------------------------------ completion
 
 void MainWindow::transferEnded(TransferFacts facts)
 {
-    // The last state of a transfer that ends is drawn at once.
-    if (progressUndrawn)
-        showProgress();
+    queuePanel->transferEnding();
     facts.quitting = exiting;
     facts.refusedBefore = refusedOptions.value(daemonModule(run.entry));
     const TransferEnd end = classifyTransferEnd(facts);
@@ -160,7 +139,6 @@ void MainWindow::notifyEnd(const TransferEnd& end)
 // with it), and the next entry starts after the pause.
 void MainWindow::endTransfer(bool runAgain, const QString& failure)
 {
-    ui->progressBar->hide();
     CurrentRun ended = std::move(run);
     run.clear();
     if (runAgain) {
@@ -173,7 +151,7 @@ void MainWindow::endTransfer(bool runAgain, const QString& failure)
     } else {
         queue->remove(ended.row);
     }
-    showQueueLeft();
+    queuePanel->transferOver();
     if (queue->rowCount() > 0 && !queue->paused())
         nextTransferPause.start(nextTransferPauseMs);
     autosaveQueue();

@@ -12,9 +12,9 @@
 #include "modulemenu.h"
 #include "tray.h"
 #include "uploads.h"
-#include "progresstext.h"
 #include "queueentry.h"
 #include "queuedelegate.h"
+#include "queuepanel.h"
 #include "queuestorage.h"
 #include "settingskeys.h"
 #include "trace.h"
@@ -78,8 +78,6 @@ MainWindow::MainWindow(QWidget* parent)
     ui->treeWidget->setCursor(Qt::ArrowCursor);
     ui->listWidget->setCursor(Qt::ArrowCursor);
     ui->listDownload->setCursor(Qt::ArrowCursor);
-    TRACE("Hiding progress bar");
-    ui->progressBar->hide();
     config.UnitCombobox->addItems({tr("KB/s"), tr("MB/s"), tr("GB/s"), tr("TB/s"), tr("PB/s")});
     ui->treeWidget->hideColumn(4);
     ui->treeWidget->setItemDelegate(new VisibleTextDelegate(ui->treeWidget));
@@ -106,11 +104,22 @@ MainWindow::MainWindow(QWidget* parent)
                                    populateTree();
                            }});
     uploads->offer({ui->actionUploadFiles, ui->actionUploadFolder}, ui->toolBar);
-    setupQueueSteering();
+    QueueRunHooks queueRun;
+    queueRun.runNumber = [this] { return run.number; };
+    queueRun.runningRow = [this] { return run.row; };
+    queueRun.isTransferRow = [this](int row) { return isTransferRow(row); };
+    queueRun.transfer = [this]() -> const Transfer& { return *transfer; };
+    queueRun.stop = [this](StopReason reason) { transfer->stop(reason); };
+    queueRun.holdNext = [this] { nextTransferPause.stop(); };
+    queueRun.startNext = [this] { startNextIfIdle(); };
+    queueRun.askAboutEntry = [this](const QModelIndex& entry) { on_listDownload_clicked(entry); };
+    queueRun.queueChanged = [this] { autosaveQueue(); };
+    queuePanel = new QueuePanel({ui->listDownload, ui->progressBar, statusBar()}, queue, UnitText, queueRun, this);
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     auto* quit = new QAction(tr("&Quit"), this);
     connect(quit, &QAction::triggered, this, &MainWindow::quitApp);
-    tray = new Tray(this, programIcon(), quit, {steering.pause, steering.resume});
+    tray = new Tray(this, programIcon(), quit, {queuePanel->pauseAction(), queuePanel->resumeAction()});
+    connect(queuePanel, &QueuePanel::trayToolTipChanged, tray, &Tray::setToolTip);
     connectSignals();
     init();
     restoreLastServer();
@@ -120,22 +129,10 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::connectSignals()
 {
-    connect(this, &MainWindow::fileName, ui->progressBar, &QProgressBar::setFormat);
-    connect(this, &MainWindow::progressSignal, ui->progressBar, &QProgressBar::setValue);
     transfer->setObjectName(QStringLiteral("transfer"));
     connect(transfer, &Transfer::ended, this, &MainWindow::transferEnded);
-    connect(transfer, &Transfer::progressed, this, [this] {
-        progressUndrawn = true;
-        if (!progressRedraw.isActive())
-            showProgress();
-    });
+    connect(transfer, &Transfer::progressed, queuePanel, &QueuePanel::transferProgressed);
     nextTransferPause.setSingleShot(true);
-    progressRedraw.setSingleShot(true);
-    progressRedraw.setInterval(progressRedrawMs);
-    connect(&progressRedraw, &QTimer::timeout, this, [this] {
-        if (progressUndrawn)
-            showProgress();
-    });
     connect(&nextTransferPause, &QTimer::timeout, this, &MainWindow::startNextIfIdle);
     connect(config.buttonBox, &QDialogButtonBox::accepted, this, &MainWindow::on_buttonBox_accepted);
     connect(config.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -241,16 +238,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (!view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool activating = isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter})
-        || (view == ui->listDownload && isPlainKey(key, {Qt::Key_Delete}));
+    const bool activating = isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter});
     const bool leaving = isLeavingKey(key);
     if (!activating && !leaving)
         return QMainWindow::eventFilter(watched, event);
     event->accept();
     if (event->type() == QEvent::KeyPress && leaving)
         focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-    else if (event->type() == QEvent::KeyPress && view == ui->listDownload && key->key() == Qt::Key_Delete)
-        removeSelectedEntries();
     else if (event->type() == QEvent::KeyPress)
         activateCurrentRow(view);
     return true;
@@ -397,18 +391,6 @@ QIcon MainWindow::programIcon() const
     // The resource lives in the core library, where the linker would drop it unreferenced.
     Q_INIT_RESOURCE(brevoli);
     return QIcon(QFileInfo::exists(icon) ? icon : QStringLiteral(":/Brevoli.png"));
-}
-
-void MainWindow::showTrayToolTip(const QString& left)
-{
-    if (!tray)
-        return;
-    QStringList lines;
-    if (run.underWay())
-        lines << trayToolTipText(transfer->entry(), transfer->progress());
-    if (!left.isEmpty())
-        lines << left;
-    tray->setToolTip(lines.join('\n'));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -28,15 +28,14 @@
 #include "credentials.h"
 #include "queueentry.h"
 #include "queuemodel.h"
-#include "queueorder.h"
 #include "savefolderchooser.h"
 #include "transfer.h"
 #include "transferend.h"
 
 class QAbstractItemView;
-class QLabel;
 class QKeyEvent;
 class QListWidgetItem;
+class QueuePanel;
 class QTreeWidgetItem;
 class Tray;
 class Uploads;
@@ -109,14 +108,6 @@ public:
     CurrentRun run;
     // Runs every rsync transfer of the queue.
     Transfer* transfer = new Transfer(this);
-    // The queue's actions and the line that says what is left in it.
-    struct QueueSteering {
-        QAction* remove = nullptr;
-        QAction* moves[4] = {};
-        QAction* pause = nullptr;
-        QAction* resume = nullptr;
-        QLabel* left = nullptr;
-    } steering;
     QSettings settings;
     // The save folders of the modules, and the browsed one's, which listings compare their rows with.
     SaveFolderChooser* const saveFolders = new SaveFolderChooser(this, settings, connexion);
@@ -144,9 +135,6 @@ public:
     int stopWaitMs = 30000;
     // How long a killed transfer may take to end.
     static constexpr int stopKillGraceMs = 5000;
-    // The progress is drawn with the latest state at most once per interval, however fast
-    // rsync prints.
-    static constexpr int progressRedrawMs = 250;
     int nextTransferPauseMs = 2000;
     // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
@@ -157,10 +145,6 @@ public:
     // The daemon whose modules the list shows (a key of server and port), "" when none is.
     QString listedDaemon;
     void typingRested();
-
-signals:
-    void progressSignal(int);
-    void fileName(QString);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -185,9 +169,6 @@ private slots:
     void on_actionUploadFolder_triggered();
     void on_khistorycombobox_currentTextChanged(const QString& server);
     void folderExpanded(QTreeWidgetItem* item);
-    void removeSelectedEntries();
-    void pauseQueue();
-    void resumeQueue();
 
 private:
     QString aboutText() const;
@@ -225,29 +206,15 @@ private:
     bool listingEndedWell(QProcess* process, const RsyncComplaint& said);
     bool headStarted() const;
     void runAgainWithoutRefusedOption(const RsyncComplaint& said);
-    void showProgress();
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
     QIcon programIcon() const;
     bool useStoredLogin(Connexion* connexion, const QString& user, const QString& server, const QString& service);
-    // Steering the queue (queuesteering.cpp).
-    void setupQueueSteering();
-    void showQueueMenu(const QPoint& place);
-    QList<QPersistentModelIndex> selectedQueueRows() const;
-    QMessageBox::StandardButton askRemoveEntries(int count, bool withRunning);
-    int firstMovableRow() const;
-    void moveSelectedEntries(QueueMove move);
-    void queueOrderChanged();
-    void showQueuePaused();
-    QString queueLeftText() const;
-    void showQueueLeft();
-    // The tray icon's tool tip: the running transfer and how far it is, then what is left.
-    void showTrayToolTip(const QString& left);
     // The queue's entries, shown by listDownload. Nothing starts while it is paused.
     QueueModel* const queue = new QueueModel(this);
-    // The queue's rows are being moved one by one: the end of each move is not an order change.
-    bool reorderingQueue = false;
+    // The queue's actions, menu and keys, the line of what is left, and the progress bar.
+    QueuePanel* queuePanel = nullptr;
     // The first window's size and columns (firstwindow.cpp).
     void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();
@@ -260,9 +227,6 @@ private:
     QHash<QString, QStringList> refusedOptions;
     // The pause before the head of the queue starts, run from the event loop.
     QTimer nextTransferPause;
-    QTimer progressRedraw;
-    // The transfer's progress changed since it was last drawn.
-    bool progressUndrawn = false;
     // An entry is being made ready to start (its login, its save folder are asked for).
     bool startingNext = false;
     // While a listing is read: its rows, which join the tree together at its end, and the

@@ -120,8 +120,8 @@ private slots:
         QVERIFY(remote.open());
         Window& w = *remote.window;
         QTreeWidgetItem* row = treeRow(w, "a/b/big.iso");
-        QSignalSpy percents(&w, &MainWindow::progressSignal);
-        QSignalSpy texts(&w, &MainWindow::fileName);
+        // Each drawn state: its percent, then its text.
+        QSignalSpy drawn(queuePanelOf(w), &QueuePanel::progressDrawn);
         TraceCapture trace;
 
         QVERIFY(clickRow(w, row));
@@ -136,29 +136,29 @@ private slots:
         QCOMPARE(fileContents(remote.target("big.iso")), remote.source("a/b/big.iso"));
         QVERIFY(!QFileInfo::exists(remote.target("a")));
         QVERIFY(w.ui->progressBar->isHidden());
-        QVERIFY(!percents.isEmpty());
-        QCOMPARE(percents.last().at(0).toInt(), 100);
+        QVERIFY(!drawn.isEmpty());
+        QCOMPARE(drawn.last().at(0).toInt(), 100);
         // The name, then the last speed rsync reported.
         const QString barText = w.ui->progressBar->format();
         const QString namePart = QStringLiteral("big.iso   %p%\t ");
         QVERIFY2(barText.startsWith(namePart) && barText.endsWith(QStringLiteral("B/s"))
                      && barText.size() > namePart.size() + 3,
                  qPrintable(barText));
-        QCOMPARE(texts.last().at(0).toString(), barText);
+        QCOMPARE(drawn.last().at(1).toString(), barText);
         QCOMPARE(w.ui->progressBar->value(), 100);
         // The daemon's greeting is no file of the transfer.
-        for (const QList<QVariant>& text : texts)
-            QVERIFY2(!text.at(0).toString().contains(remote.daemon.motd()), qPrintable(text.at(0).toString()));
+        for (const QList<QVariant>& state : drawn)
+            QVERIFY2(!state.at(1).toString().contains(remote.daemon.motd()), qPrintable(state.at(1).toString()));
 
         // The next transfer starts at 0 with neither the last name nor the last speed.
-        texts.clear();
+        drawn.clear();
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
         QCOMPARE(w.ui->progressBar->value(), 0);
         QCOMPARE(w.ui->progressBar->format(), progressBarText(QString(), QString()));
         QVERIFY(waitIdle(w));
-        QVERIFY(!texts.isEmpty());
+        QVERIFY(!drawn.isEmpty());
         // Its own speed only, if any, beside its name: never the last one of big.iso.
-        const QString first = texts.first().at(0).toString();
+        const QString first = drawn.first().at(1).toString();
         const QString secondName = progressBarText("second.txt", QString());
         QVERIFY2(first.startsWith(secondName)
                      && (first == secondName || first.mid(secondName.size()) != barText.mid(namePart.size())),
@@ -202,18 +202,17 @@ private slots:
         PathOverride path(firstOnPath(fakeRsync(bin, "cat \"$BREVOLI_FAKE_OUTPUT\"")));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        QSignalSpy percentSpy(w.get(), &MainWindow::progressSignal);
-        QSignalSpy textSpy(w.get(), &MainWindow::fileName);
+        QSignalSpy drawn(queuePanelOf(*w), &QueuePanel::progressDrawn);
 
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "2097152")));
         QVERIFY(waitIdle(*w));
 
         QList<int> gotPercents;
-        for (const QList<QVariant>& signal : percentSpy)
-            gotPercents << signal.at(0).toInt();
         QStringList gotTexts;
-        for (const QList<QVariant>& signal : textSpy)
-            gotTexts << signal.at(0).toString();
+        for (const QList<QVariant>& signal : drawn) {
+            gotPercents << signal.at(0).toInt();
+            gotTexts << signal.at(1).toString();
+        }
         QCOMPARE(gotPercents, percents);
         QCOMPARE(gotTexts, texts);
         QCOMPARE(w->ui->progressBar->format(), texts.isEmpty() ? progressBarText(QString(), QString()) : texts.last());
@@ -236,7 +235,7 @@ private slots:
                      .toUtf8())));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        QSignalSpy percentSpy(w.get(), &MainWindow::progressSignal);
+        QSignalSpy percentSpy(queuePanelOf(*w), &QueuePanel::progressDrawn);
         TraceCapture trace;
         QElapsedTimer elapsed;
         elapsed.start();
@@ -250,7 +249,7 @@ private slots:
         QVERIFY(!got.isEmpty());
         QCOMPARE(got.last(), pieces);
         QVERIFY2(std::is_sorted(got.begin(), got.end()), qPrintable(QString::number(got.size())));
-        QVERIFY2(got.size() <= elapsed.elapsed() / MainWindow::progressRedrawMs + 2, qPrintable(QString::number(got.size())));
+        QVERIFY2(got.size() <= elapsed.elapsed() / QueuePanel::progressRedrawMs + 2, qPrintable(QString::number(got.size())));
         QVERIFY(w->ui->progressBar->format().startsWith(QStringLiteral("b.iso")));
         // One read when output first arrives, one per interval after it, one at the end.
         const int reads = trace.lines().filter(QStringLiteral("readRsyncOutput()")).size();

@@ -241,7 +241,7 @@ private slots:
         const qint64 partial = QFileInfo(saveFolder.filePath("large.bin")).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
         QCOMPARE(queueTexts(w), QStringList{queueEntry("large.bin", "pub", daemon.port())});
-        QVERIFY(w.steering.left->text().contains("Queue paused"));
+        QVERIFY(queueLeftLine(w).contains("Queue paused"));
         QVERIFY(storedSetting("QueuePaused").toBool());
 
         // Nothing runs again, the pause between two transfers over.
@@ -294,12 +294,12 @@ private slots:
         QVERIFY(transferIdle(again));
         QCOMPARE(transfersStarted(), 1);
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
-        QVERIFY(again.steering.left->text().contains("Queue paused"));
-        QVERIFY(!again.steering.pause->isEnabled());
+        QVERIFY(queueLeftLine(again).contains("Queue paused"));
+        QVERIFY(!queuePanelOf(again)->pauseAction()->isEnabled());
 
         // The tray's menu resumes it.
         again.connexion.bandwidthLimit = 0;
-        QVERIFY(pickFromTrayMenu(again, again.steering.resume));
+        QVERIFY(pickFromTrayMenu(again, queuePanelOf(again)->resumeAction()));
         QVERIFY(waitIdle(again, 90000));
         QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
         QCOMPARE(fileContents(saveFolder.filePath("after.txt")), QByteArray("after\n"));
@@ -328,9 +328,9 @@ private slots:
         QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3 && !transferIdle(w) && daemon.held("pub/a.bin"); }));
         // Nothing of a.bin has come yet: the whole of every entry is left.
         const QString all = QStringLiteral("Files left: 3 (%1)").arg(QLocale().formattedDataSize(270 * 1024));
-        QVERIFY2(waitUntil([&] { return w.steering.left->text() == all; }), qPrintable(w.steering.left->text() + " / " + all));
+        QVERIFY2(waitUntil([&] { return queueLeftLine(w) == all; }), qPrintable(queueLeftLine(w) + " / " + all));
         daemon.release("pub/a.bin");
-        QVERIFY(waitUntil([&] { return w.steering.left->text().contains("at the current speed"); }, 30000));
+        QVERIFY(waitUntil([&] { return queueLeftLine(w).contains("at the current speed"); }, 30000));
         for (int finished = 1; finished < files.size(); ++finished) {
             qint64 bytes = 0;
             for (int i = finished; i < files.size(); ++i)
@@ -338,12 +338,12 @@ private slots:
             const int count = files.size() - finished;
             const QString expected = QStringLiteral("Files left: %1 (%2)").arg(count).arg(QLocale().formattedDataSize(bytes));
             // Between two transfers the whole of every entry is left.
-            QVERIFY2(waitUntil([&] { return w.steering.left->text() == expected; }, 30000),
-                     qPrintable(w.steering.left->text() + " / " + expected));
+            QVERIFY2(waitUntil([&] { return queueLeftLine(w) == expected; }, 30000),
+                     qPrintable(queueLeftLine(w) + " / " + expected));
             QVERIFY(trayIconOf(&w)->toolTip().endsWith(expected));
         }
         QVERIFY(waitIdle(w, 60000));
-        QVERIFY(w.steering.left->text().isEmpty());
+        QVERIFY(queueLeftLine(w).isEmpty());
         QVERIFY(noWindowLeftOpen());
     }
 

@@ -249,8 +249,8 @@ protected:
     };
     void recordProgress(MainWindow& w, ProgressSeen* seen)
     {
-        connect(&w, &MainWindow::progressSignal, &w, [seen](int percent) { seen->percents << percent; });
-        connect(&w, &MainWindow::fileName, &w, [seen, &w](const QString& text) {
+        connect(queuePanelOf(w), &QueuePanel::progressDrawn, &w, [seen, &w](int percent, const QString& text) {
+            seen->percents << percent;
             seen->texts << text;
             seen->toolTips << trayIconOf(&w)->toolTip();
         });

@@ -8,6 +8,7 @@
 // what the user and the disk see. Header-only: used by the window tests.
 #include "mainwindow.h"
 #include "modulelist.h"
+#include "queuepanel.h"
 #include "queueentry.h"
 #include "savefolderchooser.h"
 #include "testsupport.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QSettings>
@@ -35,6 +37,18 @@ inline Transfer* transferOf(const QObject& w)
 inline QString browsedSaveFolder(const QObject& w)
 {
     return w.findChild<SaveFolderChooser*>(QStringLiteral("saveFolders"))->browsedFolder();
+}
+
+// The window's queue panel: the queue's actions, the line of what is left, the progress bar.
+inline QueuePanel* queuePanelOf(const QObject& w)
+{
+    return w.findChild<QueuePanel*>(QStringLiteral("queuePanel"));
+}
+
+// The line under the queue that says what is left in it.
+inline QString queueLeftLine(const QObject& w)
+{
+    return queuePanelOf(w)->leftLine()->text();
 }
 
 inline bool transferIdle(const QObject& w)
