@@ -14,6 +14,8 @@
 #include "progresstext.h"
 #include "queueentry.h"
 #include "queuedelegate.h"
+#include "queuerunner.h"
+#include "questionsbyboxes.h"
 #include "queuestorage.h"
 #include "settingskeys.h"
 #include "trace.h"
@@ -56,6 +58,8 @@ MainWindow::MainWindow(QWidget* parent)
           tr("Brevoli could not write to rsync."),
           tr("rsync failed for an unknown reason.")}
     , fileTypeText(fileTypeTexts())
+    , questions(std::make_unique<QuestionsByBoxes>(*this))
+    , runner(new QueueRunner(queue, transfer, questions.get(), settings, credentials, this))
 {
     ui->setupUi(this);
     traceMessageBoxes();
@@ -107,20 +111,28 @@ void MainWindow::connectSignals()
     connect(this, &MainWindow::fileName, ui->progressBar, &QProgressBar::setFormat);
     connect(this, &MainWindow::progressSignal, ui->progressBar, &QProgressBar::setValue);
     transfer->setObjectName(QStringLiteral("transfer"));
-    connect(transfer, &Transfer::ended, this, &MainWindow::transferEnded);
-    connect(transfer, &Transfer::progressed, this, [this] {
-        progressUndrawn = true;
-        if (!progressRedraw.isActive())
-            showProgress();
+    // Nothing of the transfer before shows until this one names its own file.
+    connect(runner, &QueueRunner::starting, this, [this] {
+        ui->progressBar->setFormat(progressBarText(QString(), QString()));
+        ui->progressBar->setValue(0);
+        ui->progressBar->show();
     });
-    nextTransferPause.setSingleShot(true);
-    progressRedraw.setSingleShot(true);
-    progressRedraw.setInterval(progressRedrawMs);
-    connect(&progressRedraw, &QTimer::timeout, this, [this] {
-        if (progressUndrawn)
-            showProgress();
+    connect(runner, &QueueRunner::progressed, this, [this] {
+        const ProgressDisplay shown = progressDisplay(transfer->progress(), transfer->elapsedMs(), UnitText);
+        // The bar is drawn once, from the event loop, with its new value and text: a new value
+        // alone would have it drawn at once, and the text once more after.
+        ui->progressBar->setUpdatesEnabled(false);
+        emit progressSignal(shown.percent);
+        emit fileName(shown.text);
+        ui->progressBar->setUpdatesEnabled(true);
     });
-    connect(&nextTransferPause, &QTimer::timeout, this, &MainWindow::startNextIfIdle);
+    connect(runner, &QueueRunner::runOver, this, [this] {
+        ui->progressBar->hide();
+        showQueueLeft();
+    });
+    // What was sent shows in the tree. A failed upload is not listed again: the daemon that
+    // refused it (a full module, too many connections) would refuse the listing with a second box.
+    connect(runner, &QueueRunner::transferred, this, &MainWindow::refreshUploadTarget);
     connect(config.buttonBox, &QDialogButtonBox::accepted, this, &MainWindow::on_buttonBox_accepted);
     connect(config.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::on_comboBox_currentIndexChanged);
@@ -274,12 +286,12 @@ void MainWindow::init()
     TRACE("Response => " + reply);
     TRACE("reply text is : " + reply);
     if (clicked == yesButton)
-        loadDownloadList();
+        runner->restore();
     else if (clicked == deleteButton)
-        deleteDownloadList();
+        runner->deleteStored();
     else
         // Kept in the store behind whatever this run queues, as the question says.
-        queue->keepUnrestored(storedQueue(), readQueuePaused(settings));
+        runner->keepStoredForLater();
 }
 
 // ------------------------------------------------------ settings and layout
@@ -389,7 +401,7 @@ void MainWindow::showTrayToolTip(const QString& left)
     if (!tray)
         return;
     QStringList lines;
-    if (run.underWay())
+    if (runner->isRunning())
         lines << trayToolTipText(transfer->entry(), transfer->progress());
     if (!left.isEmpty())
         lines << left;
@@ -431,7 +443,7 @@ void MainWindow::on_actionExit_triggered()
 // The quit question, in the words of the running transfer's direction.
 QString MainWindow::quitQuestion(bool autosave) const
 {
-    const bool uploading = run.underWay() && run.entry.direction == TransferDirection::Upload;
+    const bool uploading = runner->isRunning() && runner->runningEntry().direction == TransferDirection::Upload;
     if (autosave && uploading)
         //: “Yes” and “No” are the names of the box's buttons
         return tr("Quit Brevoli?\n\n"
@@ -476,13 +488,13 @@ void MainWindow::quitApp()
         exiting = false;
         return;
     }
-    // The transfer stopped now ends without a question and starts nothing.
-    nextTransferPause.stop();
     if (answer == QMessageBox::Save)
-        saveDownloadList();
+        runner->save();
     // rsync ends, and leaves its partial file for the next run, while the window still paints;
-    // one that does not is killed after the bound.
-    transfer->stop(StopReason::Quit);
-    waitWhilePainting([this] { return transfer->state() == Transfer::State::Idle; }, stopWaitMs + stopKillGraceMs);
+    // one that does not is killed after the bound. The transfer stopped now ends without a
+    // question and starts nothing.
+    runner->stop(StopReason::Quit);
+    waitWhilePainting([this] { return transfer->state() == Transfer::State::Idle; },
+                      transfer->stopWaitMs() + stopKillGraceMs);
     QCoreApplication::quit();
 }

@@ -6,7 +6,7 @@
 #include "displaytext.h"
 #include "mainwindow.h"
 #include "queueleft.h"
-#include "trace.h"
+#include "queuerunner.h"
 #include "transferend.h"
 #include "ui_mainwindow.h"
 
@@ -100,10 +100,10 @@ void MainWindow::removeSelectedEntries()
             on_listDownload_clicked(entry);
         return;
     }
-    const quint64 running = run.number;
+    const quint64 running = runner->runNumber();
     const auto holdsRunning = [&] {
         return running != 0 && std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-                   return row.isValid() && isTransferRow(row.row()) && running == run.number;
+                   return row.isValid() && runner->isTransferRow(row.row()) && running == runner->runNumber();
                });
     };
     const bool askedWithRunning = holdsRunning();
@@ -114,11 +114,11 @@ void MainWindow::removeSelectedEntries()
     // transfer that ran when it was asked, if it still runs.
     const bool stopRunning = askedWithRunning && answer == QMessageBox::Yes && holdsRunning();
     for (const QPersistentModelIndex& row : rows)
-        if (row.isValid() && !(run.underWay() && isTransferRow(row.row())))
+        if (row.isValid() && !(runner->isRunning() && runner->isTransferRow(row.row())))
             queue->remove(row);
     if (stopRunning)
-        transfer->stop(StopReason::User);
-    autosaveQueue();
+        runner->stop(StopReason::User);
+    runner->autosave();
 }
 
 QMessageBox::StandardButton MainWindow::askRemoveEntries(int count, bool withRunning)
@@ -140,7 +140,7 @@ QMessageBox::StandardButton MainWindow::askRemoveEntries(int count, bool withRun
 // The running entry's row: nothing moves above it while it runs.
 int MainWindow::firstMovableRow() const
 {
-    return run.underWay() && run.row.isValid() ? run.row.row() + 1 : 0;
+    return runner->isRunning() && runner->runningRow().isValid() ? runner->runningRow().row() + 1 : 0;
 }
 
 void MainWindow::moveSelectedEntries(QueueMove move)
@@ -161,41 +161,27 @@ void MainWindow::queueOrderChanged()
     if (reorderingQueue)
         return;
     // A drop above the running entry puts it back first.
-    if (run.underWay() && run.row.isValid() && run.row.row() > 0) {
+    const QPersistentModelIndex running = runner->runningRow();
+    if (runner->isRunning() && running.isValid() && running.row() > 0) {
         reorderingQueue = true;
-        queue->move({run.row.row()}, QueueMove::ToTop, 0);
+        queue->move({running.row()}, QueueMove::ToTop, 0);
         reorderingQueue = false;
     }
     ui->listDownload->viewport()->update();
-    autosaveQueue();
+    runner->autosave();
     showQueueLeft();
 }
 
 // ------------------------------------------------------------ pause and resume
 
-// The running transfer stops and its entry stays at the head with its partial file;
-// nothing starts until the queue is resumed.
 void MainWindow::pauseQueue()
 {
-    if (queue->paused())
-        return;
-    TRACE("pauseQueue() => holding the queue");
-    queue->setPaused(true);
-    nextTransferPause.stop();
-    if (run.underWay())
-        transfer->stop(StopReason::Pause);
-    autosaveQueue();
+    runner->pause();
 }
 
-// The head is fetched again; rsync takes up its partial file where it stopped.
 void MainWindow::resumeQueue()
 {
-    if (!queue->paused())
-        return;
-    TRACE("resumeQueue() => the queue goes on");
-    queue->setPaused(false);
-    autosaveQueue();
-    startNextIfIdle();
+    runner->resume();
 }
 
 void MainWindow::showQueuePaused()
@@ -212,14 +198,13 @@ QString MainWindow::queueLeftText() const
     if (queue->rowCount() == 0)
         return queue->paused() ? tr("Queue paused") : QString();
     // Of the running entry, the part rsync reported as done is no longer left.
-    const qint64 headSize = run.row.isValid() ? queue->entry(run.row.row()).size : 0;
-    const qint64 headDone = run.underWay() && headSize > 0 ? headSize * ui->progressBar->value() / 100 : 0;
-    const QueueLeft left = queue->left(headDone);
+    const QueueLeft left = runner->left(ui->progressBar->value());
     //: %1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”
     QString text = tr("Files left: %1 (%2)").arg(left.entries).arg(QLocale().formattedDataSize(left.bytes));
     if (left.unknownSizes > 0)
         text += ' ' + tr("(%1 of unknown size)").arg(left.unknownSizes);
-    const double speed = run.underWay() ? speedBytesPerSecond(QString::fromStdString(transfer->progress().speed)) : 0;
+    const double speed =
+        runner->isRunning() ? speedBytesPerSecond(QString::fromStdString(transfer->progress().speed)) : 0;
     if (queue->paused())
         text += QStringLiteral(" — ") + tr("Queue paused");
     else if (speed > 0)

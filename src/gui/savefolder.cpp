@@ -34,16 +34,6 @@ bool MainWindow::confirmSaveFolder(const QString& server, const QString& service
     return answer == QMessageBox::Yes && saveFolderUsable(chooseSaveFolder(server, service));
 }
 
-void MainWindow::failSaveFolderEntries(const QueueEntry& ofModule)
-{
-    const QString failure = unwritableSaveFolderText(storedSaveFolder(ofModule.server, ofModule.service));
-    for (int row = 0; row < queue->rowCount(); ++row) {
-        const QueueEntry entry = queue->entry(row);
-        if (daemonModule(entry) == daemonModule(ofModule) && entry.state == EntryState::Waiting)
-            markFailed(queue->index(row), entry, failure);
-    }
-}
-
 QString MainWindow::storedSaveFolder(const QString& server, const QString& service)
 {
     return settings.value(settingskey::saveFolder(server, service)).toString();

@@ -10,6 +10,7 @@
 #include "listingline.h"
 #include "messages.h"
 #include "queueentry.h"
+#include "queuerunner.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -201,9 +202,9 @@ void MainWindow::uploadInto(QStringList sources, const QString& folder)
         const QueueEntry entry = uploadEntry(target, QFileInfo(source).absoluteFilePath());
         if (queue->contains(entry))
             continue;
-        queueWithLogin(entry, password);
+        runner->queueWithLogin(entry, password);
     }
-    autosaveQueue();
+    runner->autosave();
 }
 
 // After an upload into the browsed module, the folder it went into is listed anew, if shown.
