@@ -81,17 +81,3 @@ bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const 
     loginStillFor(connexion, asked);
     return false;
 }
-
-// A login for a queued entry, chosen as one for browsing its module would be: after a
-// refusal (told in the daemon's words) of the login given, or before anything was sent.
-void MainWindow::chooseLogin(const QueueEntry& entry, QString* user, QString* password,
-                             const std::optional<QString>& refusalWords)
-{
-    Connexion login;
-    login.place = placeOf(entry);
-    login.place.user = *user;
-    login.password = *password;
-    getUserPassword(&login, refusalWords.has_value(), refusalWords.value_or(QString()));
-    *user = login.place.user;
-    *password = login.password;
-}

@@ -15,6 +15,8 @@
 #include "queueentry.h"
 #include "queuedelegate.h"
 #include "queuepanel.h"
+#include "queuerunner.h"
+#include "questionsbyboxes.h"
 #include "queuestorage.h"
 #include "settingskeys.h"
 #include "trace.h"
@@ -57,6 +59,8 @@ MainWindow::MainWindow(QWidget* parent)
           tr("Brevoli could not write to rsync."),
           tr("rsync failed for an unknown reason.")}
     , fileTypeText(fileTypeTexts())
+    , questions(std::make_unique<QuestionsByBoxes>(*this))
+    , runner(new QueueRunner(queue, transfer, questions.get(), settings, credentials, this))
 {
     ui->setupUi(this);
     traceMessageBoxes();
@@ -92,8 +96,8 @@ MainWindow::MainWindow(QWidget* parent)
                           {[this](const QVector<QueueEntry>& entries, const QString& password) {
                                for (const QueueEntry& entry : entries)
                                    if (!queue->contains(entry))
-                                       queueWithLogin(entry, password);
-                               autosaveQueue();
+                                       runner->queueWithLogin(entry, password);
+                               runner->autosave();
                            },
                            [this] { return listedRoot == browsedModule(); },
                            [this](QTreeWidgetItem* row, const QString& folder) {
@@ -104,17 +108,8 @@ MainWindow::MainWindow(QWidget* parent)
                                    populateTree();
                            }});
     uploads->offer({ui->actionUploadFiles, ui->actionUploadFolder}, ui->toolBar);
-    QueueRunHooks queueRun;
-    queueRun.runNumber = [this] { return run.number; };
-    queueRun.runningRow = [this] { return run.row; };
-    queueRun.isTransferRow = [this](int row) { return isTransferRow(row); };
-    queueRun.transfer = [this]() -> const Transfer& { return *transfer; };
-    queueRun.stop = [this](StopReason reason) { transfer->stop(reason); };
-    queueRun.holdNext = [this] { nextTransferPause.stop(); };
-    queueRun.startNext = [this] { startNextIfIdle(); };
-    queueRun.askAboutEntry = [this](const QModelIndex& entry) { on_listDownload_clicked(entry); };
-    queueRun.queueChanged = [this] { autosaveQueue(); };
-    queuePanel = new QueuePanel({ui->listDownload, ui->progressBar, statusBar()}, queue, UnitText, queueRun, this);
+    queuePanel = new QueuePanel({ui->listDownload, ui->progressBar, statusBar()}, runner, UnitText,
+                                [this](const QModelIndex& entry) { on_listDownload_clicked(entry); }, this);
     config.comboBox->setCurrentIndex(int(ui->toolBar->toolButtonStyle()));
     auto* quit = new QAction(tr("&Quit"), this);
     connect(quit, &QAction::triggered, this, &MainWindow::quitApp);
@@ -130,10 +125,9 @@ MainWindow::MainWindow(QWidget* parent)
 void MainWindow::connectSignals()
 {
     transfer->setObjectName(QStringLiteral("transfer"));
-    connect(transfer, &Transfer::ended, this, &MainWindow::transferEnded);
-    connect(transfer, &Transfer::progressed, queuePanel, &QueuePanel::transferProgressed);
-    nextTransferPause.setSingleShot(true);
-    connect(&nextTransferPause, &QTimer::timeout, this, &MainWindow::startNextIfIdle);
+    // What was sent shows in the tree. A failed upload is not listed again: the daemon that
+    // refused it (a full module, too many connections) would refuse the listing with a second box.
+    connect(runner, &QueueRunner::transferred, uploads, &Uploads::refreshTarget);
     connect(config.buttonBox, &QDialogButtonBox::accepted, this, &MainWindow::on_buttonBox_accepted);
     connect(config.comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::on_comboBox_currentIndexChanged);
@@ -284,12 +278,12 @@ void MainWindow::init()
     TRACE("Response => " + reply);
     TRACE("reply text is : " + reply);
     if (clicked == yesButton)
-        loadDownloadList();
+        runner->restore();
     else if (clicked == deleteButton)
-        deleteDownloadList();
+        runner->deleteStored();
     else
         // Kept in the store behind whatever this run queues, as the question says.
-        queue->keepUnrestored(storedQueue(), readQueuePaused(settings));
+        runner->keepStoredForLater();
 }
 
 // ------------------------------------------------------ settings and layout
@@ -428,7 +422,7 @@ void MainWindow::on_actionExit_triggered()
 // The quit question, in the words of the running transfer's direction.
 QString MainWindow::quitQuestion(bool autosave) const
 {
-    const bool uploading = run.underWay() && run.entry.direction == TransferDirection::Upload;
+    const bool uploading = runner->isRunning() && runner->runningEntry().direction == TransferDirection::Upload;
     if (autosave && uploading)
         //: “Yes” and “No” are the names of the box's buttons
         return tr("Quit Brevoli?\n\n"
@@ -473,13 +467,13 @@ void MainWindow::quitApp()
         exiting = false;
         return;
     }
-    // The transfer stopped now ends without a question and starts nothing.
-    nextTransferPause.stop();
     if (answer == QMessageBox::Save)
-        saveDownloadList();
+        runner->save();
     // rsync ends, and leaves its partial file for the next run, while the window still paints;
-    // one that does not is killed after the bound.
-    transfer->stop(StopReason::Quit);
-    waitWhilePainting([this] { return transfer->state() == Transfer::State::Idle; }, stopWaitMs + stopKillGraceMs);
+    // one that does not is killed after the bound. The transfer stopped now ends without a
+    // question and starts nothing.
+    runner->stop(StopReason::Quit);
+    waitWhilePainting([this] { return transfer->state() == Transfer::State::Idle; },
+                      transfer->stopWaitMs() + stopKillGraceMs);
     QCoreApplication::quit();
 }

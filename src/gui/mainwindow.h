@@ -17,7 +17,7 @@
 #include <QVector>
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string_view>
 
 #include "ui_about.h"
@@ -37,28 +37,14 @@ class QKeyEvent;
 class QListWidgetItem;
 class QueuePanel;
 class QTreeWidgetItem;
+class QuestionsByBoxes;
+class QueueRunner;
 class Tray;
 class Uploads;
 
 namespace Ui {
 class MainWindow;
 }
-
-// The queue row the transfer object runs, and the login it runs with.
-struct CurrentRun {
-    QueueEntry entry;
-    QString savePath;
-    QString password;
-    // Its row in the queue; invalid once the row has left it.
-    QPersistentModelIndex row;
-    // The transfer's run number from its start until its end is handled, 0 otherwise: an
-    // answer about one run applies to no other.
-    quint64 number = 0;
-
-    bool underWay() const { return number != 0; }
-    // Back to no run at all.
-    void clear();
-};
 
 struct About {
     QString version;
@@ -86,16 +72,6 @@ public:
                      QString dirName, QTreeWidgetItem* parent);
     void preparePopulateTree();
     void populateTree();
-    void startDownloading();
-    void download();
-    // Starts the next waiting entry when no transfer runs or is about to: every change that
-    // may let one start asks here.
-    void startNextIfIdle();
-    void addToQueue(const QueueEntry& entry);
-    QVector<QueueEntry> queuedEntries() const;
-    void saveDownloadList();
-    void loadDownloadList();
-    void deleteDownloadList();
     void loadSettings();
     void saveSettings();
     void init();
@@ -105,7 +81,6 @@ public:
 
     Ui::MainWindow* ui;
     Connexion connexion;
-    CurrentRun run;
     // Runs every rsync transfer of the queue.
     Transfer* transfer = new Transfer(this);
     QSettings settings;
@@ -131,11 +106,8 @@ public:
 
     // Authentication failures of directory listings, shared by all of them.
     uint looping = 0;
-    // How long a stop request waits for rsync, and the pause between two transfers.
-    int stopWaitMs = 30000;
     // How long a killed transfer may take to end.
     static constexpr int stopKillGraceMs = 5000;
-    int nextTransferPauseMs = 2000;
     // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
     QTimer serverTyping;
@@ -178,34 +150,12 @@ private:
     void setupKeyboard();
     void activateCurrentRow(QAbstractItemView* view);
     void listFolder(QTreeWidgetItem* item, const QString& path);
-    bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
-    void queueWithLogin(const QueueEntry& entry, const QString& password);
-    QVector<QueueEntry> storedQueue();
-    static QString removalQuestion(const QueueEntry& entry, bool running);
-    bool isTransferRow(int row) const;
-    bool prepareNext(const QPersistentModelIndex& row);
-    void startTransferOf(const QPersistentModelIndex& row);
-    void transferEnded(TransferFacts facts);
-    void endTransfer(bool runAgain, const QString& failure = QString());
-    void markFailed(const QPersistentModelIndex& row, QueueEntry entry, const QString& failure);
-    void askAboutFailedEntry(const QPersistentModelIndex& row);
-    // The waiting entries of that entry's module, once its save folder stayed unusable.
-    void failSaveFolderEntries(const QueueEntry& ofModule);
-    bool askRetry(const TransferEnd& end, const RsyncComplaint& said);
-    void notifyEnd(const TransferEnd& end);
-    void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
-                     const std::optional<QString>& refusalWords);
-    void rememberReplacedLogin();
-    void loginFor(QueueEntry* entry, QString* password);
-    void autosaveQueue();
     bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
     QString browsedModule() const;
     QProcess* startListing(const Connexion& connexion, const QString& path);
     void addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows);
     void loginRefused(Connexion* connexion, const std::function<bool()>& superseded, const RsyncComplaint& said);
     bool listingEndedWell(QProcess* process, const RsyncComplaint& said);
-    bool headStarted() const;
-    void runAgainWithoutRefusedOption(const RsyncComplaint& said);
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
@@ -222,18 +172,17 @@ private:
     // The daemon's module whose root the tree lists ("server:port/module"): its last
     // listing worked, even with no rows. Empty when it failed.
     QString listedRoot;
-    // Preserving options that a daemon's module refuses, by server, port and module: its
-    // transfers run without them.
-    QHash<QString, QStringList> refusedOptions;
-    // The pause before the head of the queue starts, run from the event loop.
-    QTimer nextTransferPause;
-    // An entry is being made ready to start (its login, its save folder are asked for).
-    bool startingNext = false;
     // While a listing is read: its rows, which join the tree together at its end, and the
     // local folders they are compared with, each read once.
     struct ListingBatch;
     ListingBatch* listingBatch = nullptr;
     Credentials credentials{settings};
+    // The queue's questions, asked with the window's boxes.
+    std::unique_ptr<QuestionsByBoxes> questions;
+    // Decides what runs next and what a transfer's end means for its row.
+    QueueRunner* const runner;
+
+    friend class QuestionsByBoxes;
 };
 
 #endif // MAINWINDOW_H

@@ -7,6 +7,7 @@
 #include "progresstext.h"
 #include "queueleft.h"
 #include "queuemodel.h"
+#include "queuerunner.h"
 #include "trace.h"
 #include "transfer.h"
 
@@ -31,14 +32,15 @@ static QAction* queueAction(QWidget* view, const QString& text, const QKeySequen
     return action;
 }
 
-QueuePanel::QueuePanel(const QueueWidgets& widgets, QueueModel* queue, const QStringList& unitText,
-                       QueueRunHooks run, QObject* parent)
+QueuePanel::QueuePanel(const QueueWidgets& widgets, QueueRunner* runner, const QStringList& unitText,
+                       std::function<void(const QModelIndex& entry)> askAboutEntry, QObject* parent)
     : QObject(parent)
     , view(widgets.view)
     , progressBar(widgets.progressBar)
-    , queue(queue)
+    , runner(runner)
+    , queue(runner->queue())
     , unitText(unitText)
-    , run(std::move(run))
+    , askAboutEntry(std::move(askAboutEntry))
 {
     setObjectName(QStringLiteral("queuePanel"));
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -52,12 +54,10 @@ QueuePanel::QueuePanel(const QueueWidgets& widgets, QueueModel* queue, const QSt
     left = new QLabel(widgets.statusBar);
     left->setAccessibleName(tr("What is left in the queue"));
     widgets.statusBar->addPermanentWidget(left, 1);
-    progressRedraw.setSingleShot(true);
-    progressRedraw.setInterval(progressRedrawMs);
-    connect(&progressRedraw, &QTimer::timeout, this, [this] {
-        if (progressUndrawn)
-            drawProgress();
-    });
+    // The runner tells the progress at most once per its redraw interval, the last state at once.
+    connect(runner, &QueueRunner::starting, this, &QueuePanel::transferStarting);
+    connect(runner, &QueueRunner::progressed, this, &QueuePanel::drawProgress);
+    connect(runner, &QueueRunner::runOver, this, &QueuePanel::transferOver);
     connectQueue();
     showLeft();
 }
@@ -138,13 +138,13 @@ void QueuePanel::removeSelectedEntries()
     if (rows.size() <= 1) {
         const QModelIndex entry = rows.isEmpty() ? view->currentIndex() : QModelIndex(rows[0]);
         if (entry.isValid())
-            run.askAboutEntry(entry);
+            askAboutEntry(entry);
         return;
     }
-    const quint64 running = run.runNumber();
+    const quint64 running = runner->runNumber();
     const auto holdsRunning = [&] {
         return running != 0 && std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-                   return row.isValid() && run.isTransferRow(row.row()) && running == run.runNumber();
+                   return row.isValid() && runner->isTransferRow(row.row()) && running == runner->runNumber();
                });
     };
     const bool askedWithRunning = holdsRunning();
@@ -155,11 +155,11 @@ void QueuePanel::removeSelectedEntries()
     // transfer that ran when it was asked, if it still runs.
     const bool stopRunning = askedWithRunning && answer == QMessageBox::Yes && holdsRunning();
     for (const QPersistentModelIndex& row : rows)
-        if (row.isValid() && !(run.runNumber() != 0 && run.isTransferRow(row.row())))
+        if (row.isValid() && !(runner->isRunning() && runner->isTransferRow(row.row())))
             queue->remove(row);
     if (stopRunning)
-        run.stop(StopReason::User);
-    run.queueChanged();
+        runner->stop(StopReason::User);
+    runner->autosave();
 }
 
 QMessageBox::StandardButton QueuePanel::askRemoveEntries(int count, bool withRunning)
@@ -182,8 +182,8 @@ QMessageBox::StandardButton QueuePanel::askRemoveEntries(int count, bool withRun
 // The running entry's row: nothing moves above it while it runs.
 int QueuePanel::firstMovableRow() const
 {
-    const QPersistentModelIndex running = run.runningRow();
-    return run.runNumber() != 0 && running.isValid() ? running.row() + 1 : 0;
+    const QPersistentModelIndex running = runner->runningRow();
+    return runner->isRunning() && running.isValid() ? running.row() + 1 : 0;
 }
 
 void QueuePanel::moveSelectedEntries(QueueMove move)
@@ -204,14 +204,14 @@ void QueuePanel::orderChanged()
     if (reordering)
         return;
     // A drop above the running entry puts it back first.
-    const QPersistentModelIndex running = run.runningRow();
-    if (run.runNumber() != 0 && running.isValid() && running.row() > 0) {
+    const QPersistentModelIndex running = runner->runningRow();
+    if (runner->isRunning() && running.isValid() && running.row() > 0) {
         reordering = true;
         queue->move({running.row()}, QueueMove::ToTop, 0);
         reordering = false;
     }
     view->viewport()->update();
-    run.queueChanged();
+    runner->autosave();
     showLeft();
 }
 
@@ -221,25 +221,13 @@ void QueuePanel::orderChanged()
 // nothing starts until the queue is resumed.
 void QueuePanel::pauseQueue()
 {
-    if (queue->paused())
-        return;
-    TRACE("pauseQueue() => holding the queue");
-    queue->setPaused(true);
-    run.holdNext();
-    if (run.runNumber() != 0)
-        run.stop(StopReason::Pause);
-    run.queueChanged();
+    runner->pause();
 }
 
 // The head is fetched again; rsync takes up its partial file where it stopped.
 void QueuePanel::resumeQueue()
 {
-    if (!queue->paused())
-        return;
-    TRACE("resumeQueue() => the queue goes on");
-    queue->setPaused(false);
-    run.queueChanged();
-    run.startNext();
+    runner->resume();
 }
 
 void QueuePanel::showPaused()
@@ -256,16 +244,13 @@ QString QueuePanel::leftText() const
     if (queue->rowCount() == 0)
         return queue->paused() ? tr("Queue paused") : QString();
     // Of the running entry, the part rsync reported as done is no longer left.
-    const bool underWay = run.runNumber() != 0;
-    const QPersistentModelIndex running = run.runningRow();
-    const qint64 headSize = running.isValid() ? queue->entry(running.row()).size : 0;
-    const qint64 headDone = underWay && headSize > 0 ? headSize * progressBar->value() / 100 : 0;
-    const QueueLeft left = queue->left(headDone);
+    const QueueLeft left = runner->left(progressBar->value());
     //: %1 is a number of files, %2 an amount of bytes, such as “12.50 MiB”
     QString text = tr("Files left: %1 (%2)").arg(left.entries).arg(QLocale().formattedDataSize(left.bytes));
     if (left.unknownSizes > 0)
         text += ' ' + tr("(%1 of unknown size)").arg(left.unknownSizes);
-    const double speed = underWay ? speedBytesPerSecond(QString::fromStdString(run.transfer().progress().speed)) : 0;
+    const double speed =
+        runner->isRunning() ? speedBytesPerSecond(QString::fromStdString(runner->transfer()->progress().speed)) : 0;
     if (queue->paused())
         text += QStringLiteral(" — ") + tr("Queue paused");
     else if (speed > 0)
@@ -284,8 +269,8 @@ void QueuePanel::showLeft()
 QString QueuePanel::trayToolTip(const QString& leftNow) const
 {
     QStringList lines;
-    if (run.runNumber() != 0)
-        lines << trayToolTipText(run.transfer().entry(), run.transfer().progress());
+    if (runner->isRunning())
+        lines << trayToolTipText(runner->transfer()->entry(), runner->transfer()->progress());
     if (!leftNow.isEmpty())
         lines << leftNow;
     return lines.join('\n');
@@ -298,21 +283,6 @@ void QueuePanel::transferStarting()
     progressBar->setFormat(progressBarText(QString(), QString()));
     progressBar->setValue(0);
     progressBar->show();
-    progressRedraw.stop();
-    progressUndrawn = false;
-}
-
-void QueuePanel::transferProgressed()
-{
-    progressUndrawn = true;
-    if (!progressRedraw.isActive())
-        drawProgress();
-}
-
-void QueuePanel::transferEnding()
-{
-    if (progressUndrawn)
-        drawProgress();
 }
 
 void QueuePanel::transferOver()
@@ -321,13 +291,10 @@ void QueuePanel::transferOver()
     showLeft();
 }
 
-// However fast rsync prints, only the latest state is drawn, at most once per progressRedrawMs;
-// the line of what is left and the tray's tool tip follow it.
+// The line of what is left and the tray's tool tip follow the bar.
 void QueuePanel::drawProgress()
 {
-    progressUndrawn = false;
-    progressRedraw.start();
-    const Transfer& transfer = run.transfer();
+    const Transfer& transfer = *runner->transfer();
     const ProgressDisplay shown = progressDisplay(transfer.progress(), transfer.elapsedMs(), unitText);
     // The bar is drawn once, from the event loop, with its new value and text: a new value
     // alone would have it drawn at once, and the text once more after.

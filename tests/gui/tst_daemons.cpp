@@ -251,7 +251,7 @@ private slots:
         // keeps the failed transfer's entry, marked as such.
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QVERIFY(treeOf(save.path()).isEmpty());
-        const QVector<QueueEntry> queued = w.queuedEntries();
+        const QVector<QueueEntry> queued = queuedEntriesOf(w);
         QCOMPARE(queued.size(), where == Where::Transfer ? 1 : 0);
         for (const QueueEntry& entry : queued)
             QVERIFY(entry.path == "readme.txt" && entry.state == EntryState::Failed);

@@ -249,7 +249,7 @@ private slots:
         QVERIFY(!got.isEmpty());
         QCOMPARE(got.last(), pieces);
         QVERIFY2(std::is_sorted(got.begin(), got.end()), qPrintable(QString::number(got.size())));
-        QVERIFY2(got.size() <= elapsed.elapsed() / QueuePanel::progressRedrawMs + 2, qPrintable(QString::number(got.size())));
+        QVERIFY2(got.size() <= elapsed.elapsed() / QueueRunner::progressRedrawMs + 2, qPrintable(QString::number(got.size())));
         QVERIFY(w->ui->progressBar->format().startsWith(QStringLiteral("b.iso")));
         // One read when output first arrives, one per interval after it, one at the end.
         const int reads = trace.lines().filter(QStringLiteral("readRsyncOutput()")).size();
@@ -385,7 +385,7 @@ private slots:
 
         QVERIFY(clickRow(w, treeRow(w, path)));
         QCOMPARE(queueTexts(w), QStringList{queueEntry(path, "pub", remote.daemon.port())});
-        w.saveDownloadList();
+        runnerOf(w)->save();
         QCOMPARE(storedQueue(), QStringList{queueEntry(path, "pub", remote.daemon.port())});
         QVERIFY(waitIdle(w));
         const QString name = path.section('/', -1);
@@ -658,7 +658,7 @@ private slots:
             fakeRsync(bin, onStop + "\necho 'receiving file list'\necho ready\nwhile :; do sleep 0.1; done")));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        w->stopWaitMs = 3000;
+        transferOf(*w)->setStopWaitMs(3000);
         TraceCapture trace;
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         // Only once the script reports can it be sure to ignore the request.
@@ -805,7 +805,7 @@ private slots:
             // Quitting decides about the queue: everything stays as it was.
             QVERIFY(answerer.seen().isEmpty());
             QCOMPARE(queueTexts(*w), QStringList{queueEntry("b.iso")});
-            QCOMPARE(w->run.number, quint64(1));
+            QCOMPARE(runnerOf(*w)->runNumber(), quint64(1));
             QVERIFY(!w->ui->progressBar->isHidden());
         } else {
             QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorStrings.value(20))});
@@ -897,7 +897,7 @@ private slots:
         const QStringList files{"readme.txt", "second.txt"};
         if (queuedBefore) {
             addQueueRows(w, {queueEntry(files[0]), queueEntry(files[1])}, remote.daemon.port());
-            w.startNextIfIdle();
+            runnerOf(w)->startNextIfIdle();
         } else {
             QVERIFY(clickRow(w, treeRow(w, files[0])));
         }
@@ -917,7 +917,7 @@ private slots:
             QCOMPARE(remote.answerer.seen(), QStringList{question});
             QVERIFY(transferIdle(w));
             QCOMPARE(w.ui->listDownload->model()->rowCount(), queuedBefore ? 2 : 0);
-            for (const QueueEntry& entry : w.queuedEntries()) {
+            for (const QueueEntry& entry : queuedEntriesOf(w)) {
                 QVERIFY(entry.state == EntryState::Failed);
                 QCOMPARE(entry.failure, QStringLiteral("Brevoli cannot write into the save folder %1.").arg(vanished));
             }
@@ -959,10 +959,10 @@ private slots:
             DialogAnswerer answerer;
             Window w;
             addQueueRows(w, entries);
-            w.saveDownloadList();
+            runnerOf(w)->save();
             while (w.ui->listDownload->model()->rowCount() > after)
                 w.ui->listDownload->model()->removeRow(w.ui->listDownload->model()->rowCount() - 1);
-            w.saveDownloadList();
+            runnerOf(w)->save();
         }
         QSettings settings;
         QVERIFY(!settings.childGroups().contains("Downloads"));
@@ -1234,7 +1234,7 @@ private slots:
         Window w;
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
-        w.saveDownloadList();
+        runnerOf(w)->save();
 
         QSettings settings;
         QVERIFY(readQueuePaused(settings));
@@ -1248,9 +1248,9 @@ private slots:
         Window w;
         const QStringList entries{queueEntry("one"), queueEntry("two")};
         addQueueRows(w, entries);
-        w.saveDownloadList();
+        runnerOf(w)->save();
         QVERIFY(w.settings.childGroups().contains("Queue"));
-        w.deleteDownloadList();
+        runnerOf(w)->deleteStored();
         QVERIFY(!w.settings.childGroups().contains("Queue"));
         QVERIFY(!w.settings.childGroups().contains("Downloads"));
         QCOMPARE(queueTexts(w), entries);

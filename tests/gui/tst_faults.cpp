@@ -271,7 +271,7 @@ private slots:
         answerer.clickButton(QMessageBox::No);
         answerer.clickButton(QMessageBox::No);
         daemon.stop();
-        const auto failed = [&](int row) { return w.queuedEntries().value(row).state == EntryState::Failed; };
+        const auto failed = [&](int row) { return queuedEntriesOf(w).value(row).state == EntryState::Failed; };
         QVERIFY(waitUntil([&] { return transferIdle(w) && failed(0) && failed(1); }, 60000));
 
         const QStringList rows{queueEntry("large.bin", "pub", daemon.port()), queueEntry("small.txt", "pub", daemon.port())};
@@ -647,7 +647,7 @@ private slots:
             QVERIFY(waitIdle(w));
             QCOMPARE(rsync.calls(), entries.size());
             w.saveSettings();
-            w.saveDownloadList();
+            runnerOf(w)->save();
             QVERIFY(w.settings.status() != QSettings::NoError);
         }
         QCOMPARE(answerer.seen(), QStringList{interruptedQuestion()});

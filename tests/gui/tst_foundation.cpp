@@ -318,7 +318,7 @@ private slots:
             QVERIFY(transferIdle(window));
             QVERIFY(window.ui->progressBar->isHidden());
             // Kept for the next start even when this run stores a queue of its own.
-            window.saveDownloadList();
+            runnerOf(window)->save();
             QCOMPARE(storedQueue(), kept ? onPort(queuedEntries, daemon.port()) : QStringList());
             return;
         }
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(transferOf(window)->savePath(), saveFolder.path());
         QVERIFY(!window.ui->progressBar->isHidden());
 
-        window.nextTransferPauseMs = 0;
+        runnerOf(window)->setPauseBetweenTransfersMs(0);
         QVERIFY(waitIdle(window));
         for (const QString& name : {"readme.txt", "c.txt", "photo.png"})
             QVERIFY2(QFileInfo::exists(saveFolder.filePath(name)), qPrintable(name));
@@ -637,14 +637,14 @@ private slots:
                 window.scanDir(&browsing, nullptr, "pub/");
                 QVERIFY(window.ui->treeWidget->topLevelItemCount() > 0);
             } else {
-                window.run.entry.server = "127.0.0.1";
-                window.run.entry.port = daemon.port();
-                window.run.entry.service = "pub";
-                window.run.entry.path = "readme.txt";
-                window.run.savePath = saveFolder.path();
+                QueueEntry entry;
+                entry.server = "127.0.0.1";
+                entry.port = daemon.port();
+                entry.service = "pub";
+                entry.path = "readme.txt";
                 addQueueRows(window, {"readme.txt => 127.0.0.1/pub"}, daemon.port());
-                window.run.row = window.ui->listDownload->model()->index(0, 0);
-                window.startDownloading();
+                const QModelIndex row = window.ui->listDownload->model()->index(0, 0);
+                runnerOf(window)->run(entry, saveFolder.path(), QString(), row);
                 QVERIFY(!transferIdle(window));
                 QVERIFY(waitUntil([&] { return transferIdle(window); }, 30000));
                 QVERIFY(QFileInfo::exists(saveFolder.filePath("readme.txt")));

@@ -166,12 +166,12 @@ private slots:
         window.config.buttonBox->button(QDialogButtonBox::Ok)->click();
 
         TraceCapture trace;
-        window.run.entry.server = "127.0.0.1";
-        window.run.entry.port = daemon.port();
-        window.run.entry.service = "pub";
-        window.run.entry.path = "small.txt";
-        window.run.savePath = saveFolder.path();
-        window.download();
+        QueueEntry entry;
+        entry.server = "127.0.0.1";
+        entry.port = daemon.port();
+        entry.service = "pub";
+        entry.path = "small.txt";
+        windowdriver::runnerOf(window)->run(entry, saveFolder.path(), QString());
         QVERIFY(waitUntil([&] { return windowdriver::transferIdle(window); }));
 
         QStringList commands;

@@ -6,6 +6,7 @@
 
 #include "mainwindow.h"
 #include "messages.h"
+#include "queuerunner.h"
 #include "testsupport.h"
 #include "trace.h"
 #include "translation.h"
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(record0.category, QString("default"));
         QVERIFY(!record0.hasContext);
         QVERIFY2(QRegularExpression(QStringLiteral(
-                     "^downloadfile\\.cpp->void CurrentRun::clear\\(\\): \\d+ - clear\\(\\) => clear object 'downloading'$"))
+                     "^queuerunner\\.cpp->void CurrentRun::clear\\(\\): \\d+ - clear\\(\\) => clear object 'downloading'$"))
                      .match(record0.message)
                      .hasMatch(),
                  qPrintable(record0.message));

@@ -133,7 +133,8 @@ bool laterCallRan(QObject* context)
 bool pauseOver(MainWindow& w)
 {
     const auto over = std::make_shared<bool>(false);
-    QTimer::singleShot(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 50, [over] { *over = true; });
+    const int pauseMs = runnerOf(w)->pauseBetweenTransfersMs();
+    QTimer::singleShot(pauseMs + pauseMs / 10 + 50, [over] { *over = true; });
     return waitUntil([over] { return *over; }) && laterCallRan(&w);
 }
 
@@ -271,7 +272,7 @@ private slots:
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         // Not retried, the entry stays in the queue as a failed one, and nothing runs.
         QVERIFY(waitUntil([&] {
-            const QVector<QueueEntry> entries = w.queuedEntries();
+            const QVector<QueueEntry> entries = queuedEntriesOf(w);
             return transferIdle(w) && entries.size() == 1 && entries[0].state == EntryState::Failed;
         }));
         QVERIFY2(remote.answerer.seen().last().contains("The server said: module is read only"),
@@ -280,7 +281,7 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Cancel);
         QVERIFY(clickQueueRow(w, 0));
         QVERIFY2(remote.answerer.seen().last().contains("This upload failed:\n"), qPrintable(remote.answerer.seen().last()));
-        QCOMPARE(w.queuedEntries().size(), 1);
+        QCOMPARE(queuedEntriesOf(w).size(), 1);
     }
 
     void membersModuleAsksLoginThenUploads()
@@ -327,7 +328,7 @@ private slots:
         // upload's fate decided, before this wait sees the answer taken.
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(!openModalDialog());
-        QVERIFY(w.queuedEntries().isEmpty());
+        QVERIFY(queuedEntriesOf(w).isEmpty());
         QVERIFY(transferIdle(w));
         QVERIFY(!QFile::exists(remote.arrived("elsewhere.txt")));
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ")));
@@ -602,12 +603,12 @@ private slots:
         dropFiles(w, {file}, emptyPlace(w));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
         QVERIFY(waitUntil([&] {
-            const QVector<QueueEntry> entries = w.queuedEntries();
+            const QVector<QueueEntry> entries = queuedEntriesOf(w);
             return transferIdle(w) && entries.size() == 1 && entries[0].state == EntryState::Failed;
         }));
         const QString box = remote.answerer.seen().last();
         QVERIFY2(box.contains(said) && box.endsWith("\nDo you want to retry?\n"), qPrintable(box));
-        QVERIFY2(w.queuedEntries()[0].failure.contains(said), qPrintable(w.queuedEntries()[0].failure));
+        QVERIFY2(queuedEntriesOf(w)[0].failure.contains(said), qPrintable(queuedEntriesOf(w)[0].failure));
         QVERIFY(!QFile::exists(remote.arrived("refused.txt", module)));
         // One box for one refusal: the module is not listed again after it, to be refused again.
         // Such a listing would have started once the pause after the transfer is over.

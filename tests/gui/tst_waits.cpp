@@ -436,7 +436,7 @@ private slots:
         Window w;
         // The pause after one.txt outlasts by far the steps taken in it, on any machine; the
         // later ones are short.
-        w.nextTransferPauseMs = 3000;
+        runnerOf(w)->setPauseBetweenTransfersMs(3000);
         QVERIFY(chooseModule(w, "pub"));
         TraceCapture trace;
         QVERIFY(clickRow(w, rowNamed(w, "one.txt")));
@@ -444,7 +444,7 @@ private slots:
         if (removeHead)
             QVERIFY(clickRow(w, rowNamed(w, "three.txt")));
         QVERIFY(waitUntil([&] { return transferIdle(w); }));
-        w.nextTransferPauseMs = 50;
+        runnerOf(w)->setPauseBetweenTransfersMs(50);
         QCOMPARE(queueTexts(w).first(), queueEntry("two.txt", "pub", daemon.port()));
 
         if (removeHead) {

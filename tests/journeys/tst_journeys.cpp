@@ -910,7 +910,7 @@ private slots:
         answerer->clickButton(QMessageBox::No);
         daemon.stop();
         QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && transferIdle(w)
-                                    && nextQueueEntry(w.queuedEntries()) < 0; }, 60000));
+                                    && nextQueueEntry(queuedEntriesOf(w)) < 0; }, 60000));
 
         const QStringList rows{queueEntry("big.iso", "pub", daemon.port()), queueEntry("small.txt", "pub", daemon.port())};
         QCOMPARE(queueTexts(w), (QStringList{failedEntry(rows[0]), failedEntry(rows[1])}));

@@ -307,8 +307,8 @@ private slots:
         QCOMPARE(transfersInLog(daemon), QStringList{"to pub/"});
         QCOMPARE(treeOf(daemon.modulePath("pub")), before);
         QCOMPARE(queueTexts(w), QStringList{failedEntry(uploadRow(daemon, file, "pub/"))});
-        QCOMPARE(w.queuedEntries().size(), 1);
-        QCOMPARE(w.queuedEntries().first().state, EntryState::Failed);
+        QCOMPARE(queuedEntriesOf(w).size(), 1);
+        QCOMPARE(queuedEntriesOf(w).first().state, EntryState::Failed);
         QCOMPARE(storedQueueStates(), QStringList{"upload failed " + file});
 
         // A click on it says what failed and takes it out when told to.

@@ -226,7 +226,8 @@ protected:
         QTimer later;
         later.setSingleShot(true);
         later.setTimerType(Qt::PreciseTimer);
-        later.start(w.nextTransferPauseMs + w.nextTransferPauseMs / 10 + 100);
+        const int pauseMs = runnerOf(w)->pauseBetweenTransfersMs();
+        later.start(pauseMs + pauseMs / 10 + 100);
         return waitUntil([&] { return !later.isActive(); }, 60000);
     }
 

@@ -11,6 +11,8 @@
 #include "queuepanel.h"
 #include "queueentry.h"
 #include "savefolderchooser.h"
+#include "queuemodel.h"
+#include "queuerunner.h"
 #include "testsupport.h"
 #include "ui_mainwindow.h"
 
@@ -51,6 +53,17 @@ inline QString queueLeftLine(const QObject& w)
     return queuePanelOf(w)->leftLine()->text();
 }
 
+// The object that runs the window's queue.
+inline QueueRunner* runnerOf(const QObject& w)
+{
+    return w.findChild<QueueRunner*>();
+}
+
+inline QVector<QueueEntry> queuedEntriesOf(const QObject& w)
+{
+    return runnerOf(w)->queue()->entries();
+}
+
 inline bool transferIdle(const QObject& w)
 {
     return transferOf(w)->state() == Transfer::State::Idle;
@@ -68,7 +81,7 @@ inline QList<qint64> rsyncProcesses(const QObject& w)
 class Window : public MainWindow
 {
 public:
-    Window() { nextTransferPauseMs = 50; }
+    Window() { runnerOf(*this)->setPauseBetweenTransfersMs(50); }
     ~Window() override { transferOf(*this)->setStopWaitMs(0); }
 };
 
@@ -153,7 +166,7 @@ inline void addQueueRows(MainWindow& w, const QStringList& texts, uint port = 87
         QueueEntry entry;
         parseQueueEntry(text, &entry);
         entry.port = port;
-        w.addToQueue(entry);
+        runnerOf(w)->queue()->append(entry);
     }
 }
 
@@ -262,7 +275,7 @@ inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
 // Nothing runs and nothing waits to start: entries left in the queue failed and wait for the user.
 inline bool waitSettled(const MainWindow& w, int timeoutMs = 60000)
 {
-    return testsupport::waitUntil([&] { return transferIdle(w) && nextQueueEntry(w.queuedEntries()) < 0; },
+    return testsupport::waitUntil([&] { return transferIdle(w) && nextQueueEntry(queuedEntriesOf(w)) < 0; },
                                   timeoutMs);
 }
 
