@@ -6,7 +6,6 @@
 
 #include "childwait.h"
 #include "complaint.h"
-#include "filetypes.h"
 #include "filterhint.h"
 #include "messages.h"
 #include "modulemenu.h"
@@ -16,6 +15,7 @@
 #include "queuedelegate.h"
 #include "queuepanel.h"
 #include "queuestorage.h"
+#include "remotetree.h"
 #include "settingskeys.h"
 #include "trace.h"
 #include "transferend.h"
@@ -56,7 +56,6 @@ MainWindow::MainWindow(QWidget* parent)
           tr("Brevoli could not read what rsync printed."),
           tr("Brevoli could not write to rsync."),
           tr("rsync failed for an unknown reason.")}
-    , fileTypeText(fileTypeTexts())
 {
     ui->setupUi(this);
     traceMessageBoxes();
@@ -88,6 +87,16 @@ MainWindow::MainWindow(QWidget* parent)
     loadSettings();
     keepLayoutStill();
     new ModuleMenu(ui->listWidget, settings, credentials, connexion);
+    remoteTree = new RemoteTree(ui->treeWidget, connexion, {settings, credentials, *saveFolders}, UnitText,
+                                {[this](const QString& server) { return validateServer(server); },
+                                 [this](Connexion* refused, const QString& refusalWords) {
+                                     getUserPassword(refused, true, refusalWords);
+                                 },
+                                 [this](QProcess* rsync, const RsyncComplaint& said) {
+                                     return testRsyncReturn(rsync, said);
+                                 },
+                                 [this] { return treeviewClicked; },
+                                 [this](QTreeWidgetItem* row) { on_treeWidget_itemClicked(row); }});
     uploads = new Uploads(ui->treeWidget, connexion,
                           {[this](const QVector<QueueEntry>& entries, const QString& password) {
                                for (const QueueEntry& entry : entries)
@@ -95,13 +104,12 @@ MainWindow::MainWindow(QWidget* parent)
                                        queueWithLogin(entry, password);
                                autosaveQueue();
                            },
-                           [this] { return listedRoot == browsedModule(); },
+                           [this] { return remoteTree->rootListed(); },
                            [this](QTreeWidgetItem* row, const QString& folder) {
-                               rescan = true;
                                if (row)
-                                   listFolder(row, folder);
+                                   remoteTree->listFolder(row, folder);
                                else
-                                   populateTree();
+                                   remoteTree->listRoot();
                            }});
     uploads->offer({ui->actionUploadFiles, ui->actionUploadFolder}, ui->toolBar);
     QueueRunHooks queueRun;
@@ -148,7 +156,6 @@ void MainWindow::connectSignals()
         portTyped = true;
         serverTyping.start();
     });
-    connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &MainWindow::folderExpanded);
 }
 
 // The server and port of the last run, else rsync's own port alone.

@@ -16,9 +16,7 @@
 #include <QTimer>
 #include <QVector>
 
-#include <functional>
 #include <optional>
-#include <string_view>
 
 #include "ui_about.h"
 #include "ui_configuration.h"
@@ -36,6 +34,7 @@ class QAbstractItemView;
 class QKeyEvent;
 class QListWidgetItem;
 class QueuePanel;
+class RemoteTree;
 class QTreeWidgetItem;
 class Tray;
 class Uploads;
@@ -81,11 +80,6 @@ public:
     bool listServices();
     void populateList(QString server, uint port);
     bool getUserPassword(Connexion* connexion, bool afterRefusal = true, const QString& refusalWords = QString());
-    bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
-    void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
-                     QString dirName, QTreeWidgetItem* parent);
-    void preparePopulateTree();
-    void populateTree();
     void startDownloading();
     void download();
     // Starts the next waiting entry when no transfer runs or is about to: every change that
@@ -118,19 +112,16 @@ public:
     Ui::windowAbout AboutW;
     Tray* tray = nullptr;
     Uploads* uploads = nullptr;
+    // The browsed module's tree, its listings and what they listed.
+    RemoteTree* remoteTree = nullptr;
     QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
-    bool rescan = false;
     bool treeviewClicked = false;
     bool initialization = true;
     bool exiting = false;
     QStringList UnitText;
     QList<QChar> bwUnitChar;
     QVector<QString> downloadProcessErrorString;
-    // Shown in the Type column instead of the file's top-level MIME type.
-    QHash<QString, QString> fileTypeText;
 
-    // Authentication failures of directory listings, shared by all of them.
-    uint looping = 0;
     // How long a stop request waits for rsync, and the pause between two transfers.
     int stopWaitMs = 30000;
     // How long a killed transfer may take to end.
@@ -168,7 +159,6 @@ private slots:
     void on_actionUploadFiles_triggered();
     void on_actionUploadFolder_triggered();
     void on_khistorycombobox_currentTextChanged(const QString& server);
-    void folderExpanded(QTreeWidgetItem* item);
 
 private:
     QString aboutText() const;
@@ -177,7 +167,6 @@ private:
     void restoreLastServer();
     void setupKeyboard();
     void activateCurrentRow(QAbstractItemView* view);
-    void listFolder(QTreeWidgetItem* item, const QString& path);
     bool acceptLocalCopy(const QString& localTarget, quint64 remoteSize);
     void queueWithLogin(const QueueEntry& entry, const QString& password);
     QVector<QueueEntry> storedQueue();
@@ -198,12 +187,6 @@ private:
     void rememberReplacedLogin();
     void loginFor(QueueEntry* entry, QString* password);
     void autosaveQueue();
-    bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
-    QString browsedModule() const;
-    QProcess* startListing(const Connexion& connexion, const QString& path);
-    void addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows);
-    void loginRefused(Connexion* connexion, const std::function<bool()>& superseded, const RsyncComplaint& said);
-    bool listingEndedWell(QProcess* process, const RsyncComplaint& said);
     bool headStarted() const;
     void runAgainWithoutRefusedOption(const RsyncComplaint& said);
     uint storedIpVersion(const QString& server);
@@ -219,9 +202,6 @@ private:
     void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();
     bool invalidServerReported = false;
-    // The daemon's module whose root the tree lists ("server:port/module"): its last
-    // listing worked, even with no rows. Empty when it failed.
-    QString listedRoot;
     // Preserving options that a daemon's module refuses, by server, port and module: its
     // transfers run without them.
     QHash<QString, QStringList> refusedOptions;
@@ -229,10 +209,6 @@ private:
     QTimer nextTransferPause;
     // An entry is being made ready to start (its login, its save folder are asked for).
     bool startingNext = false;
-    // While a listing is read: its rows, which join the tree together at its end, and the
-    // local folders they are compared with, each read once.
-    struct ListingBatch;
-    ListingBatch* listingBatch = nullptr;
     Credentials credentials{settings};
 };
 

@@ -9,6 +9,7 @@
 #include "password.h"
 #include "queueentry.h"
 #include "queuestorage.h"
+#include "remotetree.h"
 #include "trace.h"
 #include "transferend.h"
 
@@ -87,12 +88,11 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
     if (treeviewClicked || !item)
         return;
     treeviewClicked = true;
-    rescan = true;
     const QString path = rowPath(item);
     const quint64 remoteSize = item->text(4).toULongLong();
     const bool isDir = item->text(1) == tr("Dir");
     if (isDir && !downloadDir) {
-        listFolder(item, path);
+        remoteTree->listFolder(item, path);
     } else {
         // Where the row comes from, with the login that listed it: the questions below let the
         // user choose another module.
@@ -212,7 +212,7 @@ void MainWindow::startNextIfIdle()
 void MainWindow::loginFor(QueueEntry* entry, QString* password)
 {
     const bool carried = run.entry == *entry && run.entry.user == entry->user && entry->loginKnown;
-    const bool browsed = daemonModule(*entry) == browsedModule();
+    const bool browsed = daemonModule(*entry) == connexion.place.moduleKey();
     if (carried) {
         *password = run.password;
     } else if (entry->loginKnown) {
