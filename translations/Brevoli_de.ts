@@ -250,10 +250,6 @@
         <translation>Geben Sie das Passwort ein</translation>
     </message>
     <message>
-        <source>Authentication failed</source>
-        <translation>Die Authentifizierung ist fehlgeschlagen.</translation>
-    </message>
-    <message>
         <source>Dir</source>
         <extracomment>Type column of a folder</extracomment>
         <translation>Ordner</translation>
@@ -487,10 +483,6 @@ Möchten Sie es erneut versuchen?</translation>
         <translation>fehlgeschlagen</translation>
     </message>
     <message>
-        <source>The server does not answer.</source>
-        <translation>Der Server antwortet nicht.</translation>
-    </message>
-    <message>
         <source>rsync stopped unexpectedly.</source>
         <translation>rsync wurde unerwartet beendet.</translation>
     </message>
@@ -631,10 +623,6 @@ Nein: weiter herunterladen.</translation>
         <source>Upload folder</source>
         <extracomment>Tool bar button: keep it short</extracomment>
         <translation>Ordner senden</translation>
-    </message>
-    <message>
-        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
-        <translation>Dieses Modul ist ein Briefkasten: Es nimmt Uploads an, aber niemand darf seinen Inhalt auflisten oder abrufen. Ziehen Sie Dateien auf die leere Baumansicht oder verwenden Sie „Dateien hochladen…“, um etwas hineinzusenden.</translation>
     </message>
     <message>
         <source>This download failed:
@@ -1004,6 +992,26 @@ Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie f
         <source>about %1 at the current speed</source>
         <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
         <translation>etwa %1 bei der aktuellen Geschwindigkeit</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteTree</name>
+    <message>
+        <source>Dir</source>
+        <extracomment>Type column of a folder</extracomment>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Authentication failed</source>
+        <translation>Die Authentifizierung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The server does not answer.</source>
+        <translation>Der Server antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
+        <translation>Dieses Modul ist ein Briefkasten: Es nimmt Uploads an, aber niemand darf seinen Inhalt auflisten oder abrufen. Ziehen Sie Dateien auf die leere Baumansicht oder verwenden Sie „Dateien hochladen…“, um etwas hineinzusenden.</translation>
     </message>
 </context>
 </TS>

@@ -250,10 +250,6 @@
         <translation>Saisissez le mot de passe</translation>
     </message>
     <message>
-        <source>Authentication failed</source>
-        <translation>L&apos;authentification a échoué.</translation>
-    </message>
-    <message>
         <source>Dir</source>
         <extracomment>Type column of a folder</extracomment>
         <translation>Dossier</translation>
@@ -487,10 +483,6 @@ Voulez-vous réessayer&#x202f;?</translation>
         <translation>échoué</translation>
     </message>
     <message>
-        <source>The server does not answer.</source>
-        <translation>Le serveur ne répond pas.</translation>
-    </message>
-    <message>
         <source>rsync stopped unexpectedly.</source>
         <translation>rsync s&apos;est arrêté de façon inattendue.</translation>
     </message>
@@ -631,10 +623,6 @@ Non&#xa0;: continuer le téléchargement.</translation>
         <source>Upload folder</source>
         <extracomment>Tool bar button: keep it short</extracomment>
         <translation>Envoi dossier</translation>
-    </message>
-    <message>
-        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
-        <translation>Ce module est une boîte de dépôt&#xa0;: il reçoit des envois, mais personne ne peut lister ni récupérer ce qu’il contient. Déposez des fichiers sur l’arborescence vide ou utilisez «&#xa0;Envoyer des fichiers…&#xa0;» pour y envoyer.</translation>
     </message>
     <message>
         <source>This download failed:
@@ -1004,6 +992,26 @@ L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, No
         <source>about %1 at the current speed</source>
         <extracomment>%1 is a time as hours:minutes:seconds</extracomment>
         <translation>environ %1 à la vitesse actuelle</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteTree</name>
+    <message>
+        <source>Dir</source>
+        <extracomment>Type column of a folder</extracomment>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Authentication failed</source>
+        <translation>L&apos;authentification a échoué.</translation>
+    </message>
+    <message>
+        <source>The server does not answer.</source>
+        <translation>Le serveur ne répond pas.</translation>
+    </message>
+    <message>
+        <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
+        <translation>Ce module est une boîte de dépôt&#xa0;: il reçoit des envois, mais personne ne peut lister ni récupérer ce qu’il contient. Déposez des fichiers sur l’arborescence vide ou utilisez «&#xa0;Envoyer des fichiers…&#xa0;» pour y envoyer.</translation>
     </message>
 </context>
 </TS>

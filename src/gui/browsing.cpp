@@ -11,6 +11,7 @@
 #include "modulelist.h"
 #include "printedtext.h"
 #include "queueentry.h"
+#include "remotetree.h"
 #include "rsynccommand.h"
 #include "settingskeys.h"
 #include "trace.h"
@@ -242,6 +243,15 @@ bool MainWindow::listServices()
     return !failed;
 }
 
+void MainWindow::on_listWidget_clicked()
+{
+    QListWidgetItem* current = ui->listWidget->currentItem();
+    if (!current)
+        return;
+    connexion.place.module = moduleNameFromRow(current->text());
+    remoteTree->listModule();
+}
+
 void MainWindow::on_actionHiddenService_triggered()
 {
     TRACE("on_actionHiddenService_triggered() => activated when the 'hidden service' button");
@@ -260,7 +270,7 @@ void MainWindow::on_actionHiddenService_triggered()
     connexion.place.module = text;
     settings.setValue(settingskey::hiddenModule(connexion.place.server, text), true);
     ui->listWidget->addItem(text + QStringLiteral("\n\t"));
-    preparePopulateTree();
+    remoteTree->listModule();
 }
 
 // ----------------------------------------------------- what is stored per server

@@ -6,6 +6,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "filetypes.h"
+
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QScreen>
@@ -56,7 +58,7 @@ void MainWindow::fitFirstWindow(bool geometryRestored, bool columnsRestored)
     QTreeWidget* tree = ui->treeWidget;
     QHeaderView* header = tree->header();
     const int others = columnsRestored ? header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3)
-                                       : fitOtherColumns(tree, fileTypeText.values());
+                                       : fitOtherColumns(tree, fileTypeTexts().values());
     const int pathColumn = tree->indentation() + style()->pixelMetric(QStyle::PM_SmallIconSize)
         + textWidth(QFontMetrics(tree->font()), {typicalName});
     const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);

@@ -6,7 +6,6 @@
 
 #include "childwait.h"
 #include "complaint.h"
-#include "filetypes.h"
 #include "filterhint.h"
 #include "messages.h"
 #include "modulemenu.h"
@@ -18,6 +17,7 @@
 #include "queuerunner.h"
 #include "questionsbyboxes.h"
 #include "queuestorage.h"
+#include "remotetree.h"
 #include "settingskeys.h"
 #include "trace.h"
 #include "transferend.h"
@@ -58,7 +58,6 @@ MainWindow::MainWindow(QWidget* parent)
           tr("Brevoli could not read what rsync printed."),
           tr("Brevoli could not write to rsync."),
           tr("rsync failed for an unknown reason.")}
-    , fileTypeText(fileTypeTexts())
     , questions(std::make_unique<QuestionsByBoxes>(*this))
     , runner(new QueueRunner(queue, transfer, questions.get(), settings, credentials, this))
 {
@@ -92,6 +91,16 @@ MainWindow::MainWindow(QWidget* parent)
     loadSettings();
     keepLayoutStill();
     new ModuleMenu(ui->listWidget, settings, credentials, connexion);
+    remoteTree = new RemoteTree(ui->treeWidget, connexion, {settings, credentials, *saveFolders}, UnitText,
+                                {[this](const QString& server) { return validateServer(server); },
+                                 [this](Connexion* refused, const QString& refusalWords) {
+                                     getUserPassword(refused, true, refusalWords);
+                                 },
+                                 [this](QProcess* rsync, const RsyncComplaint& said) {
+                                     return testRsyncReturn(rsync, said);
+                                 },
+                                 [this] { return treeviewClicked; },
+                                 [this](QTreeWidgetItem* row) { on_treeWidget_itemClicked(row); }});
     uploads = new Uploads(ui->treeWidget, connexion,
                           {[this](const QVector<QueueEntry>& entries, const QString& password) {
                                for (const QueueEntry& entry : entries)
@@ -99,13 +108,12 @@ MainWindow::MainWindow(QWidget* parent)
                                        runner->queueWithLogin(entry, password);
                                runner->autosave();
                            },
-                           [this] { return listedRoot == browsedModule(); },
+                           [this] { return remoteTree->rootListed(); },
                            [this](QTreeWidgetItem* row, const QString& folder) {
-                               rescan = true;
                                if (row)
-                                   listFolder(row, folder);
+                                   remoteTree->listFolder(row, folder);
                                else
-                                   populateTree();
+                                   remoteTree->listRoot();
                            }});
     uploads->offer({ui->actionUploadFiles, ui->actionUploadFolder}, ui->toolBar);
     queuePanel = new QueuePanel({ui->listDownload, ui->progressBar, statusBar()}, runner, UnitText,
@@ -142,7 +150,6 @@ void MainWindow::connectSignals()
         portTyped = true;
         serverTyping.start();
     });
-    connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &MainWindow::folderExpanded);
 }
 
 // The server and port of the last run, else rsync's own port alone.

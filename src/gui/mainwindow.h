@@ -16,9 +16,8 @@
 #include <QTimer>
 #include <QVector>
 
-#include <functional>
 #include <memory>
-#include <string_view>
+#include <optional>
 
 #include "ui_about.h"
 #include "ui_configuration.h"
@@ -36,6 +35,7 @@ class QAbstractItemView;
 class QKeyEvent;
 class QListWidgetItem;
 class QueuePanel;
+class RemoteTree;
 class QTreeWidgetItem;
 class QuestionsByBoxes;
 class QueueRunner;
@@ -67,11 +67,6 @@ public:
     bool listServices();
     void populateList(QString server, uint port);
     bool getUserPassword(Connexion* connexion, bool afterRefusal = true, const QString& refusalWords = QString());
-    bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path);
-    void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
-                     QString dirName, QTreeWidgetItem* parent);
-    void preparePopulateTree();
-    void populateTree();
     void loadSettings();
     void saveSettings();
     void init();
@@ -93,19 +88,16 @@ public:
     Ui::windowAbout AboutW;
     Tray* tray = nullptr;
     Uploads* uploads = nullptr;
+    // The browsed module's tree, its listings and what they listed.
+    RemoteTree* remoteTree = nullptr;
     QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
-    bool rescan = false;
     bool treeviewClicked = false;
     bool initialization = true;
     bool exiting = false;
     QStringList UnitText;
     QList<QChar> bwUnitChar;
     QVector<QString> downloadProcessErrorString;
-    // Shown in the Type column instead of the file's top-level MIME type.
-    QHash<QString, QString> fileTypeText;
 
-    // Authentication failures of directory listings, shared by all of them.
-    uint looping = 0;
     // How long a killed transfer may take to end.
     static constexpr int stopKillGraceMs = 5000;
     // How long the typing in the server box or the port field rests before the server is listed.
@@ -140,7 +132,6 @@ private slots:
     void on_actionUploadFiles_triggered();
     void on_actionUploadFolder_triggered();
     void on_khistorycombobox_currentTextChanged(const QString& server);
-    void folderExpanded(QTreeWidgetItem* item);
 
 private:
     QString aboutText() const;
@@ -149,13 +140,6 @@ private:
     void restoreLastServer();
     void setupKeyboard();
     void activateCurrentRow(QAbstractItemView* view);
-    void listFolder(QTreeWidgetItem* item, const QString& path);
-    bool addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent);
-    QString browsedModule() const;
-    QProcess* startListing(const Connexion& connexion, const QString& path);
-    void addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows);
-    void loginRefused(Connexion* connexion, const std::function<bool()>& superseded, const RsyncComplaint& said);
-    bool listingEndedWell(QProcess* process, const RsyncComplaint& said);
     uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
@@ -169,13 +153,6 @@ private:
     void fitFirstWindow(bool geometryRestored, bool columnsRestored);
     void keepLayoutStill();
     bool invalidServerReported = false;
-    // The daemon's module whose root the tree lists ("server:port/module"): its last
-    // listing worked, even with no rows. Empty when it failed.
-    QString listedRoot;
-    // While a listing is read: its rows, which join the tree together at its end, and the
-    // local folders they are compared with, each read once.
-    struct ListingBatch;
-    ListingBatch* listingBatch = nullptr;
     Credentials credentials{settings};
     // The queue's questions, asked with the window's boxes.
     std::unique_ptr<QuestionsByBoxes> questions;

@@ -15,7 +15,7 @@
 
 std::optional<Login> QuestionsByBoxes::browsedLogin(const QueueEntry& entry)
 {
-    if (daemonModule(entry) != window.browsedModule())
+    if (daemonModule(entry) != window.connexion.place.moduleKey())
         return std::nullopt;
     return Login{window.connexion.place.user, window.connexion.password};
 }

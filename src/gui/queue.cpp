@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "queueentry.h"
 #include "queuerunner.h"
+#include "remotetree.h"
 #include "transferend.h"
 
 #include <QApplication>
@@ -51,12 +52,11 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
     if (treeviewClicked || !item)
         return;
     treeviewClicked = true;
-    rescan = true;
     const QString path = rowPath(item);
     const quint64 remoteSize = item->text(4).toULongLong();
     const bool isDir = item->text(1) == tr("Dir");
     if (isDir && !downloadDir) {
-        listFolder(item, path);
+        remoteTree->listFolder(item, path);
     } else {
         // Where the row comes from, with the login that listed it: the questions below let the
         // user choose another module.

@@ -1,22 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Brevoli team <brevoli-team@users.noreply.invalid>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The tree of the browsed module: its folders listed into rows, compared with the save
-// folder, opened by a click or by their arrow.
-
-#include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "remotetree.h"
 
 #include "childwait.h"
-#include "complaint.h"
+#include "connexion.h"
+#include "credentials.h"
 #include "displaytext.h"
 #include "filetypes.h"
 #include "listingitem.h"
 #include "listingline.h"
 #include "messages.h"
-#include "modulelist.h"
 #include "printedtext.h"
 #include "rsynccommand.h"
+#include "savefolderchooser.h"
 #include "settingskeys.h"
 #include "trace.h"
 
@@ -24,7 +21,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPersistentModelIndex>
+#include <QProcess>
 #include <QSet>
+#include <QSettings>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -58,7 +58,7 @@ static bool isLocalCopy(const QString& localPath, bool isDir, const QString& byt
 // row made long listings slow: the rows join the tree together once the listing is read
 // (nothing can look at the tree in between), and the local folders are read once, only the
 // names found there being looked up (which keeps QFileInfo::exists's answer, links included).
-struct MainWindow::ListingBatch {
+struct RemoteTree::ListingBatch {
     ListingBatch(const QString& savePath, const QString& dirName)
     {
         if (savePath.isEmpty())
@@ -87,21 +87,29 @@ private:
     QVector<LocalFolder> local;
 };
 
-// The browsed module of the browsed daemon, as a key.
-QString MainWindow::browsedModule() const
+RemoteTree::RemoteTree(QTreeWidget* tree, Connexion& browsed, Stores stores, const QStringList& sizeUnits,
+                       Hooks hooks)
+    : QObject(tree->window())
+    , tree(tree)
+    , connexion(browsed)
+    , stores(stores)
+    , sizeUnits(sizeUnits)
+    , hooks(std::move(hooks))
+    , fileTypeText(fileTypeTexts())
 {
-    return connexion.place.moduleKey();
+    setObjectName(QStringLiteral("remoteTree"));
+    connect(tree, &QTreeWidget::itemExpanded, this, &RemoteTree::folderExpanded);
 }
 
 // A listing's rsync, logged in as the record's user or as the anonymous one of the settings.
-QProcess* MainWindow::startListing(const Connexion& connexion, const QString& path)
+QProcess* RemoteTree::startListing(const Connexion& connexion, const QString& path)
 {
     const bool anonymous = connexion.place.user.isEmpty();
     const QString user = anonymous
-        ? settings.value(settingskey::anonymousUser, QStringLiteral("anonymous")).toString()
+        ? stores.settings.value(settingskey::anonymousUser, QStringLiteral("anonymous")).toString()
         : connexion.place.user;
     const QString password = anonymous
-        ? settings.value(settingskey::anonymousPassword, QStringLiteral("publicuse")).toString()
+        ? stores.settings.value(settingskey::anonymousPassword, QStringLiteral("publicuse")).toString()
         : connexion.password;
     const QString program = QStringLiteral("rsync");
     const QStringList arguments =
@@ -116,39 +124,39 @@ QProcess* MainWindow::startListing(const Connexion& connexion, const QString& pa
 
 // A sorted tree takes rows one at a time: sorting is off while they join it and back
 // on after, which sorts the tree once, as the deferred sort after an insertion does.
-void MainWindow::addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows)
+void RemoteTree::addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows)
 {
-    const bool sorted = ui->treeWidget->isSortingEnabled();
-    ui->treeWidget->setSortingEnabled(false);
+    const bool sorted = tree->isSortingEnabled();
+    tree->setSortingEnabled(false);
     if (parent)
         parent->addChildren(rows);
     else
-        ui->treeWidget->addTopLevelItems(rows);
-    ui->treeWidget->setSortingEnabled(sorted);
+        tree->addTopLevelItems(rows);
+    tree->setSortingEnabled(sorted);
 }
 
 // A refused login: another is asked for, and the listing runs again, twice at most.
-void MainWindow::loginRefused(Connexion* connexion, const std::function<bool()>& superseded,
+void RemoteTree::loginRefused(Connexion* connexion, const std::function<bool()>& superseded,
                               const RsyncComplaint& said)
 {
-    getUserPassword(connexion, true, complaintLine(said));
+    hooks.askLogin(connexion, complaintLine(said));
     if (superseded()) {
         rescan = false;
         return;
     }
-    if (looping >= 2) {
-        looping = 0;
+    if (refusedLogins >= 2) {
+        refusedLogins = 0;
         rescan = false;
         warning(withComplaint(tr("Authentication failed"), said));
     } else {
-        ++looping;
+        ++refusedLogins;
         rescan = true;
     }
 }
 
 // True when the listing's rsync ended well. One failure, one box: a client that does not
 // end is not reported again as timed out.
-bool MainWindow::listingEndedWell(QProcess* process, const RsyncComplaint& said)
+bool RemoteTree::listingEndedWell(QProcess* process, const RsyncComplaint& said)
 {
     bool failed = true;
     if (process->state() != QProcess::NotRunning && !waitWhilePainting(process, 10000, Until::Ended))
@@ -157,18 +165,18 @@ bool MainWindow::listingEndedWell(QProcess* process, const RsyncComplaint& said)
         warning(tr("This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. "
                    "Drop files on the empty tree or use “Upload files…” to send into it."));
     else
-        failed = testRsyncReturn(process, said);
+        failed = hooks.rsyncFailed(process, said);
     // The bound is on one login's attempts: a listing that worked ends them. Carried on, the
     // anonymous look that precedes every stored login would fail every third listing.
     if (!failed)
-        looping = 0;
+        refusedLogins = 0;
     process->close();
     process->deleteLater();
     return !failed;
 }
 
 // True when the folder's rows are there: listed now without a failure, or before.
-bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString path)
+bool RemoteTree::scanDir(Connexion* connexion, QTreeWidgetItem* parent, const QString& path)
 {
     if (parent && parent->childCount() > 0) {
         rescan = false;
@@ -177,7 +185,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     QProcess* process = startListing(*connexion, path);
     const QString dirName = lastPathComponent(path);
     const QString destination = connexion->place.moduleKey();
-    const QPersistentModelIndex parentRow = parent ? rowIndex(ui->treeWidget, parent) : QModelIndex();
+    const QPersistentModelIndex parentRow = parent ? rowIndex(tree, parent) : QModelIndex();
     // The folder left the tree, or another server or module was chosen, during a wait.
     const auto superseded = [&] {
         return (parent && !parentRow.isValid()) || connexion->place.moduleKey() != destination;
@@ -186,7 +194,7 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
     bool refused = false;
     RsyncComplaint said;
     bool more = true;
-    ListingBatch batch(saveFolders->browsedFolder(), dirName);
+    ListingBatch batch(stores.saveFolders.browsedFolder(), dirName);
     listingBatch = &batch;
     while (more && !refused) {
         more = waitWhilePainting(process, 10000);
@@ -213,30 +221,31 @@ bool MainWindow::scanDir(Connexion* connexion, QTreeWidgetItem* parent, QString 
         return false;
     }
     if (listed && !connexion->password.isEmpty())
-        credentials.remember(connexion->place.user, connexion->place.server, connexion->place.module, connexion->password);
+        stores.credentials.remember(connexion->place.user, connexion->place.server, connexion->place.module,
+                                    connexion->password);
     rescan = false;
     return listingEndedWell(process, said);
 }
 
 // One line of a listing as a row; false for lines that are not entries.
-bool MainWindow::addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent)
+bool RemoteTree::addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent)
 {
     ListingEntry entry;
     if (!parseListingLine(line, &entry) || entry.name == QLatin1String("."))
         return false;
     const QString type = getFileType(entry.name);
-    addTreeItem(entry.name, displaySize(entry.sizeField, UnitText), byteSize(entry.sizeField),
+    addTreeItem(entry.name, displaySize(entry.sizeField, sizeUnits), byteSize(entry.sizeField),
                 fileTypeText.value(type, type), entry.date, entry.isDir, dirName, parent);
     return true;
 }
 
-void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date,
-                             bool isDir, QString dirName, QTreeWidgetItem* parent)
+void RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date,
+                             bool isDir, const QString& dirName, QTreeWidgetItem* parent)
 {
     bool existsLocally = false;
     if (listingBatch) {
         existsLocally = listingBatch->hasLocalCopy(name, isDir, fullsize);
-    } else if (const QString& saveFolder = saveFolders->browsedFolder(); !saveFolder.isEmpty()) {
+    } else if (const QString& saveFolder = stores.saveFolders.browsedFolder(); !saveFolder.isEmpty()) {
         const QStringList folders = localFolders(saveFolder, dirName);
         existsLocally = std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
             return isLocalCopy(folder + name, isDir, fullsize);
@@ -252,59 +261,54 @@ void MainWindow::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     else if (parent)
         parent->addChild(item);
     else
-        ui->treeWidget->addTopLevelItem(item);
+        tree->addTopLevelItem(item);
 }
 
-// ----------------------------------------------------------- tree population
+// ----------------------------------------------------------- the module's root
 
-void MainWindow::on_listWidget_clicked()
+void RemoteTree::listModule()
 {
-    QListWidgetItem* current = ui->listWidget->currentItem();
-    if (!current)
-        return;
-    connexion.place.module = moduleNameFromRow(current->text());
-    ui->treeWidget->clear();
-    preparePopulateTree();
-}
-
-void MainWindow::preparePopulateTree()
-{
-    rescan = true;
     connexion.place.user = QString();
     connexion.password = QString();
-    saveFolders->loadBrowsed();
-    populateTree();
+    stores.saveFolders.loadBrowsed();
+    listRoot();
 }
 
-void MainWindow::populateTree()
+void RemoteTree::listRoot()
 {
-    ui->treeWidget->clear();
-    listedRoot.clear();
+    tree->clear();
+    listedRoot.reset();
     if (connexion.place.server.isEmpty() || connexion.place.port < 1 || connexion.place.port > 65535)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    connexion.place.ipversion = validateServer(connexion.place.server);
+    connexion.place.ipversion = int(hooks.ipVersion(connexion.place.server));
     if (connexion.place.ipversion != 0) {
         const QString path = connexion.place.module + '/';
-        const QString destination = browsedModule();
+        const QString destination = connexion.place.moduleKey();
         bool listed = false;
+        rescan = true;
         while (rescan)
             listed = scanDir(&connexion, nullptr, path);
-        if (listed && browsedModule() == destination)
-            listedRoot = destination;
+        if (listed && connexion.place.moduleKey() == destination)
+            listedRoot = connexion.place;
     }
     QApplication::restoreOverrideCursor();
 }
 
+bool RemoteTree::rootListed() const
+{
+    return listedRoot && listedRoot->moduleKey() == connexion.place.moduleKey();
+}
+
 // ------------------------------------------------------------ folders
 
-void MainWindow::listFolder(QTreeWidgetItem* item, const QString& path)
+void RemoteTree::listFolder(QTreeWidgetItem* item, const QString& path)
 {
     if (item->isExpanded())
         return;
-    const QPersistentModelIndex row = rowIndex(ui->treeWidget, item);
-    // A folder whose listing failed stays closed, so that the next click lists it again.
+    const QPersistentModelIndex row = rowIndex(tree, item);
     bool listed = false;
+    rescan = true;
     do {
         listed = scanDir(&connexion, item, connexion.place.module + '/' + path + '/');
         // The row may have left the tree during the listing's waits.
@@ -317,13 +321,13 @@ void MainWindow::listFolder(QTreeWidgetItem* item, const QString& path)
 }
 
 // A folder opened by its arrow is listed as a click on it would.
-void MainWindow::folderExpanded(QTreeWidgetItem* item)
+void RemoteTree::folderExpanded(QTreeWidgetItem* item)
 {
-    if (treeviewClicked || item->childCount() > 0)
+    if (hooks.clicking() || item->childCount() > 0)
         return;
     {
-        const QSignalBlocker blocker(ui->treeWidget);
+        const QSignalBlocker blocker(tree);
         item->setExpanded(false);
     }
-    on_treeWidget_itemClicked(item);
+    hooks.click(item);
 }

@@ -47,7 +47,7 @@ static WindowPtr showModule(const QString& server, uint port, const QString& mod
     w->connexion.place.server = server;
     w->connexion.place.port = port;
     w->connexion.place.module = module;
-    w->preparePopulateTree();
+    remoteTreeOf(*w)->listModule();
     return w;
 }
 
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(rowNamed(*w, "readme.txt")->text(2), QString("15 B "));
         QCOMPARE(rowNamed(*w, "readme.txt")->textAlignment(2), int(Qt::AlignRight));
         QVERIFY(w->ui->treeWidget->isColumnHidden(4));
-        QVERIFY(!w->rescan);
+        QVERIFY(!remoteTreeOf(*w)->listingAgain());
         QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::pub/"), 1);
 
         QTreeWidgetItem* a = rowNamed(*w, "a");
@@ -531,7 +531,7 @@ private slots:
 
         // Rows listed while a filter is on count too: the module listed again holds no match
         // until its folder is opened.
-        w->preparePopulateTree();
+        remoteTreeOf(*w)->listModule();
         QTRY_VERIFY(!hint->isHidden());
         QVERIFY(answerer.seen().isEmpty());
     }
@@ -562,7 +562,7 @@ private slots:
         w.connexion.place.server = server;
         w.connexion.place.port = port;
         w.connexion.place.module = "pub";
-        w.preparePopulateTree();
+        remoteTreeOf(w)->listModule();
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         QCOMPARE(linesContaining(trace, "]::"), 0);
         QCOMPARE(linesContaining(trace, "Digging"), 0);
@@ -591,7 +591,7 @@ private slots:
         bool found = false;
         QCOMPARE(getPassword(keychainKey("carol", localhost(), "priv"), &found), QString("secret"));
         QVERIFY(found);
-        QVERIFY(!w->rescan);
+        QVERIFY(!remoteTreeOf(*w)->listingAgain());
 
         // Chosen again, as often as the user likes: anonymous first, then the one known user
         // without a dialog. A listing that worked ends the count of refusals.
@@ -603,7 +603,7 @@ private slots:
             QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::priv/"), 1);
             QCOMPARE(linesContaining(trace, "[carol@127.0.0.1]::priv/"), 1);
             QVERIFY(answerer.unexpected().isEmpty());
-            QCOMPARE(w->looping, 0u);
+            QCOMPARE(remoteTreeOf(*w)->refusedLogins, 0u);
         }
     }
 
@@ -623,7 +623,7 @@ private slots:
 
         QCOMPARE(rowNames(*w), QStringList({"@ERROR: auth failed on module open", "auth failed.txt"}));
         QVERIFY(answerer.seen().isEmpty());
-        QCOMPARE(w->looping, 0u);
+        QCOMPARE(remoteTreeOf(*w)->refusedLogins, 0u);
         // Nor does the motd make a module the daemon does not have present.
         QVERIFY(!w->testServerPresence("nosuch"));
         QVERIFY(w->testServerPresence("open"));
@@ -647,7 +647,7 @@ private slots:
         QVERIFY(daemon.startStandard());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
-        w->looping = earlierFailures;
+        remoteTreeOf(*w)->refusedLogins = earlierFailures;
         for (int i = 0; i < prompts; ++i)
             answerLogin(answerer, "carol", "wrong");
         answerer.clickButton(QMessageBox::Ok);
@@ -660,8 +660,8 @@ private slots:
         QCOMPARE(seenContaining(answerer, "Authentication failed"), 1);
         QVERIFY(answerer.unexpected().isEmpty());
         QCOMPARE(listings(trace, "priv/"), prompts);
-        QVERIFY(!w->rescan);
-        QCOMPARE(w->looping, 0u);
+        QVERIFY(!remoteTreeOf(*w)->listingAgain());
+        QCOMPARE(remoteTreeOf(*w)->refusedLogins, 0u);
         QCOMPARE(w->ui->treeWidget->topLevelItemCount(), 0);
         QSettings settings;
         settings.beginGroup("Passwords");
@@ -915,10 +915,10 @@ private slots:
         WindowPtr w = showModule(localhost(), 0, "pub");
         QCOMPARE(browsedSaveFolder(*w), first.path());
         w->connexion.place.server = "localhost";
-        w->preparePopulateTree();
+        remoteTreeOf(*w)->listModule();
         QCOMPARE(browsedSaveFolder(*w), second.path());
         w->connexion.place.module = "elsewhere";
-        w->preparePopulateTree();
+        remoteTreeOf(*w)->listModule();
         QCOMPARE(browsedSaveFolder(*w), second.path());
     }
 };

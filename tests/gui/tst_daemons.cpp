@@ -232,10 +232,11 @@ private slots:
             w.connexion.place.port = port;
             w.connexion.place.module = module;
             if (where == Where::Listing) {
-                w.preparePopulateTree();
+                remoteTreeOf(w)->listModule();
             } else {
-                w.addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("5 B "), QStringLiteral("5"),
-                              QStringLiteral("text"), QStringLiteral("2026/01/01"), false, QString(), nullptr);
+                remoteTreeOf(w)->addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("5 B "),
+                                             QStringLiteral("5"), QStringLiteral("text"), QStringLiteral("2026/01/01"),
+                                             false, QString(), nullptr);
                 QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
                 QVERIFY(waitSettled(w));
                 w.ui->treeWidget->clear();

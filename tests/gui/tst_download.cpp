@@ -43,8 +43,8 @@ void storeSaveFolder(const QString& host, const QString& module, const QString& 
 QTreeWidgetItem* addRow(MainWindow& w, const QString& name, const QString& bytes, bool isDir = false,
                         QTreeWidgetItem* parent = nullptr)
 {
-    w.addTreeItem(name, bytes + QStringLiteral(" B "), bytes, QStringLiteral("application"),
-                  QStringLiteral("2024/01/01"), isDir, parent ? parent->text(0) : QString(), parent);
+    remoteTreeOf(w)->addTreeItem(name, bytes + QStringLiteral(" B "), bytes, QStringLiteral("application"),
+                                 QStringLiteral("2024/01/01"), isDir, parent ? parent->text(0) : QString(), parent);
     return rowNamed(w, name, parent);
 }
 

@@ -441,11 +441,11 @@ private slots:
         QVERIFY(moduleNames(w).isEmpty());
         // Folder listing: silence, then the wait for the end; one failure, one box.
         w.connexion.place.module = QStringLiteral("pub");
-        w.preparePopulateTree();
+        remoteTreeOf(w)->listModule();
         QCOMPARE(answerer.seen().size(), 2);
         QCOMPARE(answerer.seen().at(1), messageBox("The server does not answer."));
         QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
-        QVERIFY(!w.rescan);
+        QVERIFY(!remoteTreeOf(w)->listingAgain());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(answerer.unexpected().isEmpty());
 
@@ -501,15 +501,16 @@ private slots:
             // An unknown module is no refused login: no question about the user.
             answerer.clickButton(QMessageBox::No);
             expected << retryQuestion(cause + '\n' + words);
-            w.addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "), QStringLiteral("15"),
-                          QStringLiteral("text"), QStringLiteral("2024/01/01"), false, QString(), nullptr);
+            remoteTreeOf(w)->addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "),
+                                         QStringLiteral("15"), QStringLiteral("text"), QStringLiteral("2024/01/01"),
+                                         false, QString(), nullptr);
             QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
             QVERIFY(waitSettled(w));
             QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("readme.txt", module, port))});
         } else {
             answerer.clickButton(QMessageBox::Ok);
             expected << rsyncErrorBox(cause + '\n' + words);
-            w.preparePopulateTree();
+            remoteTreeOf(w)->listModule();
             QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
         }
         QCOMPARE(answerer.seen(), expected);

@@ -634,7 +634,7 @@ private slots:
                 window.ui->treeWidget->clear();
                 Connexion browsing = window.connexion;
                 browsing.place.module = "pub";
-                window.scanDir(&browsing, nullptr, "pub/");
+                remoteTreeOf(window)->scanDir(&browsing, nullptr, "pub/");
                 QVERIFY(window.ui->treeWidget->topLevelItemCount() > 0);
             } else {
                 QueueEntry entry;

@@ -265,7 +265,7 @@ private slots:
         w.connexion.place.server = localhost();
         w.connexion.place.module = QStringLiteral("pub");
 
-        w.preparePopulateTree();
+        remoteTreeOf(w)->listModule();
         QStringList expected = accepted;
         expected.sort();
         QCOMPARE(rowNames(w), expected);
@@ -393,7 +393,7 @@ private slots:
         QTest::mouseClick(w.ui->connectButton, Qt::LeftButton);
         QVERIFY(!w.serverTyping.isActive());
         w.connexion.place.module = QStringLiteral("pub");
-        w.preparePopulateTree();
+        remoteTreeOf(w)->listModule();
         if (w.ui->treeWidget->topLevelItemCount() > 0) {
             QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
             QVERIFY(waitIdle(w));

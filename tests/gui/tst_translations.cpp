@@ -104,7 +104,7 @@ void showModule(MainWindow& window, quint16 port, const QString& module)
     window.connexion.place.server = localhost();
     window.connexion.place.port = port;
     window.connexion.place.module = module;
-    window.preparePopulateTree();
+    remoteTreeOf(window)->listModule();
 }
 
 } // namespace

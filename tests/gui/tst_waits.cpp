@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(rowNames(w), QStringList{"inner"});
         QVERIFY(!rowNamed(w, "inner")->isExpanded());
         QCOMPARE(rowNamed(w, "inner")->childCount(), 0);
-        QVERIFY(!w.rescan);
+        QVERIFY(!remoteTreeOf(w)->listingAgain());
         QVERIFY(!w.treeviewClicked);
         QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());

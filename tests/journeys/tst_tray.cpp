@@ -343,7 +343,8 @@ private slots:
             QVERIFY(windowdriver::chooseModule(window, "pub"));
             const QString name = end == "failed" ? "missing.iso" : "big.iso";
             if (end == "failed") {
-                window.addTreeItem(name, "1 B ", "1", "application", "2026/12/16", false, "pub", nullptr);
+                windowdriver::remoteTreeOf(window)->addTreeItem(name, "1 B ", "1", "application", "2026/12/16",
+                                                                false, "pub", nullptr);
                 answerer.clickButton(QMessageBox::No);
             }
             QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, name)));

@@ -10,6 +10,7 @@
 #include "modulelist.h"
 #include "queuepanel.h"
 #include "queueentry.h"
+#include "remotetree.h"
 #include "savefolderchooser.h"
 #include "queuemodel.h"
 #include "queuerunner.h"
@@ -45,6 +46,12 @@ inline QString browsedSaveFolder(const QObject& w)
 inline QueuePanel* queuePanelOf(const QObject& w)
 {
     return w.findChild<QueuePanel*>(QStringLiteral("queuePanel"));
+}
+
+// The tree of the browsed module: its listings and what they listed.
+inline RemoteTree* remoteTreeOf(const QObject& w)
+{
+    return w.findChild<RemoteTree*>(QStringLiteral("remoteTree"));
 }
 
 // The line under the queue that says what is left in it.
