@@ -384,6 +384,23 @@ void MainWindow::on_actionAbout_Qt_triggered()
     QMessageBox::aboutQt(this);
 }
 
+// ------------------------------------------------------------- actions of parts
+
+void MainWindow::on_actionUploadFiles_triggered()
+{
+    uploads->uploadFiles();
+}
+
+void MainWindow::on_actionUploadFolder_triggered()
+{
+    uploads->uploadFolder();
+}
+
+bool MainWindow::on_DefaultSaveFolder_triggered()
+{
+    return saveFolders->chooseForBrowsed();
+}
+
 // ------------------------------------------------------------- tray, closing
 
 // The installed icon file, else the copy built into the program (a run from the build tree).

@@ -4,7 +4,6 @@
 #include "messages.h"
 
 #include "complaint.h"
-#include "mainwindow.h"
 #include "trace.h"
 
 #include <QApplication>
@@ -83,39 +82,9 @@ void keepRunningWhenDialogsClose()
     installApplicationFilter<DialogsKeepRunning>();
 }
 
-static void showRsyncError(QWidget* parent, const QString& text, const RsyncComplaint& said)
+void showRsyncError(QWidget* parent, const QString& text, const RsyncComplaint& said)
 {
     QMessageBox::warning(parent, QCoreApplication::applicationName(),
                          withComplaint(QCoreApplication::translate("QTranslator", "Rsync error:\n") + text, said),
                          QMessageBox::Ok, QMessageBox::Ok);
-}
-
-bool MainWindow::testRsyncReturn(QProcess* myProcess, const RsyncComplaint& said)
-{
-    TRACE("testRsyncReturn()");
-    TRACE("Exit status: " + QString::number(myProcess->exitStatus()));
-    TRACE("Exit code: " + QString::number(myProcess->exitCode()));
-    // A process that never ran, or that its caller gave up on, has no exit code to trust.
-    QProcess::ProcessError unfinished = QProcess::UnknownError;
-    if (myProcess->error() == QProcess::FailedToStart)
-        unfinished = QProcess::FailedToStart;
-    else if (myProcess->state() != QProcess::NotRunning)
-        unfinished = QProcess::Timedout;
-    if (unfinished != QProcess::UnknownError) {
-        TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(this, unfinished == QProcess::Timedout ? silentServerText()
-                                                               : downloadProcessErrorString.value(unfinished),
-                       said);
-        return true;
-    }
-    if (myProcess->exitStatus() == QProcess::NormalExit) {
-        if (myProcess->exitCode() == 0)
-            return false;
-        TRACE("rsync error " + myProcess->errorString());
-        showRsyncError(this, rsyncFailureText(myProcess->exitCode(), said, connexion.place.server, connexion.place.port), said);
-        return true;
-    }
-    TRACE("rsync error " + myProcess->errorString());
-    showRsyncError(this, downloadProcessErrorString.value(myProcess->error()), said);
-    return true;
 }

@@ -4,7 +4,6 @@
 #include "uploads.h"
 
 #include "connexion.h"
-#include "mainwindow.h"
 #include "listingitem.h"
 #include "listingline.h"
 #include "messages.h"
@@ -228,14 +227,4 @@ void Uploads::refreshTarget(const QueueEntry& entry)
     qDeleteAll(row->takeChildren());
     row->setExpanded(false);
     hooks.listAgain(row, entry.path);
-}
-
-void MainWindow::on_actionUploadFiles_triggered()
-{
-    uploads->uploadFiles();
-}
-
-void MainWindow::on_actionUploadFolder_triggered()
-{
-    uploads->uploadFolder();
 }
