@@ -108,16 +108,6 @@ struct Runner {
     bool startedWhileBusy = false;
 };
 
-QueueEntry entryOf(const RsyncDaemon& daemon, const QString& module, const QString& path)
-{
-    QueueEntry entry;
-    entry.server = QStringLiteral("127.0.0.1");
-    entry.port = daemon.port();
-    entry.service = module;
-    entry.path = path;
-    return entry;
-}
-
 // Runs the event loop until a timer started now, due well after the runner's pause between
 // transfers, has fired: timers of one thread fire in the order they are due, so a transfer
 // that pause would have started is under way by then.
@@ -148,8 +138,8 @@ private slots:
         daemon.writeFile(QStringLiteral("pub"), QStringLiteral("second.txt"), "second\n");
         QVERIFY(daemon.start());
         Runner run;
-        run.queue.append(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("first.txt")));
-        run.queue.append(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("second.txt")));
+        run.queue.append(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("first.txt"))));
+        run.queue.append(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("second.txt"))));
 
         run.runner.startNextIfIdle();
         QVERIFY(run.waitEmpty());
@@ -178,7 +168,7 @@ private slots:
         run.questions.retryAnswers = {retry};
         // The file the daemon missed is there once the question is asked: a retry fetches it.
         run.questions.onRetry = [&] { daemon.writeFile(QStringLiteral("pub"), QStringLiteral("late.txt"), "late\n"); };
-        run.queue.append(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("late.txt")));
+        run.queue.append(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("late.txt"))));
 
         run.runner.startNextIfIdle();
         QVERIFY(run.waitSettled());
@@ -209,8 +199,8 @@ private slots:
         daemon.hold(QStringLiteral("pub/held.txt"));
         QVERIFY(daemon.start());
         Runner run;
-        run.queue.append(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("held.txt")));
-        run.queue.append(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("after.txt")));
+        run.queue.append(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("held.txt"))));
+        run.queue.append(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("after.txt"))));
         run.runner.startNextIfIdle();
         QVERIFY(waitUntil([&] { return daemon.held(QStringLiteral("pub/held.txt")); }, 30000));
 
@@ -242,7 +232,7 @@ private slots:
         Runner run;
         run.questions.login = {QStringLiteral("carol"), QStringLiteral("secret")};
         run.questions.retryAnswers = {true};
-        run.queue.append(entryOf(daemon, QStringLiteral("priv"), QStringLiteral("secret.txt")));
+        run.queue.append(downloadEntry(daemon.place(QStringLiteral("priv"), QStringLiteral("secret.txt"))));
 
         run.runner.startNextIfIdle();
         QVERIFY(run.waitEmpty());

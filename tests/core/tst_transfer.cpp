@@ -35,17 +35,6 @@ struct Told {
     QList<TransferFacts> ends;
 };
 
-QueueEntry entryOf(const RsyncDaemon& daemon, const QString& module, const QString& path)
-{
-    QueueEntry entry;
-    entry.server = QStringLiteral("127.0.0.1");
-    entry.port = daemon.port();
-    entry.ipversion = 4;
-    entry.service = module;
-    entry.path = path;
-    return entry;
-}
-
 // The first line of the trace that contains the text, -1 when none does.
 int traceLine(const TraceCapture& trace, const QString& text, int from = 0)
 {
@@ -87,13 +76,11 @@ private slots:
     {
         QFETCH(bool, upload);
         QTemporaryDir save;
-        QueueEntry entry = entryOf(daemon, QStringLiteral("pub"), QStringLiteral("a/b/big.iso"));
+        QueueEntry entry = downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("a/b/big.iso")));
         QString source = daemon.modulePath(QStringLiteral("pub")) + QStringLiteral("/a/b/big.iso");
         QString target = save.filePath(QStringLiteral("big.iso"));
         if (upload) {
-            entry = entryOf(daemon, QStringLiteral("incoming"), QStringLiteral("sent"));
-            entry.direction = TransferDirection::Upload;
-            entry.localSource = source;
+            entry = uploadEntry(daemon.place(QStringLiteral("incoming"), QStringLiteral("sent")), source);
             target = daemon.modulePath(QStringLiteral("incoming")) + QStringLiteral("/sent/big.iso");
             QVERIFY(QDir().mkpath(daemon.modulePath(QStringLiteral("incoming")) + QStringLiteral("/sent")));
         }
@@ -152,7 +139,7 @@ private slots:
         Transfer transfer;
         Told told(transfer);
         TraceCapture trace;
-        transfer.start(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("held.iso")), save.path(), QString(),
+        transfer.start(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("held.iso"))), save.path(), QString(),
                        TransferOptions());
         QVERIFY(waitUntil([&] { return daemon.held(QStringLiteral("pub/held.iso")); }, 30000));
         const qint64 rsync = transfer.processId();
@@ -170,7 +157,7 @@ private slots:
         QVERIFY(!processRunning(rsync));
         daemon.release(QStringLiteral("pub/held.iso"));
 
-        transfer.start(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("readme.txt")), save.path(), QString(),
+        transfer.start(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("readme.txt"))), save.path(), QString(),
                        TransferOptions());
         QVERIFY(transfer.stopReason() == StopReason::None);
         QVERIFY(transfer.progress().currentName.empty());
@@ -206,7 +193,7 @@ private slots:
         std::optional<PathOverride> path;
         if (rsyncMissing)
             path.emplace(emptyBin.path());
-        QueueEntry entry = entryOf(daemon, QStringLiteral("priv"), QStringLiteral("secret.txt"));
+        QueueEntry entry = downloadEntry(daemon.place(QStringLiteral("priv"), QStringLiteral("secret.txt")));
         entry.user = user;
         Transfer transfer;
         Told told(transfer);
@@ -238,7 +225,7 @@ private slots:
         TraceCapture trace;
         const int stopWaitMs = 300;
         transfer.setStopWaitMs(stopWaitMs);
-        transfer.start(entryOf(daemon, QStringLiteral("pub"), QStringLiteral("b.iso")), save.path(), QString(),
+        transfer.start(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("b.iso"))), save.path(), QString(),
                        TransferOptions());
         // Only once the script reports can it be sure to ignore the request.
         QVERIFY(waitUntil([&] { return transfer.progress().currentName == "ready"; }));

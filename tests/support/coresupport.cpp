@@ -90,6 +90,17 @@ QString RsyncDaemon::modulePath(const QString& module) const
     return m_dir.filePath(QStringLiteral("modules/") + module);
 }
 
+Place RsyncDaemon::place(const QString& module, const QString& path) const
+{
+    Place place;
+    place.server = m_address.toString();
+    place.port = m_port;
+    place.ipversion = 4;
+    place.module = module;
+    place.path = path;
+    return place;
+}
+
 QString RsyncDaemon::addModule(const QString& name, const QString& comment, const QStringList& options)
 {
     const QString path = modulePath(name);

@@ -4,6 +4,8 @@
 #ifndef CORESUPPORT_H
 #define CORESUPPORT_H
 
+#include "place.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -90,6 +92,8 @@ public:
     QString writeFile(const QString& module, const QString& relativePath, const QByteArray& content);
     QString writeSizedFile(const QString& module, const QString& relativePath, qint64 size);
     QString modulePath(const QString& module) const;
+    // A place in one of its modules, reached over IPv4, anonymously.
+    Place place(const QString& module, const QString& path = QString()) const;
 
     bool start();
     // The loopback address it listens on, 127.0.0.1 unless set before start().
