@@ -26,10 +26,15 @@
 #include "mainwindow.h"
 #include "modulelist.h"
 #include "queueentry.h"
+#include "queuemodel.h"
+#include "queuerunner.h"
+#include "remotetree.h"
 #include "rsynccommand.h"
 #include "settingskeys.h"
 #include "testsupport.h"
 #include "ui_mainwindow.h"
+#include "uploads.h"
+#include "windowdriver.h"
 #include "xinput.h"
 
 #include <QAction>
@@ -69,6 +74,7 @@
 extern char** environ;
 
 using namespace testsupport;
+using windowdriver::runnerOf;
 
 namespace {
 
@@ -282,7 +288,7 @@ class QueueClock : public QObject
 {
 public:
     enum Edge { FirstJoins, LastLeaves };
-    QueueClock(QListWidget* queue, std::function<void()> reached, Edge edge = FirstJoins)
+    QueueClock(QAbstractItemModel* queue, std::function<void()> reached, Edge edge = FirstJoins)
     {
         const auto once = [this, reached = std::move(reached)] {
             if (!seen)
@@ -290,10 +296,10 @@ public:
             seen = true;
         };
         if (edge == FirstJoins)
-            connect(queue->model(), &QAbstractItemModel::rowsInserted, this, once);
+            connect(queue, &QAbstractItemModel::rowsInserted, this, once);
         else
-            connect(queue->model(), &QAbstractItemModel::rowsRemoved, this, [queue, once] {
-                if (queue->count() == 0)
+            connect(queue, &QAbstractItemModel::rowsRemoved, this, [queue, once] {
+                if (queue->rowCount() == 0)
                     once();
             });
     }
@@ -536,10 +542,10 @@ public:
 
     Bench()
     {
-        window.connexion.server = host;
-        window.connexion.ipversion = 4;
-        defaultPauseMs = window.nextTransferPauseMs;
-        window.nextTransferPauseMs = 0;
+        window.connexion.place.server = host;
+        window.connexion.place.ipversion = 4;
+        defaultPauseMs = runner()->pauseBetweenTransfersMs();
+        runner()->setPauseBetweenTransfersMs(0);
         window.show();
         QCoreApplication::processEvents();
     }
@@ -564,15 +570,32 @@ public:
         QDir().mkpath(data.addModule(uploadModule, QString(), {QStringLiteral("read only = no")}) + '/' + uploadFolder);
         dataStarted = data.start();
         check(dataStarted, QStringLiteral("the data daemon starts"));
-        window.connexion.port = data.port();
-        for (const QString& module : {QStringLiteral("big"), QStringLiteral("small"), QStringLiteral("files")})
-            window.settings.setValue(settingskey::saveFolder(host, module), saveFolder());
-        window.settings.setValue(settingskey::serverPort(host), data.port());
-        window.settings.sync();
+        window.connexion.place.port = data.port();
+        storeServer(data.port(), {QStringLiteral("big"), QStringLiteral("small"), QStringLiteral("files")});
         return dataStarted;
     }
 
     QString saveFolder() const { return work.filePath(QStringLiteral("save")); }
+
+    // The server's port and the modules' save folder, stored as the window stores them.
+    void storeServer(quint16 port, const QStringList& modules)
+    {
+        for (const QString& module : modules)
+            window.settings.setValue(settingskey::saveFolder(host, module), saveFolder());
+        window.settings.setValue(settingskey::serverPort(host), port);
+        window.settings.sync();
+    }
+
+    // The module the window browses, with its save folder, which listings compare their rows with.
+    void browse(const QString& module)
+    {
+        window.connexion.place.module = module;
+        check(window.saveFolders->loadBrowsed(), QStringLiteral("a save folder is stored for ") + module);
+    }
+
+    QueueRunner* runner() const { return runnerOf(window); }
+    QueueModel* queueModel() const { return runner()->queue(); }
+    RemoteTree* tree() const { return window.remoteTree; }
 
     // Runs the two sides alternately after one warm-up of each. The third, when given, is
     // the rsync client alone writing into a pipe that is read and dropped: what any reader
@@ -642,7 +665,7 @@ public:
         std::vector<double> peaks, rsyncRss;
         alternate(
             [&] {
-                window.connexion.port = modules.port();
+                window.connexion.place.port = modules.port();
                 settle();
                 const double start = nowMs();
                 window.listServices();
@@ -658,7 +681,7 @@ public:
             },
             [&] { pipeSamples.push_back(runChild(QStringLiteral("/usr/bin/rsync"), arguments, QStringLiteral("|")).wallMs); });
         window.ui->listWidget->clear();
-        window.connexion.port = data.port();
+        window.connexion.place.port = data.port();
         wallRow(QStringLiteral("Module list, 2,000 modules"), 1.15,
                 QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss)));
     }
@@ -671,7 +694,7 @@ public:
         if (!startDataDaemon())
             return;
         clearSaveFolder();
-        window.transfer.savePath = saveFolder();
+        browse(module);
         const QString path = module + '/';
         const QStringList arguments = listingArguments(4, data.port(), QStringLiteral("anonymous@") + host, path);
         std::vector<double> growth, peaks, rsyncRss, shown;
@@ -679,9 +702,8 @@ public:
             [&] {
                 settle();
                 Connexion browsing = window.connexion;
-                browsing.service = module;
                 const double start = nowMs();
-                window.scanDir(&browsing, nullptr, path);
+                tree()->scanDir(&browsing, nullptr, path);
                 const double read = nowMs();
                 // The listing is on screen once the tree has been laid out and painted.
                 QCoreApplication::processEvents();
@@ -756,30 +778,30 @@ public:
 
     void clearSaveFolder() { emptyFolder(saveFolder()); }
 
-    void queueRow(const QString& path, const QString& module, uint port)
+    static QueueEntry download(const QString& path, const QString& module, uint port)
     {
-        QueueEntry entry;
-        entry.path = path;
-        entry.server = host;
-        entry.port = port;
-        entry.service = module;
-        entry.ipversion = 4;
-        window.addToQueue(entry);
+        return downloadEntry(Place{host, port, 4, module, path, QString()});
+    }
+
+    // Appended to the queue as a row, without starting anything; its row.
+    QPersistentModelIndex queueRow(const QueueEntry& entry)
+    {
+        queueModel()->append(entry);
+        return queueModel()->index(queueModel()->rowCount() - 1);
+    }
+
+    // Started at once by the queue's runner, as it starts the head of the queue.
+    void startRun(const QueueEntry& entry, const QPersistentModelIndex& row = QPersistentModelIndex())
+    {
+        runner()->run(entry, saveFolder(), QString(), row);
     }
 
     // Queues one entry and lets the window transfer it, until its completion is handled.
     void brevoliTransfer(const QString& path)
     {
-        window.transfer.entry.server = host;
-        window.transfer.entry.port = data.port();
-        window.transfer.entry.service = QStringLiteral("files");
-        window.transfer.entry.path = path;
-        window.transfer.savePath = saveFolder();
-        window.transfer.entry.ipversion = 4;
-        queueRow(path, QStringLiteral("files"), data.port());
-        window.transfer.row = window.ui->listDownload->model()->index(window.ui->listDownload->count() - 1, 0);
-        window.download();
-        while (window.transfer.process)
+        const QueueEntry entry = download(path, QStringLiteral("files"), data.port());
+        startRun(entry, queueRow(entry));
+        while (runner()->isRunning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
@@ -835,7 +857,7 @@ public:
                 start.mark();
                 // The transfer is over when its row leaves the queue: what the window does next
                 // (an upload's folder listed anew) is not rsync's work, and is not counted.
-                const QueueClock ended(window.ui->listDownload, [&] { end.mark(); }, QueueClock::LastLeaves);
+                const QueueClock ended(queueModel(), [&] { end.mark(); }, QueueClock::LastLeaves);
                 brevoliRun(direction, path, &start, false);
                 brevoliSamples.push_back(end.wall - start.wall);
                 ownCpu.push_back(end.ownCpu - start.ownCpu);
@@ -906,23 +928,23 @@ public:
     bool waitForQueueEnd()
     {
         return handleEventsUntil(
-            [&] { return window.ui->listDownload->count() == 0 && window.ui->progressBar->isHidden(); }, 600000);
+            [&] { return queueModel()->rowCount() == 0 && window.ui->progressBar->isHidden(); }, 600000);
     }
 
     // Through the window's own upload method, the module browsed, its question answered by a timer.
     double uploadOffscreen(const QString& source, Moment* start)
     {
-        const QString browsed = window.connexion.service;
-        window.connexion.service = uploadModule;
+        const QString browsed = window.connexion.place.module;
+        window.connexion.place.module = uploadModule;
         std::optional<DialogAnswerer> answerer(std::in_place);
         answerer->clickButton(QMessageBox::Yes);
-        const QueueClock queued(window.ui->listDownload, [&] { start->mark(); });
-        window.uploadInto({source}, uploadFolder);
+        const QueueClock queued(queueModel(), [&] { start->mark(); });
+        window.uploads->uploadInto({source}, uploadFolder);
         check(answerer->pending() == 0 && answerer->seen().size() == 1, QStringLiteral("one question: ") + source);
         // Its polling is not the window's work.
         answerer.reset();
         check(waitForQueueEnd(), QStringLiteral("the upload ends: ") + source);
-        window.connexion.service = browsed;
+        window.connexion.place.module = browsed;
         return NAN;
     }
 
@@ -936,7 +958,7 @@ public:
             const QList<QTreeWidgetItem*> found = window.ui->treeWidget->findItems(name, Qt::MatchExactly);
             return found.isEmpty() ? nullptr : found.first();
         };
-        if (window.connexion.service == module && rowOf(shownRow))
+        if (window.connexion.place.module == module && rowOf(shownRow))
             return true;
         window.move(0, 40);
         window.resize(1200, 720);
@@ -987,7 +1009,7 @@ public:
         // xdotool is not waited for: the window answers its pings meanwhile.
         QProcess key;
         key.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-        bool ran = handleEventsUntil([&] { return window.ui->listDownload->count() > 0; }, queuedWithinMs);
+        bool ran = handleEventsUntil([&] { return queueModel()->rowCount() > 0; }, queuedWithinMs);
         if (ran && queued)
             queued();
         ran = ran && waitForQueueEnd();
@@ -1022,7 +1044,7 @@ public:
         // A file's path is typed into its chooser as a folder's is.
         answerer->chooseFolder(source);
         answerer->clickButton(QMessageBox::Yes);
-        const QueueClock queued(window.ui->listDownload, [&] {
+        const QueueClock queued(queueModel(), [&] {
             start->mark();
             probe.restart();
         });
@@ -1059,6 +1081,7 @@ public:
             check(false, QStringLiteral("the responsiveness daemon starts"));
             return;
         }
+        storeServer(daemon.port(), {QStringLiteral("queue"), QStringLiteral("big")});
         QTcpServer silent;
         silent.listen(QHostAddress::LocalHost);
         // Each run of the queue lasts about 45 s before the change: fewer runs here.
@@ -1071,7 +1094,7 @@ public:
             listingGaps.push_back(listingGap(daemon));
             silentGaps.push_back(moduleListGap(silent.serverPort()));
         }
-        window.connexion.port = data.port();
+        window.connexion.place.port = data.port();
         const auto gapRow = [](const QString& work, const std::vector<double>& gaps, double target,
                                const QString& extra = QString()) {
             const double gap = median(gaps);
@@ -1087,35 +1110,24 @@ public:
     double queueGap(const RsyncDaemon& daemon, const QStringList& small, double* total)
     {
         clearSaveFolder();
-        const QString module = QStringLiteral("queue");
-        window.settings.setValue(settingskey::saveFolder(host, module), saveFolder());
-        window.settings.setValue(settingskey::serverPort(host), daemon.port());
-        window.settings.sync();
-        window.connexion.port = daemon.port();
+        window.connexion.place.port = daemon.port();
         window.connexion.bandwidthLimit = 1;
         window.connexion.bandwidthLimitUnit = 1;
-        window.nextTransferPauseMs = defaultPauseMs;
+        runner()->setPauseBetweenTransfersMs(defaultPauseMs);
         clearQuitRequest();
         for (const QString& name : QStringList{QStringLiteral("slow.bin")} + small)
-            queueRow(name, module, daemon.port());
-        window.transfer.entry.server = host;
-        window.transfer.entry.port = daemon.port();
-        window.transfer.entry.service = module;
-        window.transfer.entry.path = QStringLiteral("slow.bin");
-        window.transfer.savePath = saveFolder();
-        window.transfer.entry.ipversion = 4;
-        window.transfer.row = window.ui->listDownload->model()->index(0, 0);
+            queueRow(download(name, QStringLiteral("queue"), daemon.port()));
         const double start = nowMs();
         LoopGaps gaps;
-        window.startDownloading();
-        while (window.ui->listDownload->count() > 0 || window.transfer.process)
+        startRun(queueModel()->entry(0), queueModel()->index(0));
+        while (queueModel()->rowCount() > 0 || runner()->isRunning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         *total = nowMs() - start;
         const double gap = gaps.largestMs();
         check(QDir(saveFolder()).entryList(QDir::Files).size() == small.size() + 1,
               QStringLiteral("the queue's 21 files arrive"));
         window.connexion.bandwidthLimit = 0;
-        window.nextTransferPauseMs = 0;
+        runner()->setPauseBetweenTransfersMs(0);
         clearSaveFolder();
         return gap;
     }
@@ -1123,11 +1135,11 @@ public:
     double listingGap(const RsyncDaemon& daemon)
     {
         settle();
+        browse(QStringLiteral("big"));
         Connexion browsing = window.connexion;
-        browsing.port = daemon.port();
-        browsing.service = QStringLiteral("big");
+        browsing.place.port = daemon.port();
         LoopGaps gaps;
-        window.scanDir(&browsing, nullptr, QStringLiteral("big/"));
+        tree()->scanDir(&browsing, nullptr, QStringLiteral("big/"));
         QCoreApplication::processEvents();
         const double gap = gaps.largestMs();
         check(window.ui->treeWidget->topLevelItemCount() == 100000, QStringLiteral("100,000 rows listed"));
@@ -1137,7 +1149,7 @@ public:
 
     double moduleListGap(quint16 silentPort)
     {
-        window.connexion.port = silentPort;
+        window.connexion.place.port = silentPort;
         // The timed-out text that ends the wait.
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Ok);
@@ -1192,16 +1204,20 @@ public:
 
     // ---------------------------------------------------------------- queue
 
+    // The running transfer stopped as the user stops it, until its end is handled.
     void stopTransfer()
     {
-        QProcess* process = window.transfer.process;
-        if (!process)
+        if (!runner()->isRunning())
             return;
-        process->disconnect();
-        process->kill();
-        process->waitForFinished(5000);
-        delete process;
-        window.transfer.clear();
+        runner()->stop(StopReason::User);
+        check(handleEventsUntil([&] { return !runner()->isRunning(); }, 60000),
+              QStringLiteral("the running transfer stops"));
+    }
+
+    void clearQueue()
+    {
+        queueModel()->removeRows(0, queueModel()->rowCount());
+        runner()->save();
     }
 
     void queue()
@@ -1209,53 +1225,47 @@ public:
         note(QStringLiteral("queue: one click that appends an entry, with a transfer running"));
         if (!startDataDaemon())
             return;
-        window.connexion.port = data.port();
-        window.connexion.service = QStringLiteral("files");
+        window.connexion.place.port = data.port();
+        browse(QStringLiteral("files"));
         window.config.autosaveCheckbox->setCheckState(Qt::Checked);
         // A slow transfer of the big file keeps the queue from starting anything.
         window.connexion.bandwidthLimit = 1;
         window.connexion.bandwidthLimitUnit = 0;
         clearSaveFolder();
-        window.transfer.entry.server = host;
-        window.transfer.entry.port = data.port();
-        window.transfer.entry.service = QStringLiteral("files");
-        window.transfer.entry.path = QStringLiteral("one.bin");
-        window.transfer.savePath = saveFolder();
-        window.transfer.entry.ipversion = 4;
-        window.download();
+        startRun(download(QStringLiteral("one.bin"), QStringLiteral("files"), data.port()));
         window.connexion.bandwidthLimit = 0;
-        check(window.transfer.process && window.transfer.process->waitForStarted(5000),
+        check(runner()->isRunning() && windowdriver::transferOf(window)->processId() != 0,
               QStringLiteral("the running transfer starts"));
 
         double previous = 0;
         int previousSize = 0;
         int clicked = 0;
         for (const int size : {100, 1000, 10000}) {
-            window.ui->listDownload->clear();
+            clearQueue();
             window.ui->treeWidget->clear();
             for (int i = 0; i < size; ++i)
-                queueRow(QStringLiteral("queued-%1.dat").arg(i, 6, 10, QChar('0')), QStringLiteral("files"),
-                         data.port());
-            window.saveDownloadList();
+                queueRow(download(QStringLiteral("queued-%1.dat").arg(i, 6, 10, QChar('0')), QStringLiteral("files"),
+                                  data.port()));
+            runner()->save();
             const int clicks = std::max(runs, 7);
             std::vector<QTreeWidgetItem*> items;
             for (int i = 0; i < clicks + 1; ++i) {
-                window.addTreeItem(QStringLiteral("clicked-%1.dat").arg(clicked++, 6, 10, QChar('0')),
-                                   QStringLiteral("1 KB "), QStringLiteral("1024"), QStringLiteral("application"),
-                                   QStringLiteral("2024/01/01"), false, QString(), nullptr);
+                tree()->addTreeItem(QStringLiteral("clicked-%1.dat").arg(clicked++, 6, 10, QChar('0')),
+                                    QStringLiteral("1 KB "), QStringLiteral("1024"), QStringLiteral("application"),
+                                    QStringLiteral("2024/01/01"), false, QString(), nullptr);
             }
             for (int i = 0; i < window.ui->treeWidget->topLevelItemCount(); ++i)
                 items.push_back(window.ui->treeWidget->topLevelItem(i));
             std::vector<double> times;
             for (size_t i = 0; i < items.size(); ++i) {
                 QCoreApplication::processEvents();
-                const int before = window.ui->listDownload->count();
+                const int before = queueModel()->rowCount();
                 profiler("enable\n");
                 const double start = nowMs();
                 call(&window, "on_treeWidget_itemClicked", Q_ARG(QTreeWidgetItem*, items[i]), Q_ARG(bool, false));
                 const double elapsed = nowMs() - start;
                 profiler("disable\n");
-                check(window.ui->listDownload->count() == before + 1, QStringLiteral("a click appends one entry"));
+                check(queueModel()->rowCount() == before + 1, QStringLiteral("a click appends one entry"));
                 if (i > 0) // the first click is a warm-up
                     times.push_back(elapsed);
             }
@@ -1273,9 +1283,9 @@ public:
             previous = perClick;
             previousSize = size;
         }
+        // Emptied first, so that the stopped transfer's end starts nothing after it.
+        clearQueue();
         stopTransfer();
-        window.ui->listDownload->clear();
-        window.saveDownloadList();
         window.config.autosaveCheckbox->setCheckState(Qt::Unchecked);
         window.ui->treeWidget->clear();
         clearSaveFolder();
