@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Installs what is missing, builds, and runs every test through CTest, headless: first in
-# the normal build, then the whole suite again in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan). BREVOLI_BUILD and BREVOLI_ASAN_BUILD set
-# other build folders.
+# the normal build, which builds the benchmarks too so that they keep compiling, then the
+# whole suite again in a build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan). BREVOLI_BUILD and BREVOLI_ASAN_BUILD set other build folders.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -24,5 +24,5 @@ suite() { # build folder, extra configure options
     (cd "$dir" && ctest --output-on-failure -j"$((2 * jobs))")
 }
 
-suite "${BREVOLI_BUILD:-$root/build}"
+suite "${BREVOLI_BUILD:-$root/build}" -DBREVOLI_BENCH=ON
 suite "${BREVOLI_ASAN_BUILD:-$root/build-asan}" -DBREVOLI_SANITIZE=ON
