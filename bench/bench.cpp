@@ -66,7 +66,7 @@ void Bench::storeServer(quint16 port, const QStringList& modules)
 void Bench::browse(const QString& module)
 {
     window.connexion.place.module = module;
-    check(window.saveFolders->loadBrowsed(), QStringLiteral("a save folder is stored for ") + module);
+    check(window.findChild<SaveFolderChooser*>(QStringLiteral("saveFolders"))->loadBrowsed(), QStringLiteral("a save folder is stored for ") + module);
 }
 
 QueueEntry Bench::download(const QString& path, const QString& module, uint port)

@@ -76,7 +76,7 @@ private:
     void browse(const QString& module);
     QueueRunner* runner() const { return windowdriver::runnerOf(window); }
     QueueModel* queueModel() const { return runner()->queue(); }
-    RemoteTree* tree() const { return window.remoteTree; }
+    RemoteTree* tree() const { return windowdriver::remoteTreeOf(window); }
     // A download from the daemon's module, at the bench's address.
     static QueueEntry download(const QString& path, const QString& module, uint port);
     // Appended to the queue as a row, without starting anything; its row.

@@ -166,7 +166,7 @@ double Bench::uploadOffscreen(const QString& source, Moment* start)
     std::optional<DialogAnswerer> answerer(std::in_place);
     answerer->clickButton(QMessageBox::Yes);
     const QueueClock queued(queueModel(), [&] { start->mark(); });
-    window.uploads->uploadInto({source}, uploadFolder);
+    window.findChild<Uploads*>(QStringLiteral("uploads"))->uploadInto({source}, uploadFolder);
     check(answerer->pending() == 0 && answerer->seen().size() == 1, QStringLiteral("one question: ") + source);
     // Its polling is not the window's work.
     answerer.reset();

@@ -36,6 +36,8 @@ QueueRunner::QueueRunner(QueueModel* queue, Transfer* transfer, QueueQuestions* 
     connect(&nextTransferPause, &QTimer::timeout, this, &QueueRunner::startNextIfIdle);
     progressRedraw.setSingleShot(true);
     progressRedraw.setInterval(progressRedrawMs);
+    // A coarse timer may fire a twentieth early: the rate is a bound, not an average.
+    progressRedraw.setTimerType(Qt::PreciseTimer);
     connect(&progressRedraw, &QTimer::timeout, this, [this] {
         if (progressUntold)
             showProgress();

@@ -35,6 +35,8 @@ TransferProcess::TransferProcess(QObject* parent)
     connect(notifier, &QSocketNotifier::activated, this, &TransferProcess::outputArrived);
     pause.setSingleShot(true);
     pause.setInterval(readIntervalMs);
+    // A coarse timer may fire a twentieth early: the rate is a bound, not an average.
+    pause.setTimerType(Qt::PreciseTimer);
     connect(&pause, &QTimer::timeout, notifier, [this] { notifier->setEnabled(true); });
     // The child has its copy once it has started or failed to.
     connect(this, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {

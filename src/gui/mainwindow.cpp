@@ -49,7 +49,6 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(new Ui::MainWindow)
     , Configuration(nullptr)
     , aboutDialog(nullptr)
-    , UnitText{tr("B"), tr("KB"), tr("MB"), tr("GB"), tr("TB"), tr("PB")}
     , bwUnitChar{'K', 'M', 'G', 'T', 'P'}
     , downloadProcessErrorString{
           startFailureText(),
@@ -58,6 +57,7 @@ MainWindow::MainWindow(QWidget* parent)
           tr("Brevoli could not read what rsync printed."),
           tr("Brevoli could not write to rsync."),
           tr("rsync failed for an unknown reason.")}
+    , UnitText{tr("B"), tr("KB"), tr("MB"), tr("GB"), tr("TB"), tr("PB")}
     , questions(std::make_unique<QuestionsByBoxes>(*this))
     , runner(new QueueRunner(queue, transfer, questions.get(), settings, credentials, this))
 {

@@ -76,38 +76,22 @@ public:
 
     Ui::MainWindow* ui;
     Connexion connexion;
-    // Runs every rsync transfer of the queue.
-    Transfer* transfer = new Transfer(this);
     QSettings settings;
-    // The save folders of the modules, and the browsed one's, which listings compare their rows with.
-    SaveFolderChooser* const saveFolders = new SaveFolderChooser(this, settings, connexion);
     About about;
     QDialog Configuration;
     Ui::Configuration config;
     QDialog aboutDialog;
     Ui::windowAbout AboutW;
-    Tray* tray = nullptr;
-    Uploads* uploads = nullptr;
-    // The browsed module's tree, its listings and what they listed.
-    RemoteTree* remoteTree = nullptr;
     QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
     bool treeviewClicked = false;
     bool initialization = true;
     bool exiting = false;
-    QStringList UnitText;
     QList<QChar> bwUnitChar;
     QVector<QString> downloadProcessErrorString;
 
-    // How long a killed transfer may take to end.
-    static constexpr int stopKillGraceMs = 5000;
     // How long the typing in the server box or the port field rests before the server is listed.
     static constexpr int serverTypingRestMs = 700;
     QTimer serverTyping;
-    // The user typed a port since the server was last chosen: the server's stored port
-    // does not replace it.
-    bool portTyped = false;
-    // The daemon whose modules the list shows (a key of server and port), "" when none is.
-    QString listedDaemon;
     void typingRested();
 
 protected:
@@ -134,6 +118,23 @@ private slots:
     void on_khistorycombobox_currentTextChanged(const QString& server);
 
 private:
+    // Runs every rsync transfer of the queue.
+    Transfer* transfer = new Transfer(this);
+    // The save folders of the modules, and the browsed one's, which listings compare their rows with.
+    SaveFolderChooser* const saveFolders = new SaveFolderChooser(this, settings, connexion);
+    Tray* tray = nullptr;
+    Uploads* uploads = nullptr;
+    // The browsed module's tree, its listings and what they listed.
+    RemoteTree* remoteTree = nullptr;
+    QStringList UnitText;
+    // How long a killed transfer may take to end.
+    static constexpr int stopKillGraceMs = 5000;
+    // The user typed a port since the server was last chosen: the server's stored port
+    // does not replace it.
+    bool portTyped = false;
+    // The daemon whose modules the list shows (a key of server and port), "" when none is.
+    QString listedDaemon;
+
     QString aboutText() const;
     QString quitQuestion(bool autosave) const;
     void connectSignals();
