@@ -47,7 +47,7 @@ static int boundedSetting(const QSettings& settings, const QString& key, int max
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
-    , Configuration(nullptr)
+    , Configuration(this)
     , aboutDialog(nullptr)
     , bwUnitChar{'K', 'M', 'G', 'T', 'P'}
     , downloadProcessErrorString{

@@ -17,7 +17,23 @@
 #include "testsupport.h"
 #include "ui_mainwindow.h"
 
+#include <KHistoryComboBox>
+#include <KLineEdit>
+#include <KTreeWidgetSearchLine>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -29,6 +45,116 @@
 #include <QUrl>
 
 namespace windowdriver {
+
+// The window's form as a person meets it: its widgets and actions, found by their names.
+struct Form {
+    explicit Form(const QObject& w)
+        : centralwidget(part<QWidget>(w, "centralwidget"))
+        , khistorycombobox(part<KHistoryComboBox>(w, "khistorycombobox"))
+        , portEdit(part<KLineEdit>(w, "portEdit"))
+        , connectButton(part<QPushButton>(w, "connectButton"))
+        , splitter(part<QSplitter>(w, "splitter"))
+        , splitter_2(part<QSplitter>(w, "splitter_2"))
+        , listWidget(part<QListWidget>(w, "listWidget"))
+        , treeWidget(part<QTreeWidget>(w, "treeWidget"))
+        , filterHint(part<QLabel>(w, "filterHint"))
+        , ktreewidgetsearchline(part<KTreeWidgetSearchLine>(w, "ktreewidgetsearchline"))
+        , listDownload(part<QListView>(w, "listDownload"))
+        , progressBar(part<QProgressBar>(w, "progressBar"))
+        , toolBar(part<QToolBar>(w, "toolBar"))
+        , DefaultSaveFolder(part<QAction>(w, "DefaultSaveFolder"))
+        , actionAbout(part<QAction>(w, "actionAbout"))
+        , actionAbout_Qt(part<QAction>(w, "actionAbout_Qt"))
+        , action_Settings(part<QAction>(w, "action_Settings"))
+        , actionDownload(part<QAction>(w, "actionDownload"))
+        , actionExit(part<QAction>(w, "actionExit"))
+        , actionUploadFiles(part<QAction>(w, "actionUploadFiles"))
+        , actionUploadFolder(part<QAction>(w, "actionUploadFolder"))
+        , actionHiddenService(part<QAction>(w, "actionHiddenService"))
+    {
+    }
+
+    template <class T>
+    static T* part(const QObject& w, const char* name)
+    {
+        T* found = w.findChild<T*>(QLatin1String(name));
+        Q_ASSERT_X(found, "Form", name);
+        return found;
+    }
+
+    QWidget* centralwidget;
+    KHistoryComboBox* khistorycombobox;
+    KLineEdit* portEdit;
+    QPushButton* connectButton;
+    QSplitter* splitter;
+    QSplitter* splitter_2;
+    QListWidget* listWidget;
+    QTreeWidget* treeWidget;
+    QLabel* filterHint;
+    KTreeWidgetSearchLine* ktreewidgetsearchline;
+    QListView* listDownload;
+    QProgressBar* progressBar;
+    QToolBar* toolBar;
+    QAction* DefaultSaveFolder;
+    QAction* actionAbout;
+    QAction* actionAbout_Qt;
+    QAction* action_Settings;
+    QAction* actionDownload;
+    QAction* actionExit;
+    QAction* actionUploadFiles;
+    QAction* actionUploadFolder;
+    QAction* actionHiddenService;
+};
+
+inline Form formOf(const QObject& w)
+{
+    return Form(w);
+}
+
+// The window's Settings dialog and its fields.
+struct SettingsForm {
+    explicit SettingsForm(const QObject& w)
+        : dialog(Form::part<QDialog>(w, "Configuration"))
+        , spinBox(Form::part<QSpinBox>(*dialog, "spinBox"))
+        , UnitCombobox(Form::part<QComboBox>(*dialog, "UnitCombobox"))
+        , comboBox(Form::part<QComboBox>(*dialog, "comboBox"))
+        , autosaveCheckbox(Form::part<QCheckBox>(*dialog, "autosaveCheckbox"))
+        , buttonBox(Form::part<QDialogButtonBox>(*dialog, "buttonBox"))
+    {
+    }
+
+    QDialog* dialog;
+    QSpinBox* spinBox;
+    QComboBox* UnitCombobox;
+    QComboBox* comboBox;
+    QCheckBox* autosaveCheckbox;
+    QDialogButtonBox* buttonBox;
+};
+
+inline SettingsForm settingsOf(const QObject& w)
+{
+    return SettingsForm(w);
+}
+
+// The About window: a window of its own, not a child of the main window.
+inline QDialog* aboutWindow()
+{
+    QDialog* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("windowAbout"))
+            found = qobject_cast<QDialog*>(widget);
+    return found;
+}
+
+// Sets the bandwidth limit as a person does, in the Settings dialog.
+inline void setBandwidth(const QObject& w, int limit, int unit)
+{
+    formOf(w).action_Settings->trigger();
+    const SettingsForm settings(w);
+    settings.UnitCombobox->setCurrentIndex(unit);
+    settings.spinBox->setValue(limit);
+    settings.buttonBox->button(QDialogButtonBox::Ok)->click();
+}
 
 // The object that runs the window's transfers.
 inline Transfer* transferOf(const QObject& w)
