@@ -19,11 +19,14 @@
 #include <cstdio>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 Bench::Bench()
 {
-    window.connexion.place.server = host;
-    window.connexion.place.ipversion = 4;
+    changeBrowsed(window, [&](Place& place) {
+        place.server = host;
+        place.ipversion = 4;
+    });
     defaultPauseMs = runner()->pauseBetweenTransfersMs();
     runner()->setPauseBetweenTransfersMs(0);
     window.show();
@@ -50,22 +53,23 @@ bool Bench::startDataDaemon()
     QDir().mkpath(data.addModule(uploadModule, QString(), {QStringLiteral("read only = no")}) + '/' + uploadFolder);
     dataStarted = data.start();
     check(dataStarted, QStringLiteral("the data daemon starts"));
-    window.connexion.place.port = data.port();
+    changeBrowsed(window, [&](Place& place) { place.port = data.port(); });
     storeServer(data.port(), {QStringLiteral("big"), QStringLiteral("small"), QStringLiteral("files")});
     return dataStarted;
 }
 
 void Bench::storeServer(quint16 port, const QStringList& modules)
 {
+    QSettings settings;
     for (const QString& module : modules)
-        window.settings.setValue(settingskey::saveFolder(host, module), saveFolder());
-    window.settings.setValue(settingskey::serverPort(host), port);
-    window.settings.sync();
+        settings.setValue(settingskey::saveFolder(host, module), saveFolder());
+    settings.setValue(settingskey::serverPort(host), port);
+    settings.sync();
 }
 
 void Bench::browse(const QString& module)
 {
-    window.connexion.place.module = module;
+    changeBrowsed(window, [&](Place& place) { place.module = module; });
     check(window.findChild<SaveFolderChooser*>(QStringLiteral("saveFolders"))->loadBrowsed(), QStringLiteral("a save folder is stored for ") + module);
 }
 
@@ -156,13 +160,13 @@ void Bench::moduleList()
     std::vector<double> peaks, rsyncRss;
     alternate(
         [&] {
-            window.connexion.place.port = modules.port();
+            changeBrowsed(window, [&](Place& place) { place.port = modules.port(); });
             settle();
             const double start = nowMs();
             window.listServices();
             brevoliSamples.push_back(nowMs() - start);
             peaks.push_back(statusKb("VmHWM") - baseRss);
-            check(window.ui->listWidget->count() == 2000, QStringLiteral("2,000 modules listed"));
+            check(formOf(window).listWidget->count() == 2000, QStringLiteral("2,000 modules listed"));
         },
         [&] {
             const ChildResult child = runChild(QStringLiteral("/usr/bin/rsync"), arguments, QStringLiteral("/dev/null"));
@@ -171,8 +175,8 @@ void Bench::moduleList()
             rsyncRss.push_back(child.maxRssKb);
         },
         [&] { pipeSamples.push_back(runChild(QStringLiteral("/usr/bin/rsync"), arguments, QStringLiteral("|")).wallMs); });
-    window.ui->listWidget->clear();
-    window.connexion.place.port = data.port();
+    formOf(window).listWidget->clear();
+    changeBrowsed(window, [&](Place& place) { place.port = data.port(); });
     wallRow(QStringLiteral("Module list, 2,000 modules"), 1.15,
             QStringLiteral("+") + mib(median(peaks)) + QStringLiteral(" / ") + mib(median(rsyncRss)));
 }
@@ -192,7 +196,7 @@ void Bench::listing(const QString& module, int entries, double target, bool with
     alternate(
         [&] {
             settle();
-            Connexion browsing = window.connexion;
+            Connexion browsing = browsedOf(window);
             const double start = nowMs();
             tree()->scanDir(&browsing, nullptr, path);
             const double read = nowMs();
@@ -201,7 +205,7 @@ void Bench::listing(const QString& module, int entries, double target, bool with
             brevoliSamples.push_back(nowMs() - start);
             shown.push_back(nowMs() - read);
             peaks.push_back(statusKb("VmHWM") - baseRss);
-            const int rows = window.ui->treeWidget->topLevelItemCount();
+            const int rows = formOf(window).treeWidget->topLevelItemCount();
             check(rows == entries, QStringLiteral("%1 rows in the tree (%2)").arg(entries).arg(rows));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             growth.push_back(double(settledRssKb() - baseRss) * 1024 / std::max(rows, 1));
@@ -227,7 +231,7 @@ void Bench::listing(const QString& module, int entries, double target, bool with
         addRow({QStringLiteral("  resident growth per row"), QString::number(perRow, 'f', 0) + QStringLiteral(" B"),
                 QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("≤ 1000 B"), QString(), perRow <= 1000});
     }
-    window.ui->treeWidget->clear();
+    formOf(window).treeWidget->clear();
 }
 
 // ------------------------------------------------------------------ start-up
@@ -290,15 +294,14 @@ void Bench::queue()
     note(QStringLiteral("queue: one click that appends an entry, with a transfer running"));
     if (!startDataDaemon())
         return;
-    window.connexion.place.port = data.port();
+    changeBrowsed(window, [&](Place& place) { place.port = data.port(); });
     browse(QStringLiteral("files"));
-    window.config.autosaveCheckbox->setCheckState(Qt::Checked);
+    settingsOf(window).autosaveCheckbox->setCheckState(Qt::Checked);
     // A slow transfer of the big file keeps the queue from starting anything.
-    window.connexion.bandwidthLimit = 1;
-    window.connexion.bandwidthLimitUnit = 0;
+    setBandwidth(window, 1, 0);
     clearSaveFolder();
     startRun(download(QStringLiteral("one.bin"), QStringLiteral("files"), data.port()));
-    window.connexion.bandwidthLimit = 0;
+    setBandwidth(window, 0, browsedOf(window).bandwidthLimitUnit);
     check(runner()->isRunning() && windowdriver::transferOf(window)->processId() != 0,
           QStringLiteral("the running transfer starts"));
 
@@ -307,7 +310,7 @@ void Bench::queue()
     int clicked = 0;
     for (const int size : {100, 1000, 10000}) {
         clearQueue();
-        window.ui->treeWidget->clear();
+        formOf(window).treeWidget->clear();
         for (int i = 0; i < size; ++i)
             queueRow(download(QStringLiteral("queued-%1.dat").arg(i, 6, 10, QChar('0')), QStringLiteral("files"),
                               data.port()));
@@ -319,8 +322,8 @@ void Bench::queue()
                                 QStringLiteral("1 KB "), QStringLiteral("1024"), QStringLiteral("application"),
                                 QStringLiteral("2024/01/01"), false, QString(), nullptr);
         }
-        for (int i = 0; i < window.ui->treeWidget->topLevelItemCount(); ++i)
-            items.push_back(window.ui->treeWidget->topLevelItem(i));
+        for (int i = 0; i < formOf(window).treeWidget->topLevelItemCount(); ++i)
+            items.push_back(formOf(window).treeWidget->topLevelItem(i));
         std::vector<double> times;
         for (size_t i = 0; i < items.size(); ++i) {
             QCoreApplication::processEvents();
@@ -351,8 +354,8 @@ void Bench::queue()
     // Emptied first, so that the stopped transfer's end starts nothing after it.
     clearQueue();
     stopTransfer();
-    window.config.autosaveCheckbox->setCheckState(Qt::Unchecked);
-    window.ui->treeWidget->clear();
+    settingsOf(window).autosaveCheckbox->setCheckState(Qt::Unchecked);
+    formOf(window).treeWidget->clear();
     clearSaveFolder();
 }
 
@@ -375,7 +378,7 @@ void Bench::settle(bool keepTree)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!keepTree)
-        window.ui->treeWidget->clear();
+        formOf(window).treeWidget->clear();
     baseRss = settledRssKb();
     resetPeak();
 }

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 void Bench::responsiveness()
 {
@@ -47,7 +48,7 @@ void Bench::responsiveness()
         listingGaps.push_back(listingGap(daemon));
         silentGaps.push_back(moduleListGap(silent.serverPort()));
     }
-    window.connexion.place.port = data.port();
+    changeBrowsed(window, [&](Place& place) { place.port = data.port(); });
     const auto gapRow = [](const QString& work, const std::vector<double>& gaps, double target,
                            const QString& extra = QString()) {
         const double gap = median(gaps);
@@ -63,9 +64,8 @@ void Bench::responsiveness()
 double Bench::queueGap(const RsyncDaemon& daemon, const QStringList& small, double* total)
 {
     clearSaveFolder();
-    window.connexion.place.port = daemon.port();
-    window.connexion.bandwidthLimit = 1;
-    window.connexion.bandwidthLimitUnit = 1;
+    changeBrowsed(window, [&](Place& place) { place.port = daemon.port(); });
+    setBandwidth(window, 1, 1);
     runner()->setPauseBetweenTransfersMs(defaultPauseMs);
     clearQuitRequest();
     for (const QString& name : QStringList{QStringLiteral("slow.bin")} + small)
@@ -79,7 +79,7 @@ double Bench::queueGap(const RsyncDaemon& daemon, const QStringList& small, doub
     const double gap = gaps.largestMs();
     check(QDir(saveFolder()).entryList(QDir::Files).size() == small.size() + 1,
           QStringLiteral("the queue's 21 files arrive"));
-    window.connexion.bandwidthLimit = 0;
+    setBandwidth(window, 0, browsedOf(window).bandwidthLimitUnit);
     runner()->setPauseBetweenTransfersMs(0);
     clearSaveFolder();
     return gap;
@@ -89,20 +89,20 @@ double Bench::listingGap(const RsyncDaemon& daemon)
 {
     settle();
     browse(QStringLiteral("big"));
-    Connexion browsing = window.connexion;
+    Connexion browsing = browsedOf(window);
     browsing.place.port = daemon.port();
     LoopGaps gaps;
     tree()->scanDir(&browsing, nullptr, QStringLiteral("big/"));
     QCoreApplication::processEvents();
     const double gap = gaps.largestMs();
-    check(window.ui->treeWidget->topLevelItemCount() == 100000, QStringLiteral("100,000 rows listed"));
-    window.ui->treeWidget->clear();
+    check(formOf(window).treeWidget->topLevelItemCount() == 100000, QStringLiteral("100,000 rows listed"));
+    formOf(window).treeWidget->clear();
     return gap;
 }
 
 double Bench::moduleListGap(quint16 silentPort)
 {
-    window.connexion.place.port = silentPort;
+    changeBrowsed(window, [&](Place& place) { place.port = silentPort; });
     // The timed-out text that ends the wait.
     DialogAnswerer answerer;
     answerer.clickButton(QMessageBox::Ok);
@@ -112,7 +112,7 @@ double Bench::moduleListGap(quint16 silentPort)
     LoopGaps gaps;
     window.listServices();
     const double gap = gaps.largestMs();
-    check(answerer.seen().size() == 1 && window.ui->listWidget->count() == 0,
+    check(answerer.seen().size() == 1 && formOf(window).listWidget->count() == 0,
           QStringLiteral("a silent server lists no module, and its wait ends with one message"));
     return gap;
 }

@@ -19,26 +19,28 @@
 
 #include <optional>
 
+using namespace windowdriver;
+
 bool Bench::openModuleThroughX(const QString& module, const QString& shownRow)
 {
     const auto rowOf = [&](const QString& name) -> QTreeWidgetItem* {
-        const QList<QTreeWidgetItem*> found = window.ui->treeWidget->findItems(name, Qt::MatchExactly);
+        const QList<QTreeWidgetItem*> found = formOf(window).treeWidget->findItems(name, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.first();
     };
-    if (window.connexion.place.module == module && rowOf(shownRow))
+    if (browsedOf(window).place.module == module && rowOf(shownRow))
         return true;
     window.move(0, 40);
     window.resize(1200, 720);
     const auto moduleRow = [&]() -> QListWidgetItem* {
-        for (int i = 0; i < window.ui->listWidget->count(); ++i)
-            if (moduleNameFromRow(window.ui->listWidget->item(i)->text()) == module)
-                return window.ui->listWidget->item(i);
+        for (int i = 0; i < formOf(window).listWidget->count(); ++i)
+            if (moduleNameFromRow(formOf(window).listWidget->item(i)->text()) == module)
+                return formOf(window).listWidget->item(i);
         return nullptr;
     };
-    const bool opened = xinput::focus(&window) && xinput::retype(window.ui->portEdit, QString::number(data.port()))
-        && xinput::retype(window.ui->khistorycombobox, host) && xinput::click(window.ui->connectButton)
+    const bool opened = xinput::focus(&window) && xinput::retype(formOf(window).portEdit, QString::number(data.port()))
+        && xinput::retype(formOf(window).khistorycombobox, host) && xinput::click(formOf(window).connectButton)
         && handleEventsUntil([&] { return moduleRow() != nullptr; }, 30000)
-        && xinput::click(window.ui->listWidget->viewport(), window.ui->listWidget->visualItemRect(moduleRow()))
+        && xinput::click(formOf(window).listWidget->viewport(), formOf(window).listWidget->visualItemRect(moduleRow()))
         && handleEventsUntil([&] { return rowOf(shownRow) != nullptr; }, 30000);
     check(opened, QStringLiteral("the module opens through the X server"));
     return opened;
@@ -46,7 +48,7 @@ bool Bench::openModuleThroughX(const QString& module, const QString& shownRow)
 
 bool Bench::selectRowThroughX(const QString& name)
 {
-    QTreeWidget* tree = window.ui->treeWidget;
+    QTreeWidget* tree = formOf(window).treeWidget;
     const QRect below(0, tree->viewport()->height() - 20, 40, 10);
     const auto current = [&] { return tree->currentItem() && tree->currentItem()->text(0) == name; };
     return (current() && tree->hasFocus())
@@ -84,7 +86,7 @@ double Bench::queueThroughX(const QString& name, Moment* start, bool pinged)
     PingProbe probe(pinged);
     if (!readyThroughX(name, &probe))
         return NAN;
-    const EventClock reached(window.ui->actionDownload, QEvent::Shortcut, [&] {
+    const EventClock reached(formOf(window).actionDownload, QEvent::Shortcut, [&] {
         start->mark();
         probe.restart();
     });

@@ -18,6 +18,7 @@
 #include <optional>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 QString Bench::arrivalFolder(TransferDirection direction) const
 {
@@ -156,13 +157,13 @@ double Bench::brevoliRun(TransferDirection direction, const QString& path, Momen
 bool Bench::waitForQueueEnd()
 {
     return handleEventsUntil(
-        [&] { return queueModel()->rowCount() == 0 && window.ui->progressBar->isHidden(); }, 600000);
+        [&] { return queueModel()->rowCount() == 0 && formOf(window).progressBar->isHidden(); }, 600000);
 }
 
 double Bench::uploadOffscreen(const QString& source, Moment* start)
 {
-    const QString browsed = window.connexion.place.module;
-    window.connexion.place.module = uploadModule;
+    const QString browsed = browsedOf(window).place.module;
+    changeBrowsed(window, [&](Place& place) { place.module = uploadModule; });
     std::optional<DialogAnswerer> answerer(std::in_place);
     answerer->clickButton(QMessageBox::Yes);
     const QueueClock queued(queueModel(), [&] { start->mark(); });
@@ -171,6 +172,6 @@ double Bench::uploadOffscreen(const QString& source, Moment* start)
     // Its polling is not the window's work.
     answerer.reset();
     check(waitForQueueEnd(), QStringLiteral("the upload ends: ") + source);
-    window.connexion.place.module = browsed;
+    changeBrowsed(window, [&](Place& place) { place.module = browsed; });
     return NAN;
 }

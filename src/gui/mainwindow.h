@@ -54,6 +54,9 @@ struct About {
     QString git = QCoreApplication::translate("MainWindow", "the Brevoli project's issue tracker");
 };
 
+// How long the typing in the server box or the port field rests before the server is listed.
+inline constexpr int serverTypingRestMs = 700;
+
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -74,25 +77,13 @@ public:
     // said, shown after the exit code's text.
     bool testRsyncReturn(QProcess* myProcess, const RsyncComplaint& said = RsyncComplaint());
 
-    Ui::MainWindow* ui;
-    Connexion connexion;
-    QSettings settings;
-    About about;
-    QDialog Configuration;
-    Ui::Configuration config;
-    QDialog aboutDialog;
-    Ui::windowAbout AboutW;
-    QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
-    bool treeviewClicked = false;
-    bool initialization = true;
-    bool exiting = false;
-    QList<QChar> bwUnitChar;
-    QVector<QString> downloadProcessErrorString;
-
-    // How long the typing in the server box or the port field rests before the server is listed.
-    static constexpr int serverTypingRestMs = 700;
-    QTimer serverTyping;
     void typingRested();
+    // Typing in the server box or the port field waits for its rest.
+    bool typingPending() const { return serverTyping.isActive(); }
+    // A click on a row of the tree is being handled.
+    bool handlingClick() const { return treeviewClicked; }
+    // Exit was chosen, and its question is not declined.
+    bool quitting() const { return exiting; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +109,22 @@ private slots:
     void on_khistorycombobox_currentTextChanged(const QString& server);
 
 private:
+    Ui::MainWindow* ui;
+    Connexion connexion;
+    QSettings settings;
+    About about;
+    // A window of the main window's, so that each window has its own.
+    QDialog Configuration;
+    Ui::Configuration config;
+    QDialog aboutDialog;
+    Ui::windowAbout AboutW;
+    QString icon = QStringLiteral("/usr/share/icons/Brevoli.png");
+    bool treeviewClicked = false;
+    bool initialization = true;
+    bool exiting = false;
+    QList<QChar> bwUnitChar;
+    QVector<QString> downloadProcessErrorString;
+    QTimer serverTyping;
     // Runs every rsync transfer of the queue.
     Transfer* transfer = new Transfer(this);
     // The save folders of the modules, and the browsed one's, which listings compare their rows with.

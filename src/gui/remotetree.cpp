@@ -266,6 +266,12 @@ void RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, Q
 
 // ----------------------------------------------------------- the module's root
 
+void RemoteTree::setModule(const Place& module)
+{
+    connexion.place = module;
+    connexion.password = QString();
+}
+
 void RemoteTree::listModule()
 {
     connexion.place.user = QString();

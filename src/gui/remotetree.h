@@ -5,6 +5,7 @@
 #define REMOTETREE_H
 
 #include "complaint.h"
+#include "connexion.h"
 #include "place.h"
 
 #include <QHash>
@@ -21,7 +22,6 @@ class QSettings;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SaveFolderChooser;
-struct Connexion;
 
 // The tree of the browsed module: its root and its folders listed by rsync into rows,
 // compared with the save folder, a refused login asked for again, a folder opened by a
@@ -56,6 +56,10 @@ public:
     // `browsed`: the module the tree lists, with its login; `sizeUnits`: the units of the Size column.
     RemoteTree(QTreeWidget* tree, Connexion& browsed, Stores stores, const QStringList& sizeUnits, Hooks hooks);
 
+    // The browsed module with its login, and the bandwidth its transfers take.
+    const Connexion& browsed() const { return connexion; }
+    // The module to browse, without a login yet; listModule() lists it.
+    void setModule(const Place& module);
     // A module newly chosen: its save folder read, its root listed, anonymously first.
     void listModule();
     // The browsed module's root listed again, in place of every row.

@@ -44,9 +44,7 @@ static WindowPtr windowOn(const RsyncDaemon& daemon)
 static WindowPtr showModule(const QString& server, uint port, const QString& module)
 {
     auto w = std::make_unique<MainWindow>();
-    w->connexion.place.server = server;
-    w->connexion.place.port = port;
-    w->connexion.place.module = module;
+    setBrowsedModule(*w, server, port, module);
     remoteTreeOf(*w)->listModule();
     return w;
 }
@@ -54,7 +52,7 @@ static WindowPtr showModule(const QString& server, uint port, const QString& mod
 // The rows of one module shown by a run of its own.
 static int rowsInARun(const QString& server, uint port, const QString& module)
 {
-    const int count = showModule(server, port, module)->ui->treeWidget->topLevelItemCount();
+    const int count = formOf(*showModule(server, port, module)).treeWidget->topLevelItemCount();
     clearQuitRequest();
     return count;
 }
@@ -246,7 +244,7 @@ private slots:
         QCOMPARE(rowNames(*w), QStringList({".hidden", "a", "images", "readme.txt"}));
         QCOMPARE(rowNamed(*w, "readme.txt")->text(2), QString("15 B "));
         QCOMPARE(rowNamed(*w, "readme.txt")->textAlignment(2), int(Qt::AlignRight));
-        QVERIFY(w->ui->treeWidget->isColumnHidden(4));
+        QVERIFY(formOf(*w).treeWidget->isColumnHidden(4));
         QVERIFY(!remoteTreeOf(*w)->listingAgain());
         QCOMPARE(linesContaining(trace, "[anonymous@127.0.0.1]::pub/"), 1);
 
@@ -418,7 +416,7 @@ private slots:
         QVERIFY(daemon.start());
         DialogAnswerer answerer;
         WindowPtr w = windowOn(daemon);
-        QTreeWidget* tree = w->ui->treeWidget;
+        QTreeWidget* tree = formOf(*w).treeWidget;
         if (column >= 0)
             tree->sortByColumn(column, Qt::SortOrder(order));
         const int sortColumn = tree->header()->sortIndicatorSection();
@@ -489,7 +487,7 @@ private slots:
         WindowPtr w = showModule(localhost(), daemon.port(), "pub");
         QLocale::setDefault(saved);
         QCOMPARE(rowNamed(*w, "mid") ? rowNamed(*w, "mid")->text(ListingItem::Date) : QString(), QString("1/2/26"));
-        w->ui->treeWidget->sortByColumn(column, Qt::SortOrder(order));
+        formOf(*w).treeWidget->sortByColumn(column, Qt::SortOrder(order));
         QStringList shown;
         for (QTreeWidgetItem* row : treeRows(*w))
             shown << row->text(ListingItem::Name);
@@ -505,8 +503,8 @@ private slots:
         QVERIFY(startWithClosedFolder(daemon));
         DialogAnswerer answerer;
         WindowPtr w = showModule(localhost(), daemon.port(), "pub");
-        QLabel* hint = w->ui->filterHint;
-        KTreeWidgetSearchLine* filter = w->ui->ktreewidgetsearchline;
+        QLabel* hint = formOf(*w).filterHint;
+        KTreeWidgetSearchLine* filter = formOf(*w).ktreewidgetsearchline;
         QVERIFY(hint->isHidden());
         const auto filterFor = [&](const QString& text) {
             filter->setText(text);
@@ -557,13 +555,11 @@ private slots:
             port = daemon.port();
         DialogAnswerer answerer;
         MainWindow w;
-        new QTreeWidgetItem(w.ui->treeWidget, {"stale row"});
+        new QTreeWidgetItem(formOf(w).treeWidget, {"stale row"});
         TraceCapture trace;
-        w.connexion.place.server = server;
-        w.connexion.place.port = port;
-        w.connexion.place.module = "pub";
+        setBrowsedModule(w, server, port, "pub");
         remoteTreeOf(w)->listModule();
-        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
         QCOMPARE(linesContaining(trace, "]::"), 0);
         QCOMPARE(linesContaining(trace, "Digging"), 0);
         QVERIFY(!daemon.logText().contains("rsync on"));
@@ -662,7 +658,7 @@ private slots:
         QCOMPARE(listings(trace, "priv/"), prompts);
         QVERIFY(!remoteTreeOf(*w)->listingAgain());
         QCOMPARE(remoteTreeOf(*w)->refusedLogins, 0u);
-        QCOMPARE(w->ui->treeWidget->topLevelItemCount(), 0);
+        QCOMPARE(formOf(*w).treeWidget->topLevelItemCount(), 0);
         QSettings settings;
         settings.beginGroup("Passwords");
         QVERIFY(settings.allKeys().isEmpty());
@@ -697,13 +693,14 @@ private slots:
         QSettings().setValue("Passwords/files.example/vault/" + user, true);
         DialogAnswerer answerer;
         MainWindow w;
-        w.connexion.place.server = "files.example";
-        w.connexion.place.module = "vault";
-        w.connexion.password = "left over";
+        Connexion login;
+        login.place.server = "files.example";
+        login.place.module = "vault";
+        login.password = "left over";
         TraceCapture trace;
-        QVERIFY(w.getUserPassword(&w.connexion));
-        QCOMPARE(w.connexion.place.user, user);
-        QCOMPARE(w.connexion.password, expected);
+        QVERIFY(w.getUserPassword(&login));
+        QCOMPARE(login.place.user, user);
+        QCOMPARE(login.password, expected);
         if (expected.isEmpty())
             QVERIFY(trace.contains("KeyHandler~Error reading decrypt Pass. Error: "));
         QVERIFY(answerer.seen().isEmpty());
@@ -768,7 +765,7 @@ private slots:
         WindowPtr w = windowOn(daemon);
         answerLogin(answerer, "gina", "gina-pw");
         QVERIFY(chooseModule(*w, "crowd"));
-        QCOMPARE(w->ui->treeWidget->topLevelItemCount(), 30);
+        QCOMPARE(formOf(*w).treeWidget->topLevelItemCount(), 30);
         QCOMPARE(writes.count(key), 1);
         QCOMPARE(QSettings().value("Passwords/127.0.0.1/crowd/gina").toBool(), true);
         QVERIFY(answerer.unexpected().isEmpty());
@@ -887,8 +884,7 @@ private slots:
         {
             MainWindow w;
             const auto choose = [&](const QString& server, const QString& module) {
-                w.connexion.place.server = server;
-                w.connexion.place.module = module;
+                setBrowsedModule(w, server, 873, module);
                 bool chosen = false;
                 QMetaObject::invokeMethod(&w, "on_DefaultSaveFolder_triggered", Qt::DirectConnection,
                                           Q_RETURN_ARG(bool, chosen));
@@ -914,10 +910,10 @@ private slots:
         // A later run takes the folder back when the module is chosen (port 0: nothing is listed).
         WindowPtr w = showModule(localhost(), 0, "pub");
         QCOMPARE(browsedSaveFolder(*w), first.path());
-        w->connexion.place.server = "localhost";
+        changeBrowsed(*w, [&](Place& place) { place.server = "localhost"; });
         remoteTreeOf(*w)->listModule();
         QCOMPARE(browsedSaveFolder(*w), second.path());
-        w->connexion.place.module = "elsewhere";
+        changeBrowsed(*w, [&](Place& place) { place.module = "elsewhere"; });
         remoteTreeOf(*w)->listModule();
         QCOMPARE(browsedSaveFolder(*w), second.path());
     }

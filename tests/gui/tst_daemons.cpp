@@ -228,18 +228,16 @@ private slots:
             w.populateList(server, port);
             QVERIFY(moduleNames(w).isEmpty());
         } else {
-            w.connexion.place.server = server;
-            w.connexion.place.port = port;
-            w.connexion.place.module = module;
+            setBrowsedModule(w, server, port, module);
             if (where == Where::Listing) {
                 remoteTreeOf(w)->listModule();
             } else {
                 remoteTreeOf(w)->addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("5 B "),
                                              QStringLiteral("5"), QStringLiteral("text"), QStringLiteral("2026/01/01"),
                                              false, QString(), nullptr);
-                QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
+                QVERIFY(clickRow(w, formOf(w).treeWidget->topLevelItem(0)));
                 QVERIFY(waitSettled(w));
-                w.ui->treeWidget->clear();
+                formOf(w).treeWidget->clear();
             }
         }
 
@@ -250,7 +248,7 @@ private slots:
                 QVERIFY2(trace.contains(tracedBox(dialog)), qPrintable(tracedBox(dialog)));
         // Nothing else changed: no row, no file, no transfer, and a queue that is empty or
         // keeps the failed transfer's entry, marked as such.
-        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
         QVERIFY(treeOf(save.path()).isEmpty());
         const QVector<QueueEntry> queued = queuedEntriesOf(w);
         QCOMPARE(queued.size(), where == Where::Transfer ? 1 : 0);
@@ -343,8 +341,7 @@ private slots:
         TraceCapture trace;
         if (setup == Setup::Slow) {
             // About five and a half seconds, longer than the daemon's timeout.
-            w.connexion.bandwidthLimit = 800;
-            w.connexion.bandwidthLimitUnit = 0;
+            setBandwidth(w, 800, 0);
         }
         QStringList dialogs;
         if (setup == Setup::Hidden) {
@@ -359,7 +356,7 @@ private slots:
                 answerer.clickButton(QMessageBox::Ok);
                 dialogs << rsyncErrorBox(protocolError() + '\n' + busy);
                 QVERIFY(chooseModule(w, mirror));
-                QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+                QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
                 QVERIFY(holder.release());
             }
             QVERIFY(chooseModule(w, mirror));

@@ -88,7 +88,7 @@ struct BrowsedRemote : Remote {
         if (!start())
             return false;
         window.emplace();
-        return chooseModule(*window, QStringLiteral("pub")) && window->ui->treeWidget->topLevelItemCount() > 0;
+        return chooseModule(*window, QStringLiteral("pub")) && formOf(*window).treeWidget->topLevelItemCount() > 0;
     }
 };
 
@@ -97,8 +97,7 @@ std::unique_ptr<Window> offlineWindow(const QString& saveFolder)
 {
     storeSaveFolder(localhost(), QStringLiteral("pub"), saveFolder);
     auto w = std::make_unique<Window>();
-    w->connexion.place.server = localhost();
-    w->connexion.place.module = QStringLiteral("pub");
+    setBrowsedModule(*w, localhost(), 873, QStringLiteral("pub"));
     return w;
 }
 
@@ -127,25 +126,25 @@ private slots:
         QVERIFY(clickRow(w, row));
         QCOMPARE(queueTexts(w), QStringList{queueEntry("a/b/big.iso", "pub", remote.daemon.port())});
         QVERIFY(!transferIdle(w));
-        QVERIFY(!w.ui->progressBar->isHidden());
-        QCOMPARE(w.ui->progressBar->value(), 0);
+        QVERIFY(!formOf(w).progressBar->isHidden());
+        QCOMPARE(formOf(w).progressBar->value(), 0);
         QVERIFY(trace.contains(remote.commandLine(QString(), "pub/a/b/big.iso")));
         QVERIFY(waitIdle(w));
 
         // The item lands in the save folder under its own name.
         QCOMPARE(fileContents(remote.target("big.iso")), remote.source("a/b/big.iso"));
         QVERIFY(!QFileInfo::exists(remote.target("a")));
-        QVERIFY(w.ui->progressBar->isHidden());
+        QVERIFY(formOf(w).progressBar->isHidden());
         QVERIFY(!drawn.isEmpty());
         QCOMPARE(drawn.last().at(0).toInt(), 100);
         // The name, then the last speed rsync reported.
-        const QString barText = w.ui->progressBar->format();
+        const QString barText = formOf(w).progressBar->format();
         const QString namePart = QStringLiteral("big.iso   %p%\t ");
         QVERIFY2(barText.startsWith(namePart) && barText.endsWith(QStringLiteral("B/s"))
                      && barText.size() > namePart.size() + 3,
                  qPrintable(barText));
         QCOMPARE(drawn.last().at(1).toString(), barText);
-        QCOMPARE(w.ui->progressBar->value(), 100);
+        QCOMPARE(formOf(w).progressBar->value(), 100);
         // The daemon's greeting is no file of the transfer.
         for (const QList<QVariant>& state : drawn)
             QVERIFY2(!state.at(1).toString().contains(remote.daemon.motd()), qPrintable(state.at(1).toString()));
@@ -153,8 +152,8 @@ private slots:
         // The next transfer starts at 0 with neither the last name nor the last speed.
         drawn.clear();
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
-        QCOMPARE(w.ui->progressBar->value(), 0);
-        QCOMPARE(w.ui->progressBar->format(), progressBarText(QString(), QString()));
+        QCOMPARE(formOf(w).progressBar->value(), 0);
+        QCOMPARE(formOf(w).progressBar->format(), progressBarText(QString(), QString()));
         QVERIFY(waitIdle(w));
         QVERIFY(!drawn.isEmpty());
         // Its own speed only, if any, beside its name: never the last one of big.iso.
@@ -215,8 +214,8 @@ private slots:
         }
         QCOMPARE(gotPercents, percents);
         QCOMPARE(gotTexts, texts);
-        QCOMPARE(w->ui->progressBar->format(), texts.isEmpty() ? progressBarText(QString(), QString()) : texts.last());
-        QCOMPARE(w->ui->progressBar->value(), percents.isEmpty() ? 0 : percents.last());
+        QCOMPARE(formOf(*w).progressBar->format(), texts.isEmpty() ? progressBarText(QString(), QString()) : texts.last());
+        QCOMPARE(formOf(*w).progressBar->value(), percents.isEmpty() ? 0 : percents.last());
         QVERIFY(answerer.seen().isEmpty());
     }
 
@@ -250,7 +249,7 @@ private slots:
         QCOMPARE(got.last(), pieces);
         QVERIFY2(std::is_sorted(got.begin(), got.end()), qPrintable(QString::number(got.size())));
         QVERIFY2(got.size() <= elapsed.elapsed() / QueueRunner::progressRedrawMs + 2, qPrintable(QString::number(got.size())));
-        QVERIFY(w->ui->progressBar->format().startsWith(QStringLiteral("b.iso")));
+        QVERIFY(formOf(*w).progressBar->format().startsWith(QStringLiteral("b.iso")));
         // One read when output first arrives, one per interval after it, one at the end.
         const int reads = trace.lines().filter(QStringLiteral("readRsyncOutput()")).size();
         QVERIFY2(reads <= elapsed.elapsed() / TransferProcess::readIntervalMs + 2, qPrintable(QString::number(reads)));
@@ -303,14 +302,13 @@ private slots:
         QVERIFY(remote.open());
         Window& w = *remote.window;
         // Limited to 2 MB/s, the big file is still on its way while the others are clicked.
-        w.connexion.bandwidthLimit = 2;
-        w.connexion.bandwidthLimitUnit = 1;
+        setBandwidth(w, 2, 1);
         TraceCapture trace;
         QStringList removed;
         QList<QStringList> arrivedAtRemoval;
-        connect(w.ui->listDownload->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        connect(formOf(w).listDownload->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [&](const QModelIndex&, int first, int) {
-                    removed << w.ui->listDownload->model()->index(first, 0).data().toString();
+                    removed << formOf(w).listDownload->model()->index(first, 0).data().toString();
                     arrivedAtRemoval << QDir(remote.save.path()).entryList(QDir::Files, QDir::Name);
                 });
 
@@ -323,7 +321,7 @@ private slots:
                                  queueEntry("two.txt", "pub", port), queueEntry("three.txt", "pub", port)};
         QCOMPARE(queueTexts(w), queued);
         QCOMPARE(transferOf(w)->entry().path, QStringLiteral("big.bin"));
-        QVERIFY(!w.ui->progressBar->isHidden());
+        QVERIFY(!formOf(w).progressBar->isHidden());
         QVERIFY(waitIdle(w));
 
         QCOMPARE(removed, queued);
@@ -336,7 +334,7 @@ private slots:
         QCOMPARE(fileContents(remote.target("big.bin")), remote.source("big.bin"));
         for (const QString& name : small)
             QCOMPARE(fileContents(remote.target(name)), remote.source(name));
-        QVERIFY(w.ui->progressBar->isHidden());
+        QVERIFY(formOf(w).progressBar->isHidden());
         QVERIFY(remote.answerer.seen().isEmpty());
     }
 
@@ -346,7 +344,7 @@ private slots:
         QVERIFY(remote.open());
         Window& w = *remote.window;
         QTreeWidgetItem* folder = treeRow(w, "a");
-        w.ui->treeWidget->setCurrentItem(folder);
+        formOf(w).treeWidget->setCurrentItem(folder);
 
         QVERIFY(call(&w, "on_actionDownload_triggered"));
         QCOMPARE(queueTexts(w), QStringList{queueEntry("a", "pub", remote.daemon.port())});
@@ -408,7 +406,7 @@ private slots:
         QCOMPARE(folder->childCount(), 1);
         QCOMPARE(folder->child(0)->text(0), QStringLiteral("photo.png"));
         QCOMPARE(trace.lines().filter("::pub/images/").size(), 1);
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), 0);
         QVERIFY(transferIdle(w));
         QVERIFY(remote.answerer.seen().isEmpty());
     }
@@ -417,15 +415,14 @@ private slots:
     {
         DialogAnswerer answerer;
         Window w;
-        w.connexion.place.server = localhost();
-        w.connexion.place.module = QStringLiteral("pub");
+        setBrowsedModule(w, localhost(), 873, QStringLiteral("pub"));
         answerer.cancel();
 
         QVERIFY(clickRow(w, addRow(w, "b.iso", "10")));
         QCOMPARE(answerer.seen(), QStringList{"Choose folder where to save file"});
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), 0);
         QVERIFY(transferIdle(w));
-        QVERIFY(!w.treeviewClicked);
+        QVERIFY(!w.handlingClick());
         QVERIFY(!QSettings().contains("Folder/127.0.0.1/pub"));
     }
 
@@ -435,12 +432,12 @@ private slots:
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
         addRow(*w, "b.iso", "10");
-        w->ui->treeWidget->setCurrentItem(nullptr);
+        formOf(*w).treeWidget->setCurrentItem(nullptr);
 
         QVERIFY(call(w.get(), "on_actionDownload_triggered"));
-        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(*w).listDownload->model()->rowCount(), 0);
         QVERIFY(transferIdle(*w));
-        QVERIFY(!w->treeviewClicked);
+        QVERIFY(!w->handlingClick());
         QVERIFY(answerer.seen().isEmpty());
     }
 
@@ -486,14 +483,14 @@ private slots:
 
         QVERIFY(clickRow(w, row));
         QCOMPARE(remote.answerer.seen(), QStringList{question});
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), queued ? 1 : 0);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), queued ? 1 : 0);
         QCOMPARE(!transferIdle(w), queued);
         QVERIFY(waitIdle(w));
         if (after == "absent")
             QVERIFY(!QFileInfo::exists(remote.target("ten.bin")));
         else
             QCOMPARE(fileContents(remote.target("ten.bin")), after == "source" ? remote.source("d/ten.bin") : local);
-        QVERIFY(!w.treeviewClicked);
+        QVERIFY(!w.handlingClick());
         QCOMPARE(remote.answerer.seen().size(), 1);
     }
 
@@ -510,7 +507,7 @@ private slots:
 
         QVERIFY(clickRow(*w, addRow(*w, "huge.iso", "12345678901")));
         QCOMPARE(answerer.seen(), QStringList{messageBox(resumeQuestion)});
-        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(*w).listDownload->model()->rowCount(), 0);
         QCOMPARE(QFileInfo(sparse.fileName()).size(), 5000000000LL);
     }
 
@@ -528,9 +525,9 @@ private slots:
 
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QCOMPARE(answerer.seen().size(), 1);
-        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(*w).listDownload->model()->rowCount(), 0);
         QVERIFY(transferIdle(*w));
-        QVERIFY(!w->treeviewClicked);
+        QVERIFY(!w->handlingClick());
     }
 
     // Only the very entry (path, server, port and module) is already queued.
@@ -587,9 +584,7 @@ private slots:
         if (refused)
             answerer.clickButton(QMessageBox::Ok);
         storeSaveFolder(server, module, save.path());
-        w->connexion.place.server = server;
-        w->connexion.place.port = port;
-        w->connexion.place.module = module;
+        setBrowsedModule(*w, server, port, module);
 
         QVERIFY(clickRow(*w, rowOf(clicked)));
         if (refused) {
@@ -612,8 +607,7 @@ private slots:
         Window& w = *remote.window;
         // Slow enough for big.bin to be seen part way; the daemon is frozen there, so that it is
         // still under way when it is stopped, whatever the machine's pace.
-        w.connexion.bandwidthLimit = 1;
-        w.connexion.bandwidthLimitUnit = 1;
+        setBandwidth(w, 1, 1);
         QVERIFY(clickRow(w, treeRow(w, "big.bin")));
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
         QVERIFY(waitUntil([&] { return !transferOf(w)->progress().currentName.empty() && bytesIn(remote.save.path()) > 0; }));
@@ -662,7 +656,7 @@ private slots:
         TraceCapture trace;
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         // Only once the script reports can it be sure to ignore the request.
-        QVERIFY(waitUntil([&] { return w->ui->progressBar->format().startsWith(QStringLiteral("ready")); }));
+        QVERIFY(waitUntil([&] { return formOf(*w).progressBar->format().startsWith(QStringLiteral("ready")); }));
         answerer.clickButton(QMessageBox::Yes);
         if (killed)
             answerer.clickButton(QMessageBox::Ok);
@@ -687,9 +681,9 @@ private slots:
         if (killed)
             boxes << messageBox("Rsync process crashed");
         QCOMPARE(answerer.seen(), boxes);
-        QCOMPARE(w->ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(*w).listDownload->model()->rowCount(), 0);
         QVERIFY(transferIdle(*w));
-        QVERIFY(w->ui->progressBar->isHidden());
+        QVERIFY(formOf(*w).progressBar->isHidden());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -726,7 +720,7 @@ private slots:
         EnvOverride password("RSYNC_PASSWORD", "wrong");
         DialogAnswerer answerer;
         Window w;
-        w.connexion.place.module = QStringLiteral("priv");
+        changeBrowsed(w, [&](Place& place) { place.module = QStringLiteral("priv"); });
         TraceCapture trace;
         answerer.enterText("carol");
         answerer.enterText("secret");
@@ -761,7 +755,7 @@ private slots:
             + "\nrsync said: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)");
         QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("nothere.txt", "pub", remote.daemon.port()))});
-        QCOMPARE(w.ui->listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString(), question.section('\n', 1, 2));
+        QCOMPARE(formOf(w).listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString(), question.section('\n', 1, 2));
         QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("nothere.txt")));
@@ -790,24 +784,34 @@ private slots:
     {
         QFETCH(bool, exiting);
         QTemporaryDir save, bin;
-        PathOverride path(firstOnPath(fakeRsync(bin, "exit 20")));
+        // rsync is interrupted once the flag is there.
+        const QString flag = bin.filePath(QStringLiteral("interrupt"));
+        PathOverride path(firstOnPath(
+            fakeRsync(bin, "while [ ! -e '" + flag.toUtf8() + "' ]; do sleep 0.05; done\nexit 20")));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        w->exiting = exiting;
-        if (!exiting)
-            answerer.clickButton(QMessageBox::No);
-
         QVERIFY(clickRow(*w, addRow(*w, "b.iso", "10")));
         QVERIFY(!transferIdle(*w));
-        // The end is handled in the same step that marks the transfer as ended.
-        QVERIFY(waitUntil([&] { return transferIdle(*w); }));
         if (exiting) {
+            // Interrupted while the quit question is open; it is declined afterwards.
+            answerer.queue([&](QWidget* box) {
+                QFile(flag).open(QIODevice::WriteOnly);
+                QVERIFY(waitUntil([&] { return transferIdle(*w); }));
+                qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+            });
+            formOf(*w).actionExit->trigger();
+            QVERIFY(!w->quitting());
             // Quitting decides about the queue: everything stays as it was.
-            QVERIFY(answerer.seen().isEmpty());
+            QCOMPARE(answerer.seen().size(), 1);
+            QVERIFY(answerer.seen().first().contains(QStringLiteral("Quit Brevoli?")));
             QCOMPARE(queueTexts(*w), QStringList{queueEntry("b.iso")});
             QCOMPARE(runnerOf(*w)->runNumber(), quint64(1));
-            QVERIFY(!w->ui->progressBar->isHidden());
+            QVERIFY(!formOf(*w).progressBar->isHidden());
         } else {
+            answerer.clickButton(QMessageBox::No);
+            QFile(flag).open(QIODevice::WriteOnly);
+            // The end is handled in the same step that marks the transfer as ended.
+            QVERIFY(waitUntil([&] { return transferIdle(*w); }));
             QCOMPARE(answerer.seen(), QStringList{retryQuestion(rsyncErrorStrings.value(20))});
             QCOMPARE(queueTexts(*w), QStringList{failedEntry(queueEntry("b.iso"))});
             QVERIFY(transferIdle(*w));
@@ -841,11 +845,11 @@ private slots:
 
         QVERIFY(waitSettled(w));
         QCOMPARE(remote.answerer.seen(),
-                 QStringList{retryQuestion(w.downloadProcessErrorString.at(QProcess::FailedToStart))});
+                 QStringList{retryQuestion(startFailureText())});
         QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("readme.txt", "pub", remote.daemon.port()))});
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("readme.txt")));
-        QVERIFY(w.ui->progressBar->isHidden());
+        QVERIFY(formOf(w).progressBar->isHidden());
     }
 
     void nextEntryWithoutSaveFolderIsDropped()
@@ -907,7 +911,7 @@ private slots:
                                                            "downloads nothing into it for now.")
                                                 .arg(vanished));
         if (chooseAnother) {
-            QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && transferIdle(w); }));
+            QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 0 && transferIdle(w); }));
             QCOMPARE(remote.answerer.seen(), (QStringList{question, "Choose folder where to save file"}));
             QCOMPARE(chooserStart, remote.save.path());
             QCOMPARE(QSettings().value("Folder/127.0.0.1/pub").toString(), other.path());
@@ -916,7 +920,7 @@ private slots:
         } else {
             QCOMPARE(remote.answerer.seen(), QStringList{question});
             QVERIFY(transferIdle(w));
-            QCOMPARE(w.ui->listDownload->model()->rowCount(), queuedBefore ? 2 : 0);
+            QCOMPARE(formOf(w).listDownload->model()->rowCount(), queuedBefore ? 2 : 0);
             for (const QueueEntry& entry : queuedEntriesOf(w)) {
                 QVERIFY(entry.state == EntryState::Failed);
                 QCOMPARE(entry.failure, QStringLiteral("Brevoli cannot write into the save folder %1.").arg(vanished));
@@ -934,7 +938,7 @@ private slots:
         Window& w = *remote.window;
         QString chooserStart;
         remote.answerer.chooseFolder(remote.save.path(), &chooserStart);
-        w.ui->DefaultSaveFolder->trigger();
+        formOf(w).DefaultSaveFolder->trigger();
         QCOMPARE(remote.answerer.seen(), QStringList{"Choose folder where to save file"});
         QCOMPARE(chooserStart, remote.save.path());
     }
@@ -960,8 +964,8 @@ private slots:
             Window w;
             addQueueRows(w, entries);
             runnerOf(w)->save();
-            while (w.ui->listDownload->model()->rowCount() > after)
-                w.ui->listDownload->model()->removeRow(w.ui->listDownload->model()->rowCount() - 1);
+            while (formOf(w).listDownload->model()->rowCount() > after)
+                formOf(w).listDownload->model()->removeRow(formOf(w).listDownload->model()->rowCount() - 1);
             runnerOf(w)->save();
         }
         QSettings settings;
@@ -1188,9 +1192,9 @@ private slots:
         }
         Window w;
 
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), 0);
         QVERIFY(transferIdle(w));
-        QVERIFY(w.ui->progressBar->isHidden());
+        QVERIFY(formOf(w).progressBar->isHidden());
         QVERIFY(answerer.unexpected().isEmpty());
         QCOMPARE(answerer.pending(), 0);
         QSettings settings;
@@ -1233,7 +1237,7 @@ private slots:
         }
         Window w;
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), 0);
         runnerOf(w)->save();
 
         QSettings settings;
@@ -1249,10 +1253,10 @@ private slots:
         const QStringList entries{queueEntry("one"), queueEntry("two")};
         addQueueRows(w, entries);
         runnerOf(w)->save();
-        QVERIFY(w.settings.childGroups().contains("Queue"));
+        QVERIFY(QSettings().childGroups().contains("Queue"));
         runnerOf(w)->deleteStored();
-        QVERIFY(!w.settings.childGroups().contains("Queue"));
-        QVERIFY(!w.settings.childGroups().contains("Downloads"));
+        QVERIFY(!QSettings().childGroups().contains("Queue"));
+        QVERIFY(!QSettings().childGroups().contains("Downloads"));
         QCOMPARE(queueTexts(w), entries);
     }
 };

@@ -127,16 +127,16 @@ private:
 // What a user sees of the stored preferences and layout, and of the restored queue.
 QVariantMap observable(MainWindow& w)
 {
-    return {{QStringLiteral("toolbar style"), int(w.ui->toolBar->toolButtonStyle())},
-            {QStringLiteral("limit"), w.connexion.bandwidthLimit},
-            {QStringLiteral("limit unit"), w.connexion.bandwidthLimitUnit},
+    return {{QStringLiteral("toolbar style"), int(formOf(w).toolBar->toolButtonStyle())},
+            {QStringLiteral("limit"), browsedOf(w).bandwidthLimit},
+            {QStringLiteral("limit unit"), browsedOf(w).bandwidthLimitUnit},
             {QStringLiteral("geometry"), w.saveGeometry()},
             {QStringLiteral("window state"), w.saveState()},
-            {QStringLiteral("columns"), w.ui->treeWidget->header()->saveState()},
-            {QStringLiteral("splitter"), w.ui->splitter->saveState()},
-            {QStringLiteral("splitter2"), w.ui->splitter_2->saveState()},
-            {QStringLiteral("history"), w.ui->khistorycombobox->historyItems()},
-            {QStringLiteral("server"), w.ui->khistorycombobox->currentText()},
+            {QStringLiteral("columns"), formOf(w).treeWidget->header()->saveState()},
+            {QStringLiteral("splitter"), formOf(w).splitter->saveState()},
+            {QStringLiteral("splitter2"), formOf(w).splitter_2->saveState()},
+            {QStringLiteral("history"), formOf(w).khistorycombobox->historyItems()},
+            {QStringLiteral("server"), formOf(w).khistorycombobox->currentText()},
             {QStringLiteral("queue"), queueTexts(w)},
             {QStringLiteral("transfer"), !transferIdle(w)}};
 }
@@ -148,8 +148,7 @@ int queueAndWait(const QStringList& files)
     nameApplication();
     DialogAnswerer answerer;
     Window w;
-    w.connexion.bandwidthLimit = 1;
-    w.connexion.bandwidthLimitUnit = 1;
+    setBandwidth(w, 1, 1);
     if (!chooseModule(w, QStringLiteral("pub")))
         return 2;
     for (const QString& file : files)
@@ -191,8 +190,7 @@ private slots:
         QVERIFY(chooseModule(w, QStringLiteral("pub")));
         // 20 MB/s: slow enough for the file to be seen part way; the daemon is frozen there, so
         // that the file is surely cut, whatever the machine's pace.
-        w.connexion.bandwidthLimit = 20;
-        w.connexion.bandwidthLimitUnit = 1;
+        setBandwidth(w, 20, 1);
         TraceCapture trace;
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("large.bin"))));
         QVERIFY(waitUntil([&] { return bytesIn(save.path()) > (16 << 20); }, 30000));
@@ -209,7 +207,7 @@ private slots:
                 QThread::msleep(10);
             kept = QFileInfo(save.filePath(QStringLiteral("large.bin"))).size();
             restarted = daemon.restart();
-            w.connexion.bandwidthLimit = 0;
+            setBandwidth(w, 0, browsedOf(w).bandwidthLimitUnit);
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
         });
         if (killed)
@@ -262,8 +260,7 @@ private slots:
         Window w;
         QVERIFY(chooseModule(w, QStringLiteral("pub")));
         // Seen part way, the daemon is frozen there: the transfer is under way when it stops.
-        w.connexion.bandwidthLimit = 20;
-        w.connexion.bandwidthLimitUnit = 1;
+        setBandwidth(w, 20, 1);
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("large.bin"))));
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("small.txt"))));
         QVERIFY(waitUntil([&] { return bytesIn(save.path()) > (16 << 20); }, 30000));
@@ -282,7 +279,7 @@ private slots:
                      messageBox(QString("Nothing listens on port %1 of 127.0.0.1.").arg(daemon.port())).chopped(1)),
                  qPrintable(answerer.seen().at(1)));
         QCOMPARE(queueTexts(w), (QStringList{failedEntry(rows[0]), failedEntry(rows[1])}));
-        QVERIFY(w.ui->listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(serverEndedText() + "\nrsync said: "));
+        QVERIFY(formOf(w).listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(serverEndedText() + "\nrsync said: "));
         QCOMPARE(storedQueue(), rows);
         QSettings settings;
         QCOMPARE(settings.beginReadArray("Queue"), 2);
@@ -294,10 +291,10 @@ private slots:
 
         // Back up, the first entry retried: it alone runs, the second stays failed.
         QVERIFY(daemon.restart());
-        w.connexion.bandwidthLimit = 0;
+        setBandwidth(w, 0, browsedOf(w).bandwidthLimitUnit);
         answerer.clickButton(QMessageBox::Retry);
         QVERIFY(clickQueueRow(w, 0));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && transferIdle(w); }, 60000));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 1 && transferIdle(w); }, 60000));
         QCOMPARE(fileDigest(save.filePath(QStringLiteral("large.bin"))), fileDigest(source));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
         QVERIFY(!QFileInfo::exists(save.filePath(QStringLiteral("small.txt"))));
@@ -317,7 +314,7 @@ private slots:
         // Remove takes the other one out, from the store too.
         answerer.clickButtonText(QStringLiteral("Remove"));
         QVERIFY(clickQueueRow(w, 0));
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), 0);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), 0);
         QCOMPARE(storedQueue(), QStringList());
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -388,7 +385,7 @@ private slots:
         answerer.queue([&](QWidget* question) {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (auto* starting = qobject_cast<MainWindow*>(top)) {
-                    QAbstractItemModel* queue = starting->ui->listDownload->model();
+                    QAbstractItemModel* queue = formOf(*starting).listDownload->model();
                     connect(queue, &QAbstractItemModel::rowsInserted, queue,
                             [&offered, queue](const QModelIndex&, int first, int last) {
                                 for (int row = first; row <= last; ++row)
@@ -440,18 +437,18 @@ private slots:
         QCOMPARE(answerer.seen(), QStringList{rsyncErrorBox(timedOut)});
         QVERIFY(moduleNames(w).isEmpty());
         // Folder listing: silence, then the wait for the end; one failure, one box.
-        w.connexion.place.module = QStringLiteral("pub");
+        changeBrowsed(w, [&](Place& place) { place.module = QStringLiteral("pub"); });
         remoteTreeOf(w)->listModule();
         QCOMPARE(answerer.seen().size(), 2);
         QCOMPARE(answerer.seen().at(1), messageBox("The server does not answer."));
-        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
         QVERIFY(!remoteTreeOf(w)->listingAgain());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(answerer.unexpected().isEmpty());
 
         // The real daemon, through the connect button.
-        w.ui->portEdit->setText(QString::number(daemon.port()));
-        QTest::mouseClick(w.ui->connectButton, Qt::LeftButton);
+        formOf(w).portEdit->setText(QString::number(daemon.port()));
+        QTest::mouseClick(formOf(w).connectButton, Qt::LeftButton);
         QCOMPARE(moduleNames(w), (QStringList{"pub", "priv", "ghost"}));
         QVERIFY(chooseModule(w, QStringLiteral("pub")));
         QVERIFY(clickRow(w, treeRow(w, QStringLiteral("readme.txt"))));
@@ -490,9 +487,7 @@ private slots:
         storeSettings({{QStringLiteral("Folder/127.0.0.1/") + module, save.path()}});
         DialogAnswerer answerer;
         Window w;
-        w.connexion.place.server = localhost();
-        w.connexion.place.port = port;
-        w.connexion.place.module = module;
+        setBrowsedModule(w, localhost(), port, module);
         // What happened in the user's words, then rsync's or the daemon's.
         const QString cause =
             refused ? QStringLiteral("Nothing listens on port %1 of 127.0.0.1.").arg(port) : rsyncErrorString(code);
@@ -504,14 +499,14 @@ private slots:
             remoteTreeOf(w)->addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "),
                                          QStringLiteral("15"), QStringLiteral("text"), QStringLiteral("2024/01/01"),
                                          false, QString(), nullptr);
-            QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
+            QVERIFY(clickRow(w, formOf(w).treeWidget->topLevelItem(0)));
             QVERIFY(waitSettled(w));
             QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("readme.txt", module, port))});
         } else {
             answerer.clickButton(QMessageBox::Ok);
             expected << rsyncErrorBox(cause + '\n' + words);
             remoteTreeOf(w)->listModule();
-            QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+            QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
         }
         QCOMPARE(answerer.seen(), expected);
         QVERIFY(answerer.unexpected().isEmpty());
@@ -568,9 +563,9 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
         // The preferences still open and show the same.
         QVERIFY(call(&w, "on_action_Settings_triggered"));
-        QCOMPARE(w.config.spinBox->value(), 0);
-        QCOMPARE(w.config.UnitCombobox->currentIndex(), 0);
-        w.Configuration.hide();
+        QCOMPARE(settingsOf(w).spinBox->value(), 0);
+        QCOMPARE(settingsOf(w).UnitCombobox->currentIndex(), 0);
+        settingsOf(w).dialog->hide();
     }
 
     // Entries that cannot be read are left out; every one that can is restored, in order.
@@ -643,13 +638,15 @@ private slots:
         answerer.clickButton(QMessageBox::Yes);
         {
             Window w;
-            QCOMPARE(w.ui->toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QCOMPARE(formOf(w).toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
             QCOMPARE(queueTexts(w), entries);
             QVERIFY(waitIdle(w));
             QCOMPARE(rsync.calls(), entries.size());
             w.saveSettings();
             runnerOf(w)->save();
-            QVERIFY(w.settings.status() != QSettings::NoError);
+            QSettings shared;
+            shared.sync();
+            QVERIFY(shared.status() != QSettings::NoError);
         }
         QCOMPARE(answerer.seen(), QStringList{interruptedQuestion()});
         QCOMPARE(fileContents(file), before);

@@ -40,10 +40,10 @@ bool layoutSettled(MainWindow& w)
 {
     const auto layout = [&] {
         QStringList parts{QString::number(w.width()), QString::number(w.height())};
-        for (const QSplitter* splitter : {w.ui->splitter, w.ui->splitter_2})
+        for (const QSplitter* splitter : {formOf(w).splitter, formOf(w).splitter_2})
             for (int size : splitter->sizes())
                 parts << QString::number(size);
-        parts << QString::fromLatin1(w.ui->treeWidget->header()->saveState().toHex());
+        parts << QString::fromLatin1(formOf(w).treeWidget->header()->saveState().toHex());
         return parts;
     };
     QStringList before = layout();
@@ -111,31 +111,29 @@ private slots:
         MainWindow window;
         QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.seen().join('|')));
         QVERIFY(!window.isVisible());
-        QVERIFY(!window.initialization);
         QVERIFY(capture.contains(QStringLiteral(" - No previous server, so setting only default port")));
 
         QCOMPARE(window.windowTitle(), QString("Brevoli"));
-        QCOMPARE(window.ui->portEdit->text(), QString("873"));
-        QCOMPARE(window.ui->khistorycombobox->currentText(), QString());
-        QCOMPARE(window.ui->khistorycombobox->count(), 0);
-        QCOMPARE(window.ui->listWidget->count(), 0);
-        QCOMPARE(window.ui->listDownload->model()->rowCount(), 0);
-        QVERIFY(window.ui->progressBar->isHidden());
+        QCOMPARE(formOf(window).portEdit->text(), QString("873"));
+        QCOMPARE(formOf(window).khistorycombobox->currentText(), QString());
+        QCOMPARE(formOf(window).khistorycombobox->count(), 0);
+        QCOMPARE(formOf(window).listWidget->count(), 0);
+        QCOMPARE(formOf(window).listDownload->model()->rowCount(), 0);
+        QVERIFY(formOf(window).progressBar->isHidden());
 
         // Preferences at their absent values; the style combo follows the toolbar.
-        QCOMPARE(window.ui->toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QCOMPARE(window.config.comboBox->currentIndex(), 0);
-        QCOMPARE(window.config.autosaveCheckbox->checkState(), Qt::Checked);
-        QCOMPARE(window.connexion.bandwidthLimit, 0);
-        QCOMPARE(window.connexion.bandwidthLimitUnit, 0);
+        QCOMPARE(formOf(window).toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(settingsOf(window).comboBox->currentIndex(), 0);
+        QCOMPARE(settingsOf(window).autosaveCheckbox->checkState(), Qt::Checked);
+        QCOMPARE(browsedOf(window).bandwidthLimit, 0);
+        QCOMPARE(browsedOf(window).bandwidthLimitUnit, 0);
         QCOMPARE(browsedSaveFolder(window), QString());
-        QCOMPARE(window.bwUnitChar, (QList<QChar>{'K', 'M', 'G', 'T', 'P'}));
         QStringList units;
-        for (int i = 0; i < window.config.UnitCombobox->count(); ++i)
-            units << window.config.UnitCombobox->itemText(i);
+        for (int i = 0; i < settingsOf(window).UnitCombobox->count(); ++i)
+            units << settingsOf(window).UnitCombobox->itemText(i);
         QCOMPARE(units, (QStringList{"KB/s", "MB/s", "GB/s", "TB/s", "PB/s"}));
 
-        QTreeWidget* tree = window.ui->treeWidget;
+        QTreeWidget* tree = formOf(window).treeWidget;
         QCOMPARE(tree->columnCount(), 5);
         QStringList headers;
         for (int column = 0; column < 5; ++column)
@@ -144,30 +142,30 @@ private slots:
         for (int column = 0; column < 5; ++column)
             QCOMPARE(tree->isColumnHidden(column), column == 4);
         QCOMPARE(tree->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QVERIFY(tree->actions().contains(window.ui->actionDownload));
+        QVERIFY(tree->actions().contains(formOf(window).actionDownload));
         QCOMPARE(tree->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(window.ui->listWidget->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(window.ui->listDownload->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(window.ui->centralwidget->cursor().shape(), Qt::IBeamCursor);
-        QCOMPARE(window.ui->ktreewidgetsearchline->treeWidget(), tree);
-        QCOMPARE(window.ui->ktreewidgetsearchline->caseSensitivity(), Qt::CaseInsensitive);
+        QCOMPARE(formOf(window).listWidget->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(formOf(window).listDownload->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(formOf(window).centralwidget->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(formOf(window).ktreewidgetsearchline->treeWidget(), tree);
+        QCOMPARE(formOf(window).ktreewidgetsearchline->caseSensitivity(), Qt::CaseInsensitive);
 
-        QCOMPARE(objectNames(window.ui->toolBar->actions()),
+        QCOMPARE(objectNames(formOf(window).toolBar->actions()),
                  (QStringList{"DefaultSaveFolder", "actionUploadFiles", "actionUploadFolder", "actionHiddenService",
                               "action_Settings", "actionAbout",
                               "actionAbout_Qt", "actionExit"}));
-        QVERIFY(window.ui->actionDownload->icon().isNull());
+        QVERIFY(formOf(window).actionDownload->icon().isNull());
         // A theme without these icons leaves the actions without one, so the toolbar shows
         // their texts rather than blank buttons.
-        const QList<QPair<QAction*, QString>> themed{{window.ui->DefaultSaveFolder, "system-file-manager"},
-                                                     {window.ui->actionHiddenService, "folder-open"},
-                                                     {window.ui->action_Settings, "preferences-other"},
-                                                     {window.ui->actionAbout, "help-about"},
-                                                     {window.ui->actionAbout_Qt, "help-browser"},
-                                                     {window.ui->actionExit, "application-exit"}};
+        const QList<QPair<QAction*, QString>> themed{{formOf(window).DefaultSaveFolder, "system-file-manager"},
+                                                     {formOf(window).actionHiddenService, "folder-open"},
+                                                     {formOf(window).action_Settings, "preferences-other"},
+                                                     {formOf(window).actionAbout, "help-about"},
+                                                     {formOf(window).actionAbout_Qt, "help-browser"},
+                                                     {formOf(window).actionExit, "application-exit"}};
         for (const auto& [action, name] : themed)
             QCOMPARE(action->icon().isNull(), !QIcon::hasThemeIcon(name));
-        QCOMPARE(window.ui->actionExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QCOMPARE(formOf(window).actionExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -219,7 +217,10 @@ private slots:
         QFETCH(QVariant, expected);
         DialogAnswerer answerer;
         MainWindow window;
-        QObject* target = object == window.objectName() ? &window : window.findChild<QObject*>(object);
+        // The main form's objects first: the Settings dialog, a child too, reuses some names.
+        QObject* target = object == window.objectName() ? &window : window.centralWidget()->findChild<QObject*>(object);
+        if (!target)
+            target = window.findChild<QObject*>(object);
         QVERIFY2(target, qPrintable(object));
         QVariant actual = target->property(property.constData());
         QVERIFY2(actual.isValid(), property.constData());
@@ -236,10 +237,10 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QSignalSpy triggered(window.ui->actionExit, &QAction::triggered);
+        QSignalSpy triggered(formOf(window).actionExit, &QAction::triggered);
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(triggered.count(), 1);
-        QVERIFY(window.exiting);
+        QVERIFY(window.quitting());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -314,9 +315,9 @@ private slots:
             QCOMPARE(settings.value("Downloads/2").toString(), queuedEntries[2]);
         }
         if (!restored) {
-            QCOMPARE(window.ui->listDownload->model()->rowCount(), 0);
+            QCOMPARE(formOf(window).listDownload->model()->rowCount(), 0);
             QVERIFY(transferIdle(window));
-            QVERIFY(window.ui->progressBar->isHidden());
+            QVERIFY(formOf(window).progressBar->isHidden());
             // Kept for the next start even when this run stores a queue of its own.
             runnerOf(window)->save();
             QCOMPARE(storedQueue(), kept ? onPort(queuedEntries, daemon.port()) : QStringList());
@@ -328,7 +329,7 @@ private slots:
         QVERIFY(!transferIdle(window));
         QCOMPARE(transferOf(window)->entry().path, QString("readme.txt"));
         QCOMPARE(transferOf(window)->savePath(), saveFolder.path());
-        QVERIFY(!window.ui->progressBar->isHidden());
+        QVERIFY(!formOf(window).progressBar->isHidden());
 
         runnerOf(window)->setPauseBetweenTransfersMs(0);
         QVERIFY(waitIdle(window));
@@ -353,27 +354,28 @@ private slots:
             first.show();
             QVERIFY(QTest::qWaitForWindowExposed(&first));
             first.resize(720, 610);
-            first.addToolBar(Qt::LeftToolBarArea, first.ui->toolBar);
-            first.ui->splitter->setSizes({120, 560});
-            first.ui->splitter_2->setSizes({380, 120});
-            QHeaderView* header = first.ui->treeWidget->header();
+            first.addToolBar(Qt::LeftToolBarArea, formOf(first).toolBar);
+            formOf(first).splitter->setSizes({120, 560});
+            formOf(first).splitter_2->setSizes({380, 120});
+            QHeaderView* header = formOf(first).treeWidget->header();
             header->resizeSection(0, 234);
-            first.ui->treeWidget->sortByColumn(2, Qt::DescendingOrder);
-            first.config.comboBox->setCurrentIndex(int(Qt::ToolButtonTextBesideIcon));
-            QCOMPARE(first.ui->toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-            first.config.autosaveCheckbox->setCheckState(Qt::Unchecked);
+            formOf(first).treeWidget->sortByColumn(2, Qt::DescendingOrder);
+            settingsOf(first).comboBox->setCurrentIndex(int(Qt::ToolButtonTextBesideIcon));
+            QCOMPARE(formOf(first).toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+            settingsOf(first).autosaveCheckbox->setCheckState(Qt::Unchecked);
             // History entries only: the first one becomes the box's text, which must not list.
-            first.initialization = true;
-            first.ui->khistorycombobox->addToHistory("alpha.example");
-            first.ui->khistorycombobox->addToHistory("beta.example");
-            first.initialization = false;
+            {
+                const QSignalBlocker quiet(formOf(first).khistorycombobox);
+                formOf(first).khistorycombobox->addToHistory("alpha.example");
+                formOf(first).khistorycombobox->addToHistory("beta.example");
+            }
             first.populateList("127.0.0.1", daemon.port());
-            QCOMPARE(first.ui->listWidget->count(), 2);
+            QCOMPARE(formOf(first).listWidget->count(), 2);
             QVERIFY(layoutSettled(first));
             size = first.size();
-            splitterSizes = first.ui->splitter->sizes();
-            splitter2Sizes = first.ui->splitter_2->sizes();
-            history = first.ui->khistorycombobox->historyItems();
+            splitterSizes = formOf(first).splitter->sizes();
+            splitter2Sizes = formOf(first).splitter_2->sizes();
+            history = formOf(first).khistorycombobox->historyItems();
             first.saveSettings();
         }
         QCOMPARE(size, QSize(720, 610));
@@ -396,23 +398,23 @@ private slots:
         second.show(); // splitters measure themselves once laid out
         QVERIFY(QTest::qWaitForWindowExposed(&second));
         QVERIFY(layoutSettled(second));
-        QCOMPARE(second.toolBarArea(second.ui->toolBar), Qt::LeftToolBarArea);
-        QCOMPARE(second.ui->splitter->sizes(), splitterSizes);
-        QCOMPARE(second.ui->splitter_2->sizes(), splitter2Sizes);
-        QHeaderView* header = second.ui->treeWidget->header();
+        QCOMPARE(second.toolBarArea(formOf(second).toolBar), Qt::LeftToolBarArea);
+        QCOMPARE(formOf(second).splitter->sizes(), splitterSizes);
+        QCOMPARE(formOf(second).splitter_2->sizes(), splitter2Sizes);
+        QHeaderView* header = formOf(second).treeWidget->header();
         QCOMPARE(header->sectionSize(0), 234);
         QCOMPARE(header->sortIndicatorSection(), 2);
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
         QVERIFY(header->isSectionHidden(4));
-        QCOMPARE(second.ui->toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-        QCOMPARE(second.config.comboBox->currentIndex(), int(Qt::ToolButtonTextBesideIcon));
-        QCOMPARE(second.config.autosaveCheckbox->checkState(), Qt::Unchecked);
+        QCOMPARE(formOf(second).toolBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(settingsOf(second).comboBox->currentIndex(), int(Qt::ToolButtonTextBesideIcon));
+        QCOMPARE(settingsOf(second).autosaveCheckbox->checkState(), Qt::Unchecked);
         for (const QString& server : history)
-            QVERIFY2(second.ui->khistorycombobox->historyItems().contains(server), qPrintable(server));
+            QVERIFY2(formOf(second).khistorycombobox->historyItems().contains(server), qPrintable(server));
         // The last server comes back with its port and is listed at once.
-        QCOMPARE(second.ui->portEdit->text(), QString::number(daemon.port()));
-        QCOMPARE(second.ui->khistorycombobox->currentText(), QString("127.0.0.1"));
-        QCOMPARE(second.ui->listWidget->count(), 2);
+        QCOMPARE(formOf(second).portEdit->text(), QString::number(daemon.port()));
+        QCOMPARE(formOf(second).khistorycombobox->currentText(), QString("127.0.0.1"));
+        QCOMPARE(formOf(second).listWidget->count(), 2);
         QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().join('|')));
     }
 
@@ -423,12 +425,12 @@ private slots:
         answerer.clickButton(QMessageBox::Ok); // nothing listens where port 0 leads: rsync's error, if any
         TraceCapture capture;
         MainWindow window;
-        QCOMPARE(window.ui->portEdit->text(), QString());
-        QCOMPARE(window.ui->khistorycombobox->currentText(), QString("127.0.0.1"));
+        QCOMPARE(formOf(window).portEdit->text(), QString());
+        QCOMPARE(formOf(window).khistorycombobox->currentText(), QString("127.0.0.1"));
         QVERIFY(capture.contains(QStringLiteral(" - Setting previous server")));
         QVERIFY(capture.contains(QStringLiteral(" - port: 0 - server: 127.0.0.1")));
         QCOMPARE(capture.lines().filter(QStringLiteral(" - populateList() => Populating list of services")).size(), 1);
-        QCOMPARE(window.connexion.place.port, 0u);
+        QCOMPARE(browsedOf(window).place.port, 0u);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -474,11 +476,11 @@ private slots:
         storeSettings(stored);
         DialogAnswerer answerer;
         MainWindow window;
-        QCOMPARE(int(window.ui->toolBar->toolButtonStyle()), toolbarStyle);
-        QCOMPARE(window.config.comboBox->currentIndex(), toolbarStyle);
-        QCOMPARE(window.config.autosaveCheckbox->checkState(), autosave);
-        QCOMPARE(window.connexion.bandwidthLimit, limit);
-        QCOMPARE(window.connexion.bandwidthLimitUnit, unit);
+        QCOMPARE(int(formOf(window).toolBar->toolButtonStyle()), toolbarStyle);
+        QCOMPARE(settingsOf(window).comboBox->currentIndex(), toolbarStyle);
+        QCOMPARE(settingsOf(window).autosaveCheckbox->checkState(), autosave);
+        QCOMPARE(browsedOf(window).bandwidthLimit, limit);
+        QCOMPARE(browsedOf(window).bandwidthLimitUnit, unit);
         QCOMPARE(browsedSaveFolder(window), savePath);
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -540,8 +542,7 @@ private slots:
         DialogAnswerer answerer;
         TraceCapture capture;
         MainWindow window;
-        QCOMPARE(window.about.version, QString("2.12.1"));
-        QTextEdit* text = window.AboutW.TextAbout;
+        QTextEdit* text = aboutBox()->findChild<QTextEdit*>("TextAbout");
         QVERIFY(text->isReadOnly());
         // The rendered text (HTML folds the runs of spaces after the labels).
         const QString expected = QStringLiteral("Client for rsync server\nVersion: 2.12.1\n"
@@ -549,11 +550,11 @@ private slots:
                                                 "Author: %1\nEMail: %2\n"
                                                 "Source code: %3\nYou click on file to enqueue it, and Brevoli "
                                                 "Download one file a time")
-                                     .arg(window.about.author, window.about.email, window.about.git);
+                                     .arg("The Brevoli team", "brevoli-team@users.noreply.invalid",
+                                          "the Brevoli project's issue tracker");
         QCOMPARE(text->toPlainText(), expected);
-        QVERIFY(!window.about.author.isEmpty() && !window.about.email.isEmpty() && !window.about.git.isEmpty());
-        QCOMPARE(window.aboutDialog.windowTitle(), QString("About Brevoli"));
-        QCOMPARE(window.aboutDialog.parentWidget(), nullptr);
+        QCOMPARE(aboutBox()->windowTitle(), QString("About Brevoli"));
+        QCOMPARE(aboutBox()->parentWidget(), nullptr);
         const QString html = text->toHtml();
 
         auto visibleAboutWindows = [] {
@@ -565,8 +566,8 @@ private slots:
         };
         window.show();
         for (int round = 0; round < 2; ++round) {
-            window.ui->actionAbout->trigger();
-            QVERIFY(window.aboutDialog.isVisible());
+            formOf(window).actionAbout->trigger();
+            QVERIFY(aboutBox()->isVisible());
             QCOMPARE(visibleAboutWindows(), 1);
             QVERIFY(!QApplication::activeModalWidget()); // the main window stays usable
         }
@@ -585,14 +586,14 @@ private slots:
         QCOMPARE(desktop.opened, QList<QUrl>{licenceText});
         QCOMPARE(text->toHtml(), html);
         QVERIFY(capture.contains(QStringLiteral(" - on_actionAbout_triggered() => display about informations")));
-        window.aboutDialog.close();
+        aboutBox()->close();
         QCOMPARE(visibleAboutWindows(), 0);
-        window.ui->actionAbout->trigger();
+        formOf(window).actionAbout->trigger();
         QCOMPARE(visibleAboutWindows(), 1);
         QCOMPARE(text->toHtml(), html);
 
         answerer.clickButton(QMessageBox::Ok);
-        window.ui->actionAbout_Qt->trigger();
+        formOf(window).actionAbout_Qt->trigger();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.seen().last().startsWith("About Qt"));
         QVERIFY(answerer.unexpected().isEmpty());
@@ -618,24 +619,22 @@ private slots:
         QTemporaryDir saveFolder;
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.place.server = "127.0.0.1";
-        window.connexion.place.port = daemon.port();
-        window.connexion.place.ipversion = 4;
+        setBrowsedModule(window, "127.0.0.1", daemon.port(), QString());
         for (int round = 0; round < 2; ++round) {
             if (operation == "listing") {
-                window.connexion.place.server.clear();
+                changeBrowsed(window, [](Place& place) { place.server.clear(); });
                 window.populateList("127.0.0.1", daemon.port());
-                QCOMPARE(window.ui->listWidget->count(), 2);
+                QCOMPARE(formOf(window).listWidget->count(), 2);
             } else if (operation == "presence") {
                 QVERIFY(window.testServerPresence("ghost"));
             } else if (operation == "dig") {
                 QCOMPARE(window.validateServer("files.example"), 0u);
             } else if (operation == "folder") {
-                window.ui->treeWidget->clear();
-                Connexion browsing = window.connexion;
+                formOf(window).treeWidget->clear();
+                Connexion browsing = browsedOf(window);
                 browsing.place.module = "pub";
                 remoteTreeOf(window)->scanDir(&browsing, nullptr, "pub/");
-                QVERIFY(window.ui->treeWidget->topLevelItemCount() > 0);
+                QVERIFY(formOf(window).treeWidget->topLevelItemCount() > 0);
             } else {
                 QueueEntry entry;
                 entry.server = "127.0.0.1";
@@ -643,7 +642,7 @@ private slots:
                 entry.service = "pub";
                 entry.path = "readme.txt";
                 addQueueRows(window, {"readme.txt => 127.0.0.1/pub"}, daemon.port());
-                const QModelIndex row = window.ui->listDownload->model()->index(0, 0);
+                const QModelIndex row = formOf(window).listDownload->model()->index(0, 0);
                 runnerOf(window)->run(entry, saveFolder.path(), QString(), row);
                 QVERIFY(!transferIdle(window));
                 QVERIFY(waitUntil([&] { return transferIdle(window); }, 30000));

@@ -262,8 +262,7 @@ private slots:
         storeSettings({{QStringLiteral("Folder/127.0.0.1/pub"), save}});
         DialogAnswerer answerer;
         Window w;
-        w.connexion.place.server = localhost();
-        w.connexion.place.module = QStringLiteral("pub");
+        setBrowsedModule(w, localhost(), 873, QStringLiteral("pub"));
 
         remoteTreeOf(w)->listModule();
         QStringList expected = accepted;
@@ -389,13 +388,13 @@ private slots:
         TraceCapture trace;
         ChildWatcher watcher;
 
-        w.ui->khistorycombobox->setEditText(text);
-        QTest::mouseClick(w.ui->connectButton, Qt::LeftButton);
-        QVERIFY(!w.serverTyping.isActive());
-        w.connexion.place.module = QStringLiteral("pub");
+        formOf(w).khistorycombobox->setEditText(text);
+        QTest::mouseClick(formOf(w).connectButton, Qt::LeftButton);
+        QVERIFY(!w.typingPending());
+        changeBrowsed(w, [&](Place& place) { place.module = QStringLiteral("pub"); });
         remoteTreeOf(w)->listModule();
-        if (w.ui->treeWidget->topLevelItemCount() > 0) {
-            QVERIFY(clickRow(w, w.ui->treeWidget->topLevelItem(0)));
+        if (formOf(w).treeWidget->topLevelItemCount() > 0) {
+            QVERIFY(clickRow(w, formOf(w).treeWidget->topLevelItem(0)));
             QVERIFY(waitIdle(w));
             QCOMPARE(rsync.transfers().size(), 1);
         }

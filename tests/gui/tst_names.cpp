@@ -82,7 +82,7 @@ private slots:
         names.sort();
         QCOMPARE(rowNames(w), names);
         QTreeWidgetItem* lineFeedRow = rowNamed(w, lineFeedName);
-        QCOMPARE(shownText(w.ui->treeWidget, lineFeedRow->text(0)), QStringLiteral("new\u240aline.txt"));
+        QCOMPARE(shownText(formOf(w).treeWidget, lineFeedRow->text(0)), QStringLiteral("new\u240aline.txt"));
         // Its local copy is partial: not green, and it is offered for resuming below.
         QCOMPARE(lineFeedRow->foreground(0).style(), Qt::NoBrush);
         QCOMPARE(rowNamed(w, remoteFiles().first().first)->foreground(0).style(), Qt::NoBrush);
@@ -99,11 +99,11 @@ private slots:
         QCOMPARE(storedQueue(), queueTexts(w));
         const QString lastKey = QStringLiteral("Queue/") + QString::number(queueTexts(w).size()) + "/path";
         QCOMPARE(storedSetting(lastKey).toString(), lineFeedName);
-        QCOMPARE(shownText(w.ui->listDownload, lineFeedEntry), visibleText(lineFeedEntry));
+        QCOMPARE(shownText(formOf(w).listDownload, lineFeedEntry), visibleText(lineFeedEntry));
         QVERIFY(waitIdle(w));
         // rsync's progress output names the file with its escapes: the bar shows the name.
-        QVERIFY2(w.ui->progressBar->format().startsWith(QStringLiteral("new\u240aline.txt   %p%")),
-                 qPrintable(w.ui->progressBar->format()));
+        QVERIFY2(formOf(w).progressBar->format().startsWith(QStringLiteral("new\u240aline.txt   %p%")),
+                 qPrintable(formOf(w).progressBar->format()));
 
         for (const auto& file : remoteFiles())
             QCOMPARE(fileContents(save.filePath(file.first)), file.second);

@@ -13,6 +13,10 @@
 #include <memory>
 
 using namespace testsupport;
+using windowdriver::browsedOf;
+using windowdriver::formOf;
+using windowdriver::setBandwidth;
+using windowdriver::settingsOf;
 
 // The configuration dialog: bandwidth limit, tool bar style and auto-save.
 class PreferencesTest : public QObject
@@ -27,19 +31,18 @@ private slots:
     {
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.bandwidthLimit = 300;
-        window.connexion.bandwidthLimitUnit = 2;
-        window.config.spinBox->setValue(7);
-        window.config.UnitCombobox->setCurrentIndex(0);
-        window.config.autosaveCheckbox->setChecked(false);
+        setBandwidth(window, 300, 2);
+        settingsOf(window).spinBox->setValue(7);
+        settingsOf(window).UnitCombobox->setCurrentIndex(0);
+        settingsOf(window).autosaveCheckbox->setChecked(false);
 
-        window.ui->action_Settings->trigger();
+        formOf(window).action_Settings->trigger();
 
         // A dialog run with exec() would have been answered and be hidden by now.
-        QVERIFY(window.Configuration.isVisible());
-        QCOMPARE(window.config.spinBox->value(), 300);
-        QCOMPARE(window.config.UnitCombobox->currentText(), QString("GB/s"));
-        QVERIFY(!window.config.autosaveCheckbox->isChecked());
+        QVERIFY(settingsOf(window).dialog->isVisible());
+        QCOMPARE(settingsOf(window).spinBox->value(), 300);
+        QCOMPARE(settingsOf(window).UnitCombobox->currentText(), QString("GB/s"));
+        QVERIFY(!settingsOf(window).autosaveCheckbox->isChecked());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -68,50 +71,48 @@ private slots:
         QFETCH(int, storedAutosave);
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.bandwidthLimit = 99;
-        window.connexion.bandwidthLimitUnit = 3;
-        window.ui->action_Settings->trigger();
-        window.config.spinBox->setValue(limit);
-        window.config.UnitCombobox->setCurrentIndex(window.config.UnitCombobox->findText(unit));
-        window.config.autosaveCheckbox->setChecked(autosave);
+        setBandwidth(window, 99, 3);
+        formOf(window).action_Settings->trigger();
+        settingsOf(window).spinBox->setValue(limit);
+        settingsOf(window).UnitCombobox->setCurrentIndex(settingsOf(window).UnitCombobox->findText(unit));
+        settingsOf(window).autosaveCheckbox->setChecked(autosave);
 
-        window.config.buttonBox->button(QDialogButtonBox::Ok)->click();
+        settingsOf(window).buttonBox->button(QDialogButtonBox::Ok)->click();
 
-        QCOMPARE(window.connexion.bandwidthLimit, storedLimit);
-        QCOMPARE(window.connexion.bandwidthLimitUnit, storedUnit);
+        QCOMPARE(browsedOf(window).bandwidthLimit, storedLimit);
+        QCOMPARE(browsedOf(window).bandwidthLimitUnit, storedUnit);
         QCOMPARE(storedSetting("bandwidthlimit"), QVariant(storedLimit));
         QCOMPARE(storedSetting("bandwidthlimitunit"), QVariant(storedUnit));
         QCOMPARE(storedSetting("Autosave"), QVariant(storedAutosave));
-        QVERIFY(!window.Configuration.isVisible());
+        QVERIFY(!settingsOf(window).dialog->isVisible());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
     void cancelStoresNothingAndKeepsAutosaveChoice()
     {
+        storeSettings({{"bandwidthlimit", 5}, {"bandwidthlimitunit", 1}});
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.bandwidthLimit = 5;
-        window.connexion.bandwidthLimitUnit = 1;
-        window.ui->action_Settings->trigger();
-        window.config.spinBox->setValue(800);
-        window.config.UnitCombobox->setCurrentIndex(3);
-        window.config.autosaveCheckbox->setChecked(false);
+        formOf(window).action_Settings->trigger();
+        settingsOf(window).spinBox->setValue(800);
+        settingsOf(window).UnitCombobox->setCurrentIndex(3);
+        settingsOf(window).autosaveCheckbox->setChecked(false);
 
-        window.config.buttonBox->button(QDialogButtonBox::Cancel)->click();
+        settingsOf(window).buttonBox->button(QDialogButtonBox::Cancel)->click();
 
-        QVERIFY(!window.Configuration.isVisible());
-        QCOMPARE(window.connexion.bandwidthLimit, 5);
-        QCOMPARE(window.connexion.bandwidthLimitUnit, 1);
-        QVERIFY(!QSettings().contains("bandwidthlimit"));
-        QVERIFY(!QSettings().contains("bandwidthlimitunit"));
+        QVERIFY(!settingsOf(window).dialog->isVisible());
+        QCOMPARE(browsedOf(window).bandwidthLimit, 5);
+        QCOMPARE(browsedOf(window).bandwidthLimitUnit, 1);
+        QCOMPARE(storedSetting("bandwidthlimit").toInt(), 5);
+        QCOMPARE(storedSetting("bandwidthlimitunit").toInt(), 1);
         QVERIFY(!QSettings().contains("Autosave"));
-        QVERIFY(!window.config.autosaveCheckbox->isChecked());
+        QVERIFY(!settingsOf(window).autosaveCheckbox->isChecked());
 
         // The queue now counts auto-save as off: deleting an entry stores no queue.
         windowdriver::addQueueRows(window, {"a.txt => 127.0.0.1/pub", "b.txt => 127.0.0.1/pub"});
         answerer.clickButton(QMessageBox::Yes);
-        QVERIFY(call(&window, "on_listDownload_clicked", Q_ARG(QModelIndex, window.ui->listDownload->model()->index(1, 0))));
-        QCOMPARE(window.ui->listDownload->model()->rowCount(), 1);
+        QVERIFY(call(&window, "on_listDownload_clicked", Q_ARG(QModelIndex, formOf(window).listDownload->model()->index(1, 0))));
+        QCOMPARE(formOf(window).listDownload->model()->rowCount(), 1);
         QVERIFY(!QSettings().contains("Downloads/rows"));
         QVERIFY(!QSettings().contains("Queue/size"));
         QVERIFY(answerer.unexpected().isEmpty());
@@ -126,14 +127,14 @@ private slots:
         }
         DialogAnswerer answerer;
         MainWindow window;
-        window.ui->action_Settings->trigger();
-        QCOMPARE(window.config.spinBox->value(), 5);
+        formOf(window).action_Settings->trigger();
+        QCOMPARE(settingsOf(window).spinBox->value(), 5);
 
-        window.config.buttonBox->button(QDialogButtonBox::Ok)->click();
+        settingsOf(window).buttonBox->button(QDialogButtonBox::Ok)->click();
 
         const int unit = storedSetting("bandwidthlimitunit").toInt();
         QVERIFY2(unit >= 0 && unit <= 4, qPrintable(QString::number(unit)));
-        QCOMPARE(window.connexion.bandwidthLimitUnit, unit);
+        QCOMPARE(browsedOf(window).bandwidthLimitUnit, unit);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -160,10 +161,10 @@ private slots:
         QTemporaryDir saveFolder;
         DialogAnswerer answerer;
         MainWindow window;
-        window.ui->action_Settings->trigger();
-        window.config.spinBox->setValue(limit);
-        window.config.UnitCombobox->setCurrentIndex(window.config.UnitCombobox->findText(unit));
-        window.config.buttonBox->button(QDialogButtonBox::Ok)->click();
+        formOf(window).action_Settings->trigger();
+        settingsOf(window).spinBox->setValue(limit);
+        settingsOf(window).UnitCombobox->setCurrentIndex(settingsOf(window).UnitCombobox->findText(unit));
+        settingsOf(window).buttonBox->button(QDialogButtonBox::Ok)->click();
 
         TraceCapture trace;
         QueueEntry entry;
@@ -205,21 +206,21 @@ private slots:
         QFETCH(int, style);
         DialogAnswerer answerer;
         auto window = std::make_unique<MainWindow>();
-        QCOMPARE(window->ui->toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QCOMPARE(window->config.comboBox->currentText(), QString("Icon only"));
+        QCOMPARE(formOf(*window).toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(settingsOf(*window).comboBox->currentText(), QString("Icon only"));
 
-        window->ui->action_Settings->trigger();
-        window->config.comboBox->setCurrentIndex(window->config.comboBox->findText(text));
-        QCOMPARE(int(window->ui->toolBar->toolButtonStyle()), style);
-        window->config.buttonBox->button(QDialogButtonBox::Cancel)->click();
-        QCOMPARE(int(window->ui->toolBar->toolButtonStyle()), style);
+        formOf(*window).action_Settings->trigger();
+        settingsOf(*window).comboBox->setCurrentIndex(settingsOf(*window).comboBox->findText(text));
+        QCOMPARE(int(formOf(*window).toolBar->toolButtonStyle()), style);
+        settingsOf(*window).buttonBox->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(int(formOf(*window).toolBar->toolButtonStyle()), style);
 
         window->saveSettings();
         window.reset();
         clearQuitRequest();
         MainWindow restarted;
-        QCOMPARE(int(restarted.ui->toolBar->toolButtonStyle()), style);
-        QCOMPARE(restarted.config.comboBox->currentText(), text);
+        QCOMPARE(int(formOf(restarted).toolBar->toolButtonStyle()), style);
+        QCOMPARE(settingsOf(restarted).comboBox->currentText(), text);
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -244,16 +245,16 @@ private slots:
         QTimer closer;
         connect(&closer, &QTimer::timeout, closeMenu);
         closer.start(20);
-        for (QWidget* place : {window.ui->toolBar->widgetForAction(window.ui->actionAbout),
-                               static_cast<QWidget*>(window.ui->toolBar)}) {
-            const QPoint point = place == window.ui->toolBar ? QPoint(window.ui->toolBar->width() - 2, 2)
+        for (QWidget* place : {formOf(window).toolBar->widgetForAction(formOf(window).actionAbout),
+                               static_cast<QWidget*>(formOf(window).toolBar)}) {
+            const QPoint point = place == formOf(window).toolBar ? QPoint(formOf(window).toolBar->width() - 2, 2)
                                                               : place->rect().center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, point, place->mapToGlobal(point));
             QApplication::sendEvent(place, &event);
             closeMenu();
         }
         QCOMPARE(offered, QStringList());
-        QVERIFY(window.ui->toolBar->isVisible());
+        QVERIFY(formOf(window).toolBar->isVisible());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -263,13 +264,13 @@ private slots:
         {
             MainWindow window;
             window.show();
-            window.ui->toolBar->hide();
+            formOf(window).toolBar->hide();
             window.saveSettings();
         }
         clearQuitRequest();
         MainWindow restarted;
         restarted.show();
-        QVERIFY(restarted.ui->toolBar->isVisible());
+        QVERIFY(formOf(restarted).toolBar->isVisible());
         QVERIFY(answerer.unexpected().isEmpty());
     }
 };

@@ -14,6 +14,8 @@
 #include <memory>
 
 using namespace testsupport;
+using windowdriver::formOf;
+using windowdriver::settingsOf;
 
 // The quit question with the queue saved automatically, and without.
 static const QString autosavedQuestion =
@@ -147,11 +149,11 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.setVisible(!fromTray);
-        QAction* quit = fromTray ? trayIconOf(&window)->contextMenu()->actions().first() : window.ui->actionExit;
+        QAction* quit = fromTray ? trayIconOf(&window)->contextMenu()->actions().first() : formOf(window).actionExit;
 
         QVERIFY(endsEventLoop([&] { quit->trigger(); }));
 
-        QCOMPARE(window.exiting, !fromTray);
+        QCOMPARE(window.quitting(), !fromTray);
         QVERIFY(answerer.seen().isEmpty());
         QVERIFY(!storedSetting("window/geometry").toByteArray().isEmpty());
         QVERIFY(!storedSetting("window/state").toByteArray().isEmpty());
@@ -191,7 +193,7 @@ private slots:
         DialogAnswerer answerer;
         MainWindow window;
         window.show();
-        window.config.autosaveCheckbox->setChecked(autosave);
+        settingsOf(window).autosaveCheckbox->setChecked(autosave);
         const QStringList queue{"a/one.iso => 127.0.0.1/pub", "two.txt => 127.0.0.1/pub"};
         windowdriver::addQueueRows(window, queue);
         int offered = 0;
@@ -209,7 +211,7 @@ private slots:
             question->button(QMessageBox::StandardButton(answer))->click();
         });
 
-        QCOMPARE(endsEventLoop([&] { window.ui->actionExit->trigger(); }), quits);
+        QCOMPARE(endsEventLoop([&] { formOf(window).actionExit->trigger(); }), quits);
 
         QCOMPARE(offered, buttons);
         QCOMPARE(asked, text);
@@ -217,9 +219,9 @@ private slots:
         QVERIFY(layoutStoredFirst);
         // Declining leaves nothing of the quit behind.
         QCOMPARE(windowdriver::transferOf(window)->stopReason() == StopReason::Quit, quits);
-        QCOMPARE(window.exiting, quits);
+        QCOMPARE(window.quitting(), quits);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.ui->listDownload->model()->rowCount(), queue.size());
+        QCOMPARE(formOf(window).listDownload->model()->rowCount(), queue.size());
         QCOMPARE(storedSetting("Queue/size"), storedRows < 0 ? QVariant() : QVariant(QString::number(storedRows)));
         if (storedRows > 0)
             QCOMPARE(windowdriver::storedQueue(), queue);
@@ -239,11 +241,11 @@ private slots:
         QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
         answerer.clickButton(QMessageBox::No);
 
-        QVERIFY(!endsEventLoop([&] { window.ui->actionExit->trigger(); }));
+        QVERIFY(!endsEventLoop([&] { formOf(window).actionExit->trigger(); }));
 
         QVERIFY(window.isVisible());
         QVERIFY(setup.stillRunning(window));
-        QCOMPARE(window.ui->listDownload->model()->rowCount(), 1);
+        QCOMPARE(formOf(window).listDownload->model()->rowCount(), 1);
         QVERIFY(!storedSetting("window/geometry").toByteArray().isEmpty());
         setup.daemon.release("pub/big.iso");
         QVERIFY(windowdriver::waitIdle(window));
@@ -269,11 +271,11 @@ private slots:
             answerer.clickButton(QMessageBox::Yes);
             const QString entry = windowdriver::queueEntry("big.iso", "pub", setup.daemon.port());
 
-            QVERIFY(endsEventLoop([&] { window.ui->actionExit->trigger(); }));
+            QVERIFY(endsEventLoop([&] { formOf(window).actionExit->trigger(); }));
 
             QVERIFY(trace.contains("Download finished with status 20"));
-            QCOMPARE(window.ui->listDownload->model()->rowCount(), 1);
-            QCOMPARE(window.ui->listDownload->model()->index(0, 0).data().toString(), entry);
+            QCOMPARE(formOf(window).listDownload->model()->rowCount(), 1);
+            QCOMPARE(formOf(window).listDownload->model()->index(0, 0).data().toString(), entry);
             QCOMPARE(windowdriver::storedQueue(), QStringList{entry});
             // rsync's child writes the partial file as it ends, after its parent.
             for (qint64 pid : rsync)
@@ -290,7 +292,7 @@ private slots:
         answerer.clickButton(QMessageBox::Yes);
         MainWindow next;
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(next.ui->listDownload->model()->rowCount(), 1);
+        QCOMPARE(formOf(next).listDownload->model()->rowCount(), 1);
         QVERIFY(windowdriver::waitIdle(next));
         QCOMPARE(setup.copied(), setup.original());
         QCOMPARE(answerer.seen().size(), 2);

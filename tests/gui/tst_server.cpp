@@ -36,8 +36,8 @@ const QString server = QStringLiteral("127.0.0.1");
 QStringList rows(const MainWindow& window)
 {
     QStringList texts;
-    for (int i = 0; i < window.ui->listWidget->count(); ++i)
-        texts << window.ui->listWidget->item(i)->text();
+    for (int i = 0; i < formOf(window).listWidget->count(); ++i)
+        texts << formOf(window).listWidget->item(i)->text();
     return texts;
 }
 
@@ -63,7 +63,7 @@ bool rsyncTraced(const TraceCapture& trace)
 // Picks an entry of the server history as a user does from the box's list.
 bool pickFromHistory(MainWindow& window, const QString& text)
 {
-    KHistoryComboBox* box = window.ui->khistorycombobox;
+    KHistoryComboBox* box = formOf(window).khistorycombobox;
     const int index = box->findText(text);
     if (index < 0)
         return false;
@@ -74,8 +74,8 @@ bool pickFromHistory(MainWindow& window, const QString& text)
 
 void pressConnect(MainWindow& window, const QString& portText)
 {
-    window.ui->portEdit->setText(portText);
-    QTest::mouseClick(window.ui->connectButton, Qt::LeftButton);
+    formOf(window).portEdit->setText(portText);
+    QTest::mouseClick(formOf(window).connectButton, Qt::LeftButton);
 }
 
 // While it lives no file descriptor is left, so no child process can be started.
@@ -244,9 +244,11 @@ private slots:
         QFETCH(bool, present);
         DialogAnswerer answerer;
         MainWindow window;
-        window.connexion.place.server = server;
-        window.connexion.place.port = m_daemon->port();
-        window.connexion.place.ipversion = version;
+        changeBrowsed(window, [&](Place& place) {
+            place.server = server;
+            place.port = m_daemon->port();
+            place.ipversion = version;
+        });
         QCOMPARE(window.testServerPresence(module), present);
         QVERIFY(answerer.seen().isEmpty());
     }
@@ -254,8 +256,10 @@ private slots:
     void presenceWhenRsyncCannotStart()
     {
         MainWindow window;
-        window.connexion.place.server = server;
-        window.connexion.place.port = m_daemon->port();
+        changeBrowsed(window, [&](Place& place) {
+            place.server = server;
+            place.port = m_daemon->port();
+        });
         bool present = true;
         {
             DescriptorsExhausted exhausted;
@@ -273,8 +277,10 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         MainWindow window;
-        window.connexion.place.server = server;
-        window.connexion.place.port = silent.serverPort();
+        changeBrowsed(window, [&](Place& place) {
+            place.server = server;
+            place.port = silent.serverPort();
+        });
         QVERIFY(!window.testServerPresence(QStringLiteral("pub")));
     }
 
@@ -354,7 +360,7 @@ private slots:
         if (!picked.isNull())
             QVERIFY(pickFromHistory(window, picked));
         if (!typed.isNull())
-            window.ui->khistorycombobox->setCurrentText(typed);
+            formOf(window).khistorycombobox->setCurrentText(typed);
         QVERIFY(waitTypingRested(window));
         if (!portText.isNull())
             pressConnect(window, resolve(portText));
@@ -366,21 +372,21 @@ private slots:
         if (!picked.isNull())
             QCOMPARE(trace.lines().filter(QStringLiteral("populateList() => Populating")).size(), 1);
         QCOMPARE(rows(window), listed);
-        QCOMPARE(window.ui->portEdit->text(), resolve(portEditText));
+        QCOMPARE(formOf(window).portEdit->text(), resolve(portEditText));
         for (QString& box : boxes)
             box = resolve(box);
         QCOMPARE(answerer.seen(), boxes);
         QVERIFY(answerer.unexpected().isEmpty());
         QVERIFY(rowNames(window).isEmpty());
         if (savedServer.isNull()) {
-            window.settings.beginGroup(QStringLiteral("connexion/server"));
-            QCOMPARE(window.settings.childKeys(), QStringList());
-            window.settings.endGroup();
-            QCOMPARE(window.ui->khistorycombobox->historyItems(), store.value("kHistoryComboBox").toStringList());
+            QSettings stored;
+            stored.beginGroup(QStringLiteral("connexion/server"));
+            QCOMPARE(stored.childKeys(), QStringList());
+            QCOMPARE(formOf(window).khistorycombobox->historyItems(), store.value("kHistoryComboBox").toStringList());
         } else {
             QCOMPARE(storedSetting(QStringLiteral("connexion/server/") + savedServer).toString(), resolve(savedPort));
             QCOMPARE(storedSetting(QStringLiteral("connexion/server/ipversion")).toInt(), 4);
-            QVERIFY(window.ui->khistorycombobox->historyItems().contains(savedServer));
+            QVERIFY(formOf(window).khistorycombobox->historyItems().contains(savedServer));
         }
     }
 
@@ -403,7 +409,7 @@ private slots:
         MainWindow window;
         QCOMPARE(rows(window), (QStringList{"alpha\n\tfirst part", "my files\n\tShared files", "priv\n\tPrivate stuff",
                                             "ghost\n\t", "priv\n\t"}));
-        QVERIFY(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/gone")));
+        QVERIFY(QSettings().contains(QStringLiteral("Hidden/127.0.0.1/gone")));
         // a module named with a blank can be browsed under its own name
         QVERIFY(chooseModule(window, QStringLiteral("my files")));
         QCOMPARE(rowNames(window), QStringList{QStringLiteral("inside.txt")});
@@ -417,7 +423,7 @@ private slots:
         MainWindow window;
         TraceCapture trace;
         answerer.clickButton(QMessageBox::Ok); // abc does not resolve
-        QTest::keyClicks(window.ui->khistorycombobox->lineEdit(), QStringLiteral("abc"));
+        QTest::keyClicks(formOf(window).khistorycombobox->lineEdit(), QStringLiteral("abc"));
         QVERIFY(waitTypingRested(window));
         const QRegularExpression call(QStringLiteral("populateList.* - port: (\\d+) - server: (.*)$"));
         QStringList calls;
@@ -467,7 +473,7 @@ private slots:
         QCOMPARE(proposed, QString());
         QVERIFY(answerer.unexpected().isEmpty());
         const bool added = answer == KnownName;
-        QCOMPARE(window.settings.contains(QStringLiteral("Hidden/127.0.0.1/") + typed), added);
+        QCOMPARE(QSettings().contains(QStringLiteral("Hidden/127.0.0.1/") + typed), added);
         QCOMPARE(answerer.seen().size(), answer == UnknownName ? 2 : 1);
         if (answer == UnknownName)
             QCOMPARE(answerer.seen().last(),
@@ -477,7 +483,7 @@ private slots:
             QVERIFY(rowNames(window).isEmpty());
             return;
         }
-        QCOMPARE(window.connexion.place.module, QStringLiteral("test"));
+        QCOMPARE(browsedOf(window).place.module, QStringLiteral("test"));
         QCOMPARE(rows(window), modules + QStringList{"test\n\t"});
         QCOMPARE(rowNames(window), QStringList{"inside.txt"});
 
@@ -569,7 +575,7 @@ private slots:
         MainWindow window;
         QCOMPARE(rows(window).size(), 2);
         TraceCapture trace;
-        window.ui->khistorycombobox->setCurrentText(QString());
+        formOf(window).khistorycombobox->setCurrentText(QString());
         QVERIFY(waitTypingRested(window));
         QVERIFY(rows(window).isEmpty());
         QVERIFY(tracedInOrder(trace, {"listServices() => Listing services offered by server", "listServices finished"}));
@@ -601,7 +607,7 @@ private slots:
         answerer.clickButton(QMessageBox::Ok);
         MainWindow window;
         TraceCapture trace;
-        QTest::keyClicks(window.ui->khistorycombobox->lineEdit(), text);
+        QTest::keyClicks(formOf(window).khistorycombobox->lineEdit(), text);
         pressConnect(window, QString());
         QVERIFY(rows(window).isEmpty());
         QVERIFY(!rsyncTraced(trace));

@@ -4,11 +4,13 @@
 #include "mainwindow.h"
 #include "password.h"
 #include "testsupport.h"
+#include "windowdriver.h"
 #include "ui_mainwindow.h"
 
 #include <QtTest>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 class SmokeTest : public QObject
 {
@@ -24,8 +26,8 @@ private slots:
         storeSettings({{"connexion/lastServer", "127.0.0.1"}, {"connexion/lastPort", QString::number(daemon.port())}});
         DialogAnswerer answerer;
         MainWindow window;
-        QCOMPARE(window.ui->listWidget->count(), 2);
-        QCOMPARE(window.ui->listWidget->item(0)->text(), QString("pub\n\tPublic mirror"));
+        QCOMPARE(formOf(window).listWidget->count(), 2);
+        QCOMPARE(formOf(window).listWidget->item(0)->text(), QString("pub\n\tPublic mirror"));
         QVERIFY(answerer.unexpected().isEmpty());
     }
 

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "queuerunner.h"
 #include "testsupport.h"
+#include "windowdriver.h"
 #include "trace.h"
 #include "translation.h"
 #include "ui_mainwindow.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 using namespace testsupport;
+using namespace windowdriver;
 
 // Both on one line, so that the expected line number is the trace's own.
 static int traceFromHere(const QString& message) { const int line = __LINE__; TRACE(message); return line; }
@@ -246,9 +248,9 @@ private slots:
         DialogAnswerer answerer;
         {
             MainWindow window;
-            QCOMPARE(window.ui->actionDownload->text(), QString("Herunterladen"));
-            QVERIFY(window.ui->treeWidget->actions().contains(window.ui->actionDownload));
-            QCOMPARE(window.ui->actionExit->text(), QString("Exit")); // untranslated texts stay English
+            QCOMPARE(formOf(window).actionDownload->text(), QString("Herunterladen"));
+            QVERIFY(formOf(window).treeWidget->actions().contains(formOf(window).actionDownload));
+            QCOMPARE(formOf(window).actionExit->text(), QString("Exit")); // untranslated texts stay English
         }
         QCoreApplication::removeTranslator(&translator);
         QVERIFY(answerer.unexpected().isEmpty());

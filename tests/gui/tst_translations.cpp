@@ -70,7 +70,7 @@ QList<Entry> readSourceCatalogue(const QString& path)
 
 QList<Shown> shownTextsOf(MainWindow& window)
 {
-    return shownTexts({&window, &window.Configuration, &window.aboutDialog});
+    return shownTexts({&window, settingsOf(window).dialog, aboutBox()});
 }
 
 QStringList matches(const QString& pattern, const QString& text)
@@ -92,8 +92,8 @@ QStringList overflowingToolBarButtons()
     QStringList hidden;
     if (!QTest::qWaitForWindowExposed(&window))
         return {QStringLiteral("window never shown")};
-    for (QAction* action : window.ui->toolBar->actions())
-        if (!window.ui->toolBar->widgetForAction(action)->isVisible())
+    for (QAction* action : formOf(window).toolBar->actions())
+        if (!formOf(window).toolBar->widgetForAction(action)->isVisible())
             hidden << action->iconText();
     return hidden;
 }
@@ -101,9 +101,7 @@ QStringList overflowingToolBarButtons()
 // Lists a module of the local daemon into the window, as choosing it does.
 void showModule(MainWindow& window, quint16 port, const QString& module)
 {
-    window.connexion.place.server = localhost();
-    window.connexion.place.port = port;
-    window.connexion.place.module = module;
+    setBrowsedModule(window, localhost(), port, module);
     remoteTreeOf(window)->listModule();
 }
 
@@ -260,11 +258,11 @@ private slots:
         const QStringList escaped = escapedTexts(english, shownTextsOf(window), catalogue.translator());
         QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join('\n')));
 
-        QCOMPARE(window.ui->action_Settings->text(), settingsAction);
-        QCOMPARE(window.ui->treeWidget->headerItem()->text(0), pathHeader);
-        QCOMPARE(window.aboutDialog.windowTitle(), aboutTitle);
+        QCOMPARE(formOf(window).action_Settings->text(), settingsAction);
+        QCOMPARE(formOf(window).treeWidget->headerItem()->text(0), pathHeader);
+        QCOMPARE(aboutBox()->windowTitle(), aboutTitle);
         // Raw: the plain text would turn no-break spaces into ordinary ones.
-        const QString about = window.AboutW.TextAbout->document()->toRawText();
+        const QString about = aboutBox()->findChild<QTextEdit*>("TextAbout")->document()->toRawText();
         for (const QString& line : aboutLines)
             QVERIFY2(about.contains(line), qPrintable(about));
         // Only the address and the names of the program and its licence stay as they are.
@@ -522,7 +520,7 @@ private slots:
             MainWindow window;
         } else {
             MainWindow window;
-            window.config.autosaveCheckbox->setChecked(question.endsWith(QLatin1String("on")));
+            settingsOf(window).autosaveCheckbox->setChecked(question.endsWith(QLatin1String("on")));
             windowdriver::addQueueRows(window, {queueEntry("a.iso")});
             trayIconOf(&window)->contextMenu()->actions().first()->trigger();
         }

@@ -49,7 +49,7 @@ struct WritableRemote {
             return false;
         storeSettings(daemonSettings(daemon.port(), save.path(), {QStringLiteral("in"), QStringLiteral("pub")}));
         window.emplace();
-        return chooseModule(*window, module) && window->ui->treeWidget->topLevelItemCount() > 0;
+        return chooseModule(*window, module) && formOf(*window).treeWidget->topLevelItemCount() > 0;
     }
     QString localFile(const QString& name, const QByteArray& content)
     {
@@ -68,7 +68,7 @@ struct WritableRemote {
 
 QPoint emptyPlace(MainWindow& w)
 {
-    return QPoint(5, w.ui->treeWidget->viewport()->height() - 3);
+    return QPoint(5, formOf(w).treeWidget->viewport()->height() - 3);
 }
 
 // A file large enough for an upload at 200 KB/s to run a few seconds.
@@ -222,10 +222,10 @@ private slots:
         Window& w = *remote.window;
         remote.localFile("a.txt", "aaa\n");
         remote.localFile("b.txt", "bbb\n");
-        w.ui->treeWidget->setCurrentItem(treeRow(w, "d"));
+        formOf(w).treeWidget->setCurrentItem(treeRow(w, "d"));
         remote.answerer.chooseFiles(remote.local.path(), {"a.txt", "b.txt"});
         remote.answerer.clickButton(QMessageBox::Yes);
-        w.ui->actionUploadFiles->trigger();
+        formOf(w).actionUploadFiles->trigger();
         QVERIFY(waitIdle(w));
         QCOMPARE(remote.answerer.seen().last(), messageBox("Upload 2 items to " + remote.target("d/") + '?'));
         QCOMPARE(fileContents(remote.arrived("d/a.txt")), QByteArray("aaa\n"));
@@ -292,8 +292,8 @@ private slots:
         QVERIFY(remote.open());
         Window& w = *remote.window;
         // The module is chosen by name, without a listing: the upload meets the refusal first.
-        w.connexion.place.module = QStringLiteral("box");
-        w.ui->treeWidget->clear();
+        changeBrowsed(w, [&](Place& place) { place.module = QStringLiteral("box"); });
+        formOf(w).treeWidget->clear();
         const QString file = remote.localFile("mine.txt", "for carol\n");
         TraceCapture trace;
         remote.answerer.clickButton(QMessageBox::Yes);
@@ -320,7 +320,7 @@ private slots:
         const QString file = remote.localFile("elsewhere.txt", "elsewhere\n");
         const uint port = remote.daemon.port();
         remote.answerer.queue([&](QWidget* dialog) {
-            w.connexion.place.port = port + 1;
+            changeBrowsed(w, [&](Place& place) { place.port = port + 1; });
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
         });
         QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
@@ -346,8 +346,8 @@ private slots:
         QVERIFY(call(&w, "on_actionHiddenService_triggered"));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(moduleNames(w).contains("dropbox"));
-        QCOMPARE(w.connexion.place.module, QStringLiteral("dropbox"));
-        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QCOMPARE(browsedOf(w).place.module, QStringLiteral("dropbox"));
+        QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
         QVERIFY2(remote.answerer.seen().last().contains("This module is a drop box"), qPrintable(remote.answerer.seen().last()));
         const QString file = remote.localFile("left.txt", "left here\n");
         remote.answerer.clickButton(QMessageBox::Yes);
@@ -366,8 +366,7 @@ private slots:
         Window& w = *remote.window;
         // KB/s: slow enough for the upload to be seen part way; the daemon is frozen there, so
         // that it is still under way when it is stopped, whatever the machine's pace.
-        w.connexion.bandwidthLimit = 200;
-        w.connexion.bandwidthLimitUnit = 0;
+        setBandwidth(w, 200, 0);
         const QByteArray content = slowContent();
         const QString file = remote.localFile("big.bin", content);
         QTreeWidgetItem* folder = treeRow(w, "d/old.txt")->parent();
@@ -390,7 +389,7 @@ private slots:
         QVERIFY(QFileInfo(partial).size() > 100000);
         QVERIFY(QFileInfo(partial).size() < content.size());
 
-        w.connexion.bandwidthLimit = 0;
+        setBandwidth(w, 0, browsedOf(w).bandwidthLimitUnit);
         // The folder's listing shows the partial file: it is replaced, from where it stopped.
         remote.answerer.clickButton(QMessageBox::Yes);
         remote.answerer.clickButton(QMessageBox::Yes);
@@ -471,11 +470,10 @@ private slots:
         WritableRemote remote;
         QVERIFY(remote.open());
         Window& w = *remote.window;
-        w.config.autosaveCheckbox->setChecked(autosave);
+        settingsOf(w).autosaveCheckbox->setChecked(autosave);
         // KB/s: slow enough for the upload to be seen part way; the daemon is frozen there, so
         // that it runs while the questions are asked, whatever the machine's pace.
-        w.connexion.bandwidthLimit = 200;
-        w.connexion.bandwidthLimitUnit = 0;
+        setBandwidth(w, 200, 0);
         const QString file = remote.localFile("slow.bin", slowContent());
         const QString behind = remote.localFile("behind.txt", "behind\n");
         remote.answerer.clickButton(QMessageBox::Yes);
@@ -488,10 +486,10 @@ private slots:
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(clickQueueRow(w, 1));
         QCOMPARE(remote.answerer.seen().last(), messageBox("Do you want to delete this item from the queue?"));
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), 1);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), 1);
 
         remote.answerer.clickButton(QMessageBox::No);
-        w.ui->actionExit->trigger();
+        formOf(w).actionExit->trigger();
         QCOMPARE(remote.answerer.seen().last(), messageBox(quitQuestion));
         QVERIFY(!transferIdle(w));
 
@@ -531,7 +529,7 @@ private slots:
             remote.answerer.clickButton(QMessageBox::Ok); // its listing's failure is explained
         QVERIFY(chooseModule(w, module));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
-        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+        QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
         const QString file = remote.localFile("new.txt", "new\n");
         TraceCapture trace;
         remote.answerer.clickButton(QMessageBox::Yes);
@@ -544,7 +542,7 @@ private slots:
         } else {
             // A listing after the upload would have started before a call posted now.
             QVERIFY(laterCallRan(&w));
-            QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
+            QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
         }
         QCOMPARE(rootListings(trace, module), listable ? 1 : 0);
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));

@@ -56,7 +56,7 @@ private:
 // tree and Connection (none of them asks anything here).
 void interfere(Window& w, DialogAnswerer& answerer)
 {
-    const int last = w.ui->listDownload->model()->rowCount() - 1;
+    const int last = formOf(w).listDownload->model()->rowCount() - 1;
     if (last >= 0) {
         answerer.clickButton(QMessageBox::No);
         clickQueueRow(w, last);
@@ -80,8 +80,7 @@ struct SlowPub {
             return false;
         storeSettings(daemonSettings(daemon.port(), save.path(), modules));
         window.emplace();
-        window->connexion.bandwidthLimit = 1;
-        window->connexion.bandwidthLimitUnit = 1;
+        setBandwidth(*window, 1, 1);
         return chooseModule(*window, QStringLiteral("pub"));
     }
     // Empty when the file of pub arrived whole and was asked for once.
@@ -131,7 +130,7 @@ private slots:
         QVERIFY(chooseModule(w, "vault"));
         QCOMPARE(rowNames(w), QStringList{"inner"});
         if (loginForgotten)
-            w.connexion.place.user.clear();
+            changeBrowsed(w, [](Place& place) { place.user.clear(); });
 
         OnKeychainWait click([&] { chooseModule(w, "vault"); });
         QVERIFY(clickRow(w, rowNamed(w, "inner")));
@@ -141,7 +140,7 @@ private slots:
         QVERIFY(!rowNamed(w, "inner")->isExpanded());
         QCOMPARE(rowNamed(w, "inner")->childCount(), 0);
         QVERIFY(!remoteTreeOf(w)->listingAgain());
-        QVERIFY(!w.treeviewClicked);
+        QVERIFY(!w.handlingClick());
         QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());
     }
@@ -166,16 +165,16 @@ private slots:
         TraceCapture trace;
 
         OnKeychainWait serverChange([&] {
-            w.ui->khistorycombobox->setCurrentText("localhost");
+            formOf(w).khistorycombobox->setCurrentText("localhost");
             call(&w, "on_connectButton_clicked");
         });
         QVERIFY(chooseModule(w, "priv"));
         QVERIFY(serverChange.done());
-        QCOMPARE(w.connexion.place.server, QString("localhost"));
-        QCOMPARE(w.connexion.place.port, uint(second.port()));
+        QCOMPARE(browsedOf(w).place.server, QString("localhost"));
+        QCOMPARE(browsedOf(w).place.port, uint(second.port()));
         QCOMPARE(moduleNames(w), QStringList{"priv"});
-        QCOMPARE(w.ui->treeWidget->topLevelItemCount(), 0);
-        QVERIFY(w.connexion.place.user.isEmpty() && w.connexion.password.isEmpty());
+        QCOMPARE(formOf(w).treeWidget->topLevelItemCount(), 0);
+        QVERIFY(browsedOf(w).place.user.isEmpty() && browsedOf(w).password.isEmpty());
         // The first server's login went nowhere else, and is stored for no other place.
         QVERIFY(!second.logText().contains("carol"));
         QVERIFY(!trace.contains("carol@localhost"));

@@ -99,7 +99,7 @@ private slots:
         QTemporaryDir saveFolder;
         MainWindow& w = start();
         // Run from the build tree, with no installed icon file: the built-in icon shows.
-        QVERIFY(!QFileInfo::exists(w.icon));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/usr/share/icons/Brevoli.png")));
         QVERIFY(!trayIconOf(&w)->icon().isNull() && !w.windowIcon().isNull());
         QVERIFY(limitBandwidth(w, 100));
 
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(clickRow(w, "two.txt", rowNamed(w, "docs")));
         QVERIFY(clickRow(w, "three.txt", rowNamed(w, "docs")));
         // All three wait behind the transfer that runs.
-        QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 4; }), qPrintable(queueTexts(w).join('|')));
+        QVERIFY2(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 4; }), qPrintable(queueTexts(w).join('|')));
         QCOMPARE(queueTexts(w).first(), queueEntry("big.iso", "pub", daemon.port()));
         QVERIFY(!transferIdle(w) && daemon.held("pub/big.iso"));
         QCOMPARE(transfersStarted(), 1);
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("pub/slow.iso"); }, 30000));
         for (const QString& file : files)
             QVERIFY(clickRow(w, file));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 9; }));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 9; }));
         const int questionsBefore = answerer->seen().size();
 
         QVERIFY(selectQueueRows(w, {"f2.txt", "f4.txt", "f6.txt"}));
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(answerer->unexpected().isEmpty());
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(xinput::key("Delete"));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 6 && answerer->pending() == 0; }));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 6 && answerer->pending() == 0; }));
         QCOMPARE(answerer->seen().size(), questionsBefore + 1);
         QVERIFY(answerer->seen().last().contains("these 3 files"));
 
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(selectQueueRows(w, {"f1.txt"}));
         pickFromNextMenu("Move to bottom");
         const int f1 = queueTexts(w).indexOf(queueEntry("f1.txt", "pub", daemon.port()));
-        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualRect(w.ui->listDownload->model()->index(f1, 0)), 3));
+        QVERIFY(xinput::click(formOf(w).listDownload->viewport(), formOf(w).listDownload->visualRect(formOf(w).listDownload->model()->index(f1, 0)), 3));
         QVERIFY(waitUntil([&] { return queueTexts(w) == order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}); }));
         // Every change is stored at once.
         QCOMPARE(storedQueue(), order({"slow.iso", "f7.txt", "f8.txt", "f3.txt", "f5.txt", "f1.txt"}));
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
         QCOMPARE(QFileInfo(saveFolder.filePath("large.bin")).size(), partial);
 
-        w.connexion.bandwidthLimit = 0;
+        setBandwidth(w, 0, browsedOf(w).bandwidthLimitUnit);
         QVERIFY(pickFromQueueMenu(w, "Resume the queue"));
         QVERIFY(waitIdle(w, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(!queuePanelOf(again)->pauseAction()->isEnabled());
 
         // The tray's menu resumes it.
-        again.connexion.bandwidthLimit = 0;
+        setBandwidth(again, 0, browsedOf(again).bandwidthLimitUnit);
         QVERIFY(pickFromTrayMenu(again, queuePanelOf(again)->resumeAction()));
         QVERIFY(waitIdle(again, 90000));
         QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
@@ -325,7 +325,7 @@ private slots:
         MainWindow& w = *window;
         for (const auto& file : files)
             QVERIFY(clickRow(w, file.first));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3 && !transferIdle(w) && daemon.held("pub/a.bin"); }));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 3 && !transferIdle(w) && daemon.held("pub/a.bin"); }));
         // Nothing of a.bin has come yet: the whole of every entry is left.
         const QString all = QStringLiteral("Files left: 3 (%1)").arg(QLocale().formattedDataSize(270 * 1024));
         QVERIFY2(waitUntil([&] { return queueLeftLine(w) == all; }), qPrintable(queueLeftLine(w) + " / " + all));
@@ -385,13 +385,13 @@ private slots:
         MainWindow& w = start();
         answerer->clickButton(QMessageBox::Ok);
         QVERIFY(typeServer(w, "nosuch.invalid", daemon.port()));
-        QCOMPARE(w.ui->khistorycombobox->currentText(), QString("nosuch.invalid"));
+        QCOMPARE(formOf(w).khistorycombobox->currentText(), QString("nosuch.invalid"));
         QVERIFY(waitUntil([&] { return answerer->seen().size() == 1 && !openModalDialog(); }, 30000));
         QCOMPARE(dig.calls().size(), 1);
         QCOMPARE(dig.calls().first().last(), QString("AAAA"));
         QVERIFY(answerer->seen().first().contains("Rsync error"));
 
-        QVERIFY(xinput::retype(w.ui->khistorycombobox, localhost()));
+        QVERIFY(xinput::retype(formOf(w).khistorycombobox, localhost()));
         QVERIFY(modulesShown(w, {"pub", "priv"}));
         QCOMPARE(answerer->seen().size(), 1);
         QVERIFY(noWindowLeftOpen());
@@ -449,20 +449,20 @@ private slots:
 
         // The server, Tab, the port: each key well within the rest, the whole well after it.
         const QString port = QString::number(other.port());
-        QVERIFY(xinput::click(w.ui->khistorycombobox));
-        QVERIFY(waitUntil([&] { return w.ui->khistorycombobox->hasFocus(); }));
+        QVERIFY(xinput::click(formOf(w).khistorycombobox));
+        QVERIFY(waitUntil([&] { return formOf(w).khistorycombobox->hasFocus(); }));
         QVERIFY(xinput::key("ctrl+a"));
-        QVERIFY(xinput::typeWhileRunning(localhost() + '\t' + port, MainWindow::serverTypingRestMs / 7));
-        QVERIFY(waitUntil([&] { return w.ui->portEdit->text() == port; }));
+        QVERIFY(xinput::typeWhileRunning(localhost() + '\t' + port, serverTypingRestMs / 7));
+        QVERIFY(waitUntil([&] { return formOf(w).portEdit->text() == port; }));
         QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore);
         QVERIFY(xinput::key("Return"));
 
         QVERIFY(modulesShown(w, {"other"}));
         // No rest of the typing is left to list anything again.
-        QVERIFY(waitUntil([&] { return !w.serverTyping.isActive() && !QApplication::overrideCursor(); }));
+        QVERIFY(waitUntil([&] { return !w.typingPending() && !QApplication::overrideCursor(); }));
         QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore + 1);
         QVERIFY(!moduleNames(w).contains("pub"));
-        QCOMPARE(w.ui->portEdit->text(), port);
+        QCOMPARE(formOf(w).portEdit->text(), port);
         QVERIFY(trace->contains("--port=" + port + " 127.0.0.1::"));
         QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(port));
         QVERIFY(answerer->seen().isEmpty());
@@ -510,7 +510,7 @@ private slots:
         QVERIFY(clickRow(w, "big.iso"));
         QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "small.txt"));
-        QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
+        QVERIFY2(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 2; }), qPrintable(queueTexts(w).join('|') + answerer->seen().join('|')));
 
         QVERIFY(xinput::dockedIcon(*trayIconOf(&w)).isValid());
         QAction* quit = trayIconOf(&w)->contextMenu()->actions().first();
@@ -577,8 +577,8 @@ private slots:
         QVERIFY(modulesShown(w, {"pub"}));
         QVERIFY(clickModule(w, "pub"));
         QVERIFY(waitUntil([&] { return rowNamed(w, "docs") && rowNamed(w, "top.txt"); }));
-        KTreeWidgetSearchLine* filter = w.ui->ktreewidgetsearchline;
-        QLabel* hint = w.ui->filterHint;
+        KTreeWidgetSearchLine* filter = formOf(w).ktreewidgetsearchline;
+        QLabel* hint = formOf(w).filterHint;
         QVERIFY(hint->isHidden());
 
         QVERIFY(xinput::retype(filter, "inner"));
@@ -628,7 +628,7 @@ private slots:
         });
 
         MainWindow& w = start();
-        QCOMPARE(w.ui->treeWidget->headerItem()->text(0), QString("Chemin"));
+        QCOMPARE(formOf(w).treeWidget->headerItem()->text(0), QString("Chemin"));
         QVERIFY(typeServer(w, localhost(), daemon.port()));
         QVERIFY(modulesShown(w, {"pub"}));
         QVERIFY(clickModule(w, "pub"));
@@ -636,12 +636,12 @@ private slots:
         QCOMPARE(rowNamed(w, "half.bin")->text(2), QString("1,50 ko "));
         QCOMPARE(rowNamed(w, "half.bin")->text(3), QString("17/12/2026"));
 
-        QVERIFY(xinput::retype(w.ui->ktreewidgetsearchline, "rien"));
-        QVERIFY(waitUntil([&] { return w.ui->filterHint->isVisible(); }));
-        QCOMPARE(w.ui->filterHint->text(), QString::fromUtf8("Aucun nom des dossiers ouverts ne correspond à "
+        QVERIFY(xinput::retype(formOf(w).ktreewidgetsearchline, "rien"));
+        QVERIFY(waitUntil([&] { return formOf(w).filterHint->isVisible(); }));
+        QCOMPARE(formOf(w).filterHint->text(), QString::fromUtf8("Aucun nom des dossiers ouverts ne correspond à "
                                                              "«\u00a0rien\u00a0». Ouvrez un dossier pour y chercher."));
-        QVERIFY(xinput::retype(w.ui->ktreewidgetsearchline, "half"));
-        QVERIFY(waitUntil([&] { return !w.ui->filterHint->isVisible(); }));
+        QVERIFY(xinput::retype(formOf(w).ktreewidgetsearchline, "half"));
+        QVERIFY(waitUntil([&] { return !formOf(w).filterHint->isVisible(); }));
 
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "half.bin"));
@@ -733,7 +733,7 @@ private slots:
         QVERIFY(waitUntil([&] { return transfersStarted() == 1; }));
         // No retry: the entry stays in the queue, marked as failed.
         QVERIFY(waitUntil([&] { return answerer->seen().size() == 2 && transferIdle(w); }, 60000));
-        QCOMPARE(w.ui->listDownload->model()->rowCount(), 1);
+        QCOMPARE(formOf(w).listDownload->model()->rowCount(), 1);
 
         for (const QString& path : readable)
             QCOMPARE(fileContents(saveFolder.filePath(path)), path.toUtf8() + " content\n");
@@ -860,12 +860,12 @@ private slots:
         QTimer look;
         look.setInterval(10);
         connect(&look, &QTimer::timeout, [&] {
-            listPlaces << place(w.ui->listWidget->viewport()) + ' ' + place(w.ui->treeWidget->viewport()) + ' '
-                    + place(w.ui->listDownload->viewport());
-            if (const QModelIndex head = w.ui->listDownload->model()->index(0, 0); head.isValid())
-                firstRowTops << w.ui->listDownload->viewport()->mapToGlobal(w.ui->listDownload->visualRect(head).topLeft()).y();
-            shown += w.ui->progressBar->isVisible() ? 1 : 0;
-            hiddenWithQueue += !w.ui->progressBar->isVisible() && w.ui->listDownload->model()->rowCount() > 0 ? 1 : 0;
+            listPlaces << place(formOf(w).listWidget->viewport()) + ' ' + place(formOf(w).treeWidget->viewport()) + ' '
+                    + place(formOf(w).listDownload->viewport());
+            if (const QModelIndex head = formOf(w).listDownload->model()->index(0, 0); head.isValid())
+                firstRowTops << formOf(w).listDownload->viewport()->mapToGlobal(formOf(w).listDownload->visualRect(head).topLeft()).y();
+            shown += formOf(w).progressBar->isVisible() ? 1 : 0;
+            hiddenWithQueue += !formOf(w).progressBar->isVisible() && formOf(w).listDownload->model()->rowCount() > 0 ? 1 : 0;
         });
         look.start();
         answerer->chooseFolder(saveFolder.path());
@@ -873,7 +873,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !transferIdle(w) && daemon.held("pub/big.iso"); }, 30000));
         QVERIFY(clickRow(w, "gone.txt"));
         QVERIFY(clickRow(w, "small.txt"));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3; }));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 3; }));
         answerer->clickButton(QMessageBox::No);  // the vanished file's retry question
         daemon.release("pub/big.iso");
         QVERIFY(waitUntil([&] { return QFileInfo::exists(saveFolder.filePath("small.txt")); }, 60000));
@@ -926,9 +926,9 @@ private slots:
 
         QVERIFY(daemon.restart());
         answerer->clickButton(QMessageBox::Retry);
-        const QModelIndex failed = w.ui->listDownload->model()->index(0, 0);
-        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualRect(failed)));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 1 && transferIdle(w); }, 60000));
+        const QModelIndex failed = formOf(w).listDownload->model()->index(0, 0);
+        QVERIFY(xinput::click(formOf(w).listDownload->viewport(), formOf(w).listDownload->visualRect(failed)));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 1 && transferIdle(w); }, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("big.iso")), fileDigest(big));
         QVERIFY(answerer->seen().last().contains("\nRetry puts it back in the queue, Remove takes it out of the queue"));
         QCOMPARE(queueTexts(w), QStringList{failedEntry(rows[1])});
@@ -954,7 +954,7 @@ private slots:
         QVERIFY(clickModule(w, "pub"));
         QVERIFY(waitUntil([&] { return rowNamed(w, "docs.tar.gz") && !QApplication::overrideCursor(); }));
 
-        QTreeWidget* tree = w.ui->treeWidget;
+        QTreeWidget* tree = formOf(w).treeWidget;
         QHeaderView* header = tree->header();
         for (int column = 0; column <= 3; ++column) {
             // Each top-level cell, behind its branch for the Path column, fits its column.
@@ -966,12 +966,12 @@ private slots:
             }
             QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <= tree->viewport()->width());
         }
-        QWidget* exit = w.ui->toolBar->widgetForAction(w.ui->actionExit);
+        QWidget* exit = formOf(w).toolBar->widgetForAction(formOf(w).actionExit);
         QVERIFY(exit && exit->isVisible());
-        QVERIFY(w.ui->toolBar->rect().contains(exit->geometry()));
+        QVERIFY(formOf(w).toolBar->rect().contains(exit->geometry()));
         QVERIFY(w.screen()->availableGeometry().contains(w.geometry()));
         const int row = moduleNames(w).indexOf("private");
-        QCOMPARE(w.ui->listWidget->item(row)->toolTip(), QString("Needs user demo, password demo"));
+        QCOMPARE(formOf(w).listWidget->item(row)->toolTip(), QString("Needs user demo, password demo"));
 
         // What the user leaves comes back at the next start.
         w.resize(w.width() - 40, w.height() + 30);
@@ -981,7 +981,7 @@ private slots:
         QVERIFY(exitFromToolbar(w));
         MainWindow& again = start(false);
         QCOMPARE(again.size(), size);
-        QCOMPARE(again.ui->treeWidget->header()->sectionSize(3), dateWidth);
+        QCOMPARE(formOf(again).treeWidget->header()->sectionSize(3), dateWidth);
         QVERIFY(noWindowLeftOpen());
     }
 
@@ -1031,7 +1031,7 @@ private slots:
         // Keys come in the order they were pressed: once End has made the last module the
         // current one, Delete was handled.
         QVERIFY(xinput::key("End"));
-        QVERIFY(waitUntil([&] { return w.ui->listWidget->currentRow() == w.ui->listWidget->count() - 1; }));
+        QVERIFY(waitUntil([&] { return formOf(w).listWidget->currentRow() == formOf(w).listWidget->count() - 1; }));
         QCOMPARE(moduleNames(w), QStringList({"pub", "priv"}));
         QVERIFY(noWindowLeftOpen());
     }
@@ -1122,16 +1122,16 @@ private slots:
         QVERIFY(typeServer(w, localhost(), daemon.port()));
         QVERIFY(clickModule(w, "pub"));
         QVERIFY(waitUntil([&] { return rowNamed(w, "docs") && !QApplication::overrideCursor(); }));
-        const QPersistentModelIndex docs = w.ui->treeWidget->model()->index(0, 0);
+        const QPersistentModelIndex docs = formOf(w).treeWidget->model()->index(0, 0);
         QCOMPARE(docs.data().toString(), QString("docs"));
-        QVERIFY(waitUntil([&] { return !w.serverTyping.isActive(); }));
+        QVERIFY(waitUntil([&] { return !w.typingPending(); }));
         QVERIFY(docs.isValid());
-        QCOMPARE(moduleNames(w).value(w.ui->listWidget->currentRow()), QString("pub"));
+        QCOMPARE(moduleNames(w).value(formOf(w).listWidget->currentRow()), QString("pub"));
         QCOMPARE(daemon.logText().count("module-list request"), 2);
 
         // Another port is another daemon, asked for its modules: here nothing listens there.
         answerer->clickButton(QMessageBox::Ok);
-        QVERIFY(xinput::retype(w.ui->portEdit, QString::number(closedPort())));
+        QVERIFY(xinput::retype(formOf(w).portEdit, QString::number(closedPort())));
         QVERIFY(waitUntil([&] { return answerer->pending() == 0 && !QApplication::overrideCursor(); }, 30000));
         QVERIFY(answerer->seen().last().contains("Nothing listens on port"));
         QVERIFY(moduleNames(w).isEmpty());

@@ -43,7 +43,7 @@ bool showWithFocusOn(MainWindow& window, QWidget* widget)
 
 QString currentName(const MainWindow& window)
 {
-    QTreeWidgetItem* row = window.ui->treeWidget->currentItem();
+    QTreeWidgetItem* row = formOf(window).treeWidget->currentItem();
     return row ? row->text(0) : QString();
 }
 
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(pressKeys("shift+Tab"));
         QVERIFY(waitUntil([&] { return QApplication::focusWidget() != window.findChild<QWidget*>(focus); }));
         QCOMPARE(spy.count(), triggered ? 1 : 0);
-        window.Configuration.hide();
+        settingsOf(window).dialog->hide();
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
@@ -149,30 +149,30 @@ private slots:
         Window window;
 
         // The server: its port typed, then its address, and Return.
-        QVERIFY(showWithFocusOn(window, window.ui->khistorycombobox));
+        QVERIFY(showWithFocusOn(window, formOf(window).khistorycombobox));
         QVERIFY(pressKeys("Tab"));
-        QVERIFY(focused(window.ui->portEdit));
+        QVERIFY(focused(formOf(window).portEdit));
         QVERIFY(pressKeys("ctrl+a"));
         QVERIFY(xinput::type(QString::number(daemon.port())));
-        QVERIFY(waitUntil([&] { return window.ui->portEdit->text() == QString::number(daemon.port()); }));
+        QVERIFY(waitUntil([&] { return formOf(window).portEdit->text() == QString::number(daemon.port()); }));
         QVERIFY(pressKeys("shift+Tab"));
-        QVERIFY(focused(window.ui->khistorycombobox));
+        QVERIFY(focused(formOf(window).khistorycombobox));
         QVERIFY(xinput::type(localhost()));
         QVERIFY(pressKeys("Return"));
         QVERIFY(waitUntil([&] { return moduleNames(window) == QStringList({"docs", "pub"}); }));
 
         // A module listed.
         QVERIFY(pressKeys("Tab Tab Tab"));
-        QVERIFY(focused(window.ui->listWidget));
+        QVERIFY(focused(formOf(window).listWidget));
         QVERIFY(xinput::type("pub"));
-        QVERIFY(waitUntil([&] { return window.ui->listWidget->currentRow() == 1; }));
+        QVERIFY(waitUntil([&] { return formOf(window).listWidget->currentRow() == 1; }));
         QVERIFY(pressKeys("Return"));
         QVERIFY(waitUntil([&] { return rowNames(window) == QStringList({"a", "big.iso", "readme.txt"}); }));
-        QCOMPARE(window.connexion.place.module, QString("pub"));
+        QCOMPARE(browsedOf(window).place.module, QString("pub"));
 
         // A folder opened, and a file of it queued and fetched.
         QVERIFY(pressKeys("ctrl+Tab"));
-        QVERIFY(focused(window.ui->treeWidget));
+        QVERIFY(focused(formOf(window).treeWidget));
         QVERIFY(waitUntil([&] { return currentName(window) == "a"; }));
         QVERIFY(pressKeys("Return"));
         QVERIFY(waitUntil([&] { return rowNamed(window, "a")->isExpanded(); }));
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(fileContents(saveFolder.filePath("a/data.bin")), fileContents(nested));
 
         // Two files queued, the first held by the daemon until the keys have queued the second.
-        window.connexion.bandwidthLimit = 16;
+        setBandwidth(window, 16, browsedOf(window).bandwidthLimitUnit);
         QVERIFY(pressKeys("End Up"));
         QVERIFY(waitUntil([&] { return currentName(window) == "big.iso"; }));
         QVERIFY(pressKeys("Return Down"));
@@ -208,7 +208,7 @@ private slots:
 
         // The progress bar tells a screen reader how far the transfer is: let go, slowed, it is
         // read part way, and from then on stands still at the daemon until it is stopped.
-        QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window.ui->progressBar);
+        QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(formOf(window).progressBar);
         QVERIFY(progress && progress->valueInterface());
         int read = 0;
         daemon.release("pub/big.iso");
@@ -223,14 +223,14 @@ private slots:
 
         // The queue's questions, opened and answered with keys.
         QVERIFY(pressKeys("ctrl+Tab Tab"));
-        QVERIFY(focused(window.ui->listDownload));
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentIndex().row() == 0; }));
+        QVERIFY(focused(formOf(window).listDownload));
+        QVERIFY(waitUntil([&] { return formOf(window).listDownload->currentIndex().row() == 0; }));
         QVERIFY(pressKeys("Down"));
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentIndex().row() == 1; }));
+        QVERIFY(waitUntil([&] { return formOf(window).listDownload->currentIndex().row() == 1; }));
         answerer.queue([](QWidget*) { xinput::key("y"); });
         QVERIFY(pressKeys("Delete"));
         QVERIFY(waitUntil([&] { return queueTexts(window) == QStringList{queueEntry("big.iso", "pub", daemon.port())}; }));
-        QVERIFY(waitUntil([&] { return window.ui->listDownload->currentIndex().row() == 0; }));
+        QVERIFY(waitUntil([&] { return formOf(window).listDownload->currentIndex().row() == 0; }));
         QVERIFY(!transferIdle(window));
         const QList<qint64> stopped = rsyncProcesses(window);
         answerer.queue([](QWidget*) { xinput::key("y"); });

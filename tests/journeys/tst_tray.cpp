@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace testsupport;
+using namespace windowdriver;
 using xinput::SystemTray;
 using xinput::dockedIcon;
 
@@ -40,8 +41,8 @@ static ReadDialogs readSettingsAndCloseNote()
             box->reject();
     };
     answerer.queue(readAndClose);
-    window.ui->action_Settings->trigger();
-    waitUntil([&] { return answerer.pending() == 0 && !window.Configuration.isVisible(); });
+    formOf(window).action_Settings->trigger();
+    waitUntil([&] { return answerer.pending() == 0 && !settingsOf(window).dialog->isVisible(); });
     answerer.queue(readAndClose);
     closeWindow(window, true);
     read.unexpected = answerer.unexpected();
@@ -237,7 +238,7 @@ private slots:
             QVERIFY(setup.queueSlowTransfer(window));
             QVERIFY(waitUntil([&] { return setup.daemon.held("pub/big.iso"); }, 30000));
             QVERIFY(windowdriver::clickRow(window, windowdriver::rowNamed(window, "more.iso")));
-            QCOMPARE(window.ui->listDownload->model()->rowCount(), 2);
+            QCOMPARE(formOf(window).listDownload->model()->rowCount(), 2);
             QVERIFY(!closeWindow(window, true));
             QVERIFY(!window.isVisible());
             const auto quitAnswering = [&](QMessageBox::StandardButton button) {
@@ -259,7 +260,7 @@ private slots:
             // The next entry is under way, bytes of it beside the whole first file; from then
             // on it stands still at the daemon, for as long as the quit takes.
             QVERIFY(waitUntil([&] {
-                if (window.ui->listDownload->model()->rowCount() != 1 || windowdriver::transferIdle(window)
+                if (formOf(window).listDownload->model()->rowCount() != 1 || windowdriver::transferIdle(window)
                     || windowdriver::bytesIn(setup.saveFolder.path()) <= 1024 * 1024)
                     return false;
                 setup.daemon.freeze();
@@ -351,7 +352,7 @@ private slots:
         }
         // A failed entry stays queued, marked as such, after No to the retry question.
         QVERIFY(windowdriver::waitSettled(window));
-        QCOMPARE(window.ui->listDownload->model()->rowCount(), end == "failed" ? 1 : 0);
+        QCOMPARE(formOf(window).listDownload->model()->rowCount(), end == "failed" ? 1 : 0);
 
         QCOMPARE(trayMessage(), "Brevoli\n" + message);
         QVERIFY(answerer.unexpected().isEmpty());

@@ -102,7 +102,7 @@ class UploadEdgesTest : public Journey
     // A click on the queue's first row, answered Yes: the stop question of a running transfer.
     bool stopFirstEntry(MainWindow& w)
     {
-        QListView* queue = w.ui->listDownload;
+        QListView* queue = formOf(w).listDownload;
         answerer->clickButton(QMessageBox::Yes);
         return queue->model()->rowCount() > 0 && xinput::click(queue->viewport(), queue->visualRect(queue->model()->index(0, 0)))
             && waitUntil([&] { return answerer->pending() == 0 && transferIdle(w); }, 30000);
@@ -137,7 +137,7 @@ class UploadEdgesTest : public Journey
         if (!writeLocalFile(large, unrepeatedBytes(size)) || !browseIncoming(daemon, 60)
             || !uploadFilesByKey({large}, {QMessageBox::Yes}))
             return false;
-        return waitUntil([&] { return !transferIdle(*window) && window->ui->progressBar->value() >= percent; }, 60000);
+        return waitUntil([&] { return !transferIdle(*window) && formOf(*window).progressBar->value() >= percent; }, 60000);
     }
 
 private slots:
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(stopFirstEntry(w));
         QVERIFY(answerer->seen().last().contains("stop"));
         QVERIFY(trayMessageShown("Upload stopped by user\n" + large));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0; }));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 0; }));
         QVERIFY(waitUntil([&] { return receiverDone(daemon, "large.bin"); }, 30000));
         const qint64 partial = QFileInfo(arrived(daemon, "large.bin")).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
@@ -199,7 +199,7 @@ private slots:
         thawOnStop(watch, w, daemon);
         answerer->chooseFolder(saveFolder.path());
         QVERIFY(clickRow(w, "readme.txt"));
-        QVERIFY(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 2 && answerer->pending() == 0; }));
+        QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 2 && answerer->pending() == 0; }));
         // The next run goes at full speed.
         QVERIFY(limitBandwidth(w, 0));
         answerer->clickButton(QMessageBox::Yes);
@@ -312,3 +312,5 @@ private slots:
 
 QTEST_MAIN(UploadEdgesTest)
 #include "tst_uploadedges.moc"
+
+using namespace windowdriver;

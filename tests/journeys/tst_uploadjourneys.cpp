@@ -49,7 +49,7 @@ class UploadJourneysTest : public Journey
     bool browse(const RsyncDaemon& daemon, const QString& module)
     {
         return browseModule(daemon, module) && waitUntil([&] {
-            return window->ui->treeWidget->topLevelItemCount() > 0 && !QApplication::overrideCursor();
+            return formOf(*window).treeWidget->topLevelItemCount() > 0 && !QApplication::overrideCursor();
         });
     }
 
@@ -165,7 +165,7 @@ private slots:
         answerer->enterText("secret");
         QVERIFY(browse(daemon, "priv"));
         MainWindow& w = *window;
-        QCOMPARE(w.ui->treeWidget->currentItem(), nullptr);
+        QCOMPARE(formOf(w).treeWidget->currentItem(), nullptr);
 
         answerer->chooseFolder(local.filePath("album"));
         answerer->clickButton(QMessageBox::Yes);
@@ -200,7 +200,7 @@ private slots:
         }));
 
         // A click below the rows leaves none current: the next upload goes into the root again.
-        QTreeWidget* tree = w.ui->treeWidget;
+        QTreeWidget* tree = formOf(w).treeWidget;
         QVERIFY(waitUntil([&] { return !ViewState::animating(tree); }));
         QVERIFY(xinput::click(tree->viewport(), QRect(5, tree->viewport()->height() - 15, 20, 10)));
         QVERIFY(waitUntil([&] { return tree->currentItem() == nullptr; }));
@@ -252,7 +252,7 @@ private slots:
         // Into the root: the file row selected is at the top, or nothing is selected.
         answerUpload(local.path(), {"up.bin"});
         QVERIFY(pressInWindow(w, "ctrl+u"));
-        QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->model()->rowCount() == 2; }, 30000),
+        QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && formOf(w).listDownload->model()->rowCount() == 2; }, 30000),
                  qPrintable(dialogsSeen()));
         QVERIFY(!transferIdle(w) && transferOf(w)->entry().path == "big.bin");
         QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, module + '/'));
@@ -260,7 +260,7 @@ private slots:
             QVERIFY(clickModule(w, "incoming"));
         QVERIFY(clickRow(w, "small.txt"));
         // The row is queued on the click's release, which may come after the press selected it.
-        QVERIFY2(waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 3; }), qPrintable(queueTexts(w).join(" | ")));
+        QVERIFY2(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 3; }), qPrintable(queueTexts(w).join(" | ")));
         QCOMPARE(queueTexts(w), QStringList({queueEntry("big.bin", "incoming", daemon.port()),
                                              uploadRow(daemon, sent, module + '/'),
                                              queueEntry("small.txt", "incoming", daemon.port())}));
@@ -292,7 +292,7 @@ private slots:
         // Started from the tool bar's button this time.
         answerUpload(local.path(), {"note.txt"});
         answerer->clickButton(QMessageBox::No);
-        QVERIFY(uploadBy(w, [&] { return xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionUploadFiles)); }));
+        QVERIFY(uploadBy(w, [&] { return xinput::click(formOf(w).toolBar->widgetForAction(formOf(w).actionUploadFiles)); }));
         QCOMPARE(answerer->seen().size(), 3);
         QCOMPARE(answerer->seen().at(1), uploadQuestion(daemon, 1, "pub/"));
         const QString box = answerer->seen().at(2);
@@ -313,8 +313,8 @@ private slots:
 
         // A click on it says what failed and takes it out when told to.
         answerer->clickButton(QMessageBox::Discard);
-        QVERIFY(xinput::click(w.ui->listDownload->viewport(), w.ui->listDownload->visualRect(w.ui->listDownload->model()->index(0, 0))));
-        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && w.ui->listDownload->model()->rowCount() == 0; }));
+        QVERIFY(xinput::click(formOf(w).listDownload->viewport(), formOf(w).listDownload->visualRect(formOf(w).listDownload->model()->index(0, 0))));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && formOf(w).listDownload->model()->rowCount() == 0; }));
         QVERIFY2(answerer->seen().last().startsWith("Brevoli\nThis upload failed:\n"), qPrintable(answerer->seen().last()));
         QVERIFY(answerer->seen().last().contains("module is read only"));
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
@@ -364,8 +364,8 @@ private slots:
                           [&] {
                               QTreeWidgetItem* photos = rowNamed(again, "photos");
                               return photos
-                                  && xinput::click(again.ui->treeWidget->viewport(),
-                                                   again.ui->treeWidget->visualItemRect(photos), 3);
+                                  && xinput::click(formOf(again).treeWidget->viewport(),
+                                                   formOf(again).treeWidget->visualItemRect(photos), 3);
                           }),
                  qPrintable(dialogsSeen()));
         QVERIFY(waitIdle(again));

@@ -80,15 +80,15 @@ protected:
 
     bool exitFromToolbar(MainWindow& w)
     {
-        return runEndsWhile([&] { xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionExit)); });
+        return runEndsWhile([&] { xinput::click(formOf(w).toolBar->widgetForAction(formOf(w).actionExit)); });
     }
 
     // Types a server and its port, as one stretch of typing, and waits until the window has
     // acted on it (listed it, said why it could not, or found it listed already).
     static bool typeServer(MainWindow& w, const QString& server, quint16 port)
     {
-        return xinput::retypeAll({{w.ui->portEdit, QString::number(port)}, {w.ui->khistorycombobox, server}})
-            && waitUntil([&] { return !w.serverTyping.isActive() && !QApplication::overrideCursor(); }, 30000);
+        return xinput::retypeAll({{formOf(w).portEdit, QString::number(port)}, {formOf(w).khistorycombobox, server}})
+            && waitUntil([&] { return !w.typingPending() && !QApplication::overrideCursor(); }, 30000);
     }
 
     static bool modulesShown(MainWindow& w, const QStringList& modules)
@@ -102,10 +102,10 @@ protected:
     static bool clickModule(MainWindow& w, const QString& module)
     {
         const int row = moduleNames(w).indexOf(module);
-        QListWidgetItem* item = row < 0 ? nullptr : w.ui->listWidget->item(row);
+        QListWidgetItem* item = row < 0 ? nullptr : formOf(w).listWidget->item(row);
         return item
-            && clickUntil(w.ui->listWidget->viewport(), w.ui->listWidget->visualItemRect(item),
-                          [&] { return w.ui->listWidget->currentItem() == item; });
+            && clickUntil(formOf(w).listWidget->viewport(), formOf(w).listWidget->visualItemRect(item),
+                          [&] { return formOf(w).listWidget->currentItem() == item; });
     }
 
     // Counts the mouse presses that reach a widget.
@@ -159,15 +159,15 @@ protected:
         // The tree takes no click while it draws a folder opening.
         if (!waitUntil([&] {
                 return (row = rowNamed(w, name, folder)) != nullptr && !QApplication::overrideCursor()
-                    && !ViewState::animating(w.ui->treeWidget);
+                    && !ViewState::animating(formOf(w).treeWidget);
             }))
             return nullptr;
         if (!w.isActiveWindow())
             xinput::focus(&w);
-        w.ui->treeWidget->scrollToItem(row);
-        const QRect place = w.ui->treeWidget->visualItemRect(row);
+        formOf(w).treeWidget->scrollToItem(row);
+        const QRect place = formOf(w).treeWidget->visualItemRect(row);
         const QRect nameCell(place.left() + 40, place.top(), 60, place.height());
-        return clickUntil(w.ui->treeWidget->viewport(), nameCell, [&] { return w.ui->treeWidget->currentItem() == row; })
+        return clickUntil(formOf(w).treeWidget->viewport(), nameCell, [&] { return formOf(w).treeWidget->currentItem() == row; })
             ? row
             : nullptr;
     }
@@ -176,12 +176,12 @@ protected:
     bool limitBandwidth(MainWindow& w, int kilobytesPerSecond)
     {
         answerer->queue([&w, kilobytesPerSecond](QWidget*) {
-            xinput::retype(w.config.spinBox, QString::number(kilobytesPerSecond));
-            xinput::click(w.config.buttonBox->button(QDialogButtonBox::Ok));
+            xinput::retype(settingsOf(w).spinBox, QString::number(kilobytesPerSecond));
+            xinput::click(settingsOf(w).buttonBox->button(QDialogButtonBox::Ok));
         });
-        return xinput::click(w.ui->toolBar->widgetForAction(w.ui->action_Settings))
-            && waitUntil([&] { return answerer->pending() == 0 && !w.Configuration.isVisible(); })
-            && w.connexion.bandwidthLimit == kilobytesPerSecond;
+        return xinput::click(formOf(w).toolBar->widgetForAction(formOf(w).action_Settings))
+            && waitUntil([&] { return answerer->pending() == 0 && !settingsOf(w).dialog->isVisible(); })
+            && browsedOf(w).bandwidthLimit == kilobytesPerSecond;
     }
 
     // A fresh window on the daemon's module, its transfers slowed to the limit given (none at 0);
@@ -292,13 +292,13 @@ protected:
     static bool rightClickModule(MainWindow& w, const QString& module)
     {
         const int row = moduleNames(w).indexOf(module);
-        return row >= 0 && xinput::click(w.ui->listWidget->viewport(),
-                                         w.ui->listWidget->visualItemRect(w.ui->listWidget->item(row)), 3);
+        return row >= 0 && xinput::click(formOf(w).listWidget->viewport(),
+                                         formOf(w).listWidget->visualItemRect(formOf(w).listWidget->item(row)), 3);
     }
 
     bool triggerHiddenModule(MainWindow& w)
     {
-        return xinput::click(w.ui->toolBar->widgetForAction(w.ui->actionHiddenService))
+        return xinput::click(formOf(w).toolBar->widgetForAction(formOf(w).actionHiddenService))
             && waitUntil([&] { return answerer->pending() == 0 && !openModalDialog() && !QApplication::overrideCursor(); });
     }
 
@@ -316,7 +316,7 @@ protected:
     // A click on a queue row with Ctrl held, as a person adds it to the selection.
     static bool ctrlClickQueueRow(MainWindow& w, int row)
     {
-        QListView* queue = w.ui->listDownload;
+        QListView* queue = formOf(w).listDownload;
         const QModelIndex index = queue->model()->index(row, 0);
         if (!index.isValid() || !xinput::xdotool({"keydown", "ctrl"}))
             return false;
@@ -328,13 +328,13 @@ protected:
     // Selects the queue rows of these names with Ctrl-clicks, nothing else.
     static bool selectQueueRows(MainWindow& w, const QStringList& names)
     {
-        w.ui->listDownload->clearSelection();
+        formOf(w).listDownload->clearSelection();
         for (const QString& name : names) {
             const int row = queueTexts(w).indexOf(queueEntry(name, "pub", transferOf(w)->entry().port));
             if (row < 0 || !ctrlClickQueueRow(w, row))
                 return false;
         }
-        return w.ui->listDownload->selectionModel()->selectedRows().size() == names.size();
+        return formOf(w).listDownload->selectionModel()->selectedRows().size() == names.size();
     }
 
     // The paths of the module the daemon was asked for, in the order it was asked.
@@ -358,7 +358,7 @@ protected:
     bool pickFromQueueMenu(MainWindow& w, const QString& entry)
     {
         pickFromNextMenu(entry);
-        QListView* queue = w.ui->listDownload;
+        QListView* queue = formOf(w).listDownload;
         return queue->model()->rowCount() > 0 && xinput::click(queue->viewport(), queue->visualRect(queue->model()->index(0, 0)), 3)
             && waitUntil([&] { return !menuPicker->isActive() && !QApplication::activePopupWidget(); });
     }
@@ -386,13 +386,13 @@ protected:
         for (const QString& name : behind)
             if (!clickRow(w, name))
                 return false;
-        return waitUntil([&] { return !transferIdle(w) && w.ui->progressBar->value() >= 25; }, 60000);
+        return waitUntil([&] { return !transferIdle(w) && formOf(w).progressBar->value() >= 25; }, 60000);
     }
 
     // Drags a queue row by the mouse onto the upper part of another.
     static bool dragQueueRow(MainWindow& w, int from, int onto)
     {
-        QListView* queue = w.ui->listDownload;
+        QListView* queue = formOf(w).listDownload;
         const QPoint start = queue->viewport()->mapToGlobal(queue->visualRect(queue->model()->index(from, 0)).center());
         const QRect target = queue->visualRect(queue->model()->index(onto, 0));
         return xinput::drag(start, queue->viewport()->mapToGlobal(QPoint(target.center().x(), target.top() + 2)));
@@ -401,8 +401,8 @@ protected:
     // Turns the port field to another daemon of the same host and lists its module "pub".
     static bool listPubOn(MainWindow& w, quint16 port)
     {
-        return xinput::retype(w.ui->portEdit, QString::number(port)) && xinput::key("Return")
-            && waitUntil([&] { return w.connexion.place.port == port && !QApplication::overrideCursor(); })
+        return xinput::retype(formOf(w).portEdit, QString::number(port)) && xinput::key("Return")
+            && waitUntil([&] { return browsedOf(w).place.port == port && !QApplication::overrideCursor(); })
             && modulesShown(w, {"pub"}) && clickModule(w, "pub");
     }
 

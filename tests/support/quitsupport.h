@@ -84,15 +84,14 @@ struct TransferSetup {
     // transfer slowed down so that it is still running when the test acts.
     bool queueSlowTransfer(MainWindow& window)
     {
-        window.connexion.bandwidthLimit = 256;
-        window.connexion.bandwidthLimitUnit = 0;
+        windowdriver::setBandwidth(window, 256, 0);
         if (!windowdriver::chooseModule(window, "pub"))
             return false;
-        const QList<QTreeWidgetItem*> rows = window.ui->treeWidget->findItems("big.iso", Qt::MatchExactly);
+        const QList<QTreeWidgetItem*> rows = windowdriver::formOf(window).treeWidget->findItems("big.iso", Qt::MatchExactly);
         if (rows.size() != 1 || !windowdriver::clickRow(window, rows.first()))
             return false;
         run = windowdriver::transferOf(window)->runs();
-        return !windowdriver::transferIdle(window) && window.ui->listDownload->model()->rowCount() == 1;
+        return !windowdriver::transferIdle(window) && windowdriver::formOf(window).listDownload->model()->rowCount() == 1;
     }
 
     // The transfer queued is still the window's, and running.

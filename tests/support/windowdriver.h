@@ -37,12 +37,15 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QSettings>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <functional>
 
 namespace windowdriver {
 
@@ -106,9 +109,16 @@ struct Form {
     QAction* actionHiddenService;
 };
 
-inline Form formOf(const QObject& w)
+// Found once for each window, and forgotten when it goes.
+inline const Form& formOf(const QObject& w)
 {
-    return Form(w);
+    static QHash<const QObject*, Form> forms;
+    auto found = forms.find(&w);
+    if (found == forms.end()) {
+        found = forms.insert(&w, Form(w));
+        QObject::connect(&w, &QObject::destroyed, [key = &w] { forms.remove(key); });
+    }
+    return *found;
 }
 
 // The window's Settings dialog and its fields.
@@ -137,7 +147,7 @@ inline SettingsForm settingsOf(const QObject& w)
 }
 
 // The About window: a window of its own, not a child of the main window.
-inline QDialog* aboutWindow()
+inline QDialog* aboutBox()
 {
     QDialog* found = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -178,6 +188,32 @@ inline QueuePanel* queuePanelOf(const QObject& w)
 inline RemoteTree* remoteTreeOf(const QObject& w)
 {
     return w.findChild<RemoteTree*>(QStringLiteral("remoteTree"));
+}
+
+// The module the window browses, with its login and the bandwidth limit.
+inline const Connexion& browsedOf(const QObject& w)
+{
+    return remoteTreeOf(w)->browsed();
+}
+
+// The window browses a module without its module list first, as a later run that goes
+// straight back to it; remoteTreeOf(w)->listModule() lists it.
+inline void setBrowsedModule(const QObject& w, const QString& server, uint port, const QString& module)
+{
+    Place place;
+    place.server = server;
+    place.port = port;
+    place.ipversion = 4;
+    place.module = module;
+    remoteTreeOf(w)->setModule(place);
+}
+
+// The browsed place changed, as a later run would find it, without a login yet.
+inline void changeBrowsed(const QObject& w, const std::function<void(Place&)>& change)
+{
+    Place place = browsedOf(w).place;
+    change(place);
+    remoteTreeOf(w)->setModule(place);
 }
 
 // The line under the queue that says what is left in it.
@@ -306,16 +342,16 @@ inline void addQueueRows(MainWindow& w, const QStringList& texts, uint port = 87
 inline QStringList queueTexts(const MainWindow& w)
 {
     QStringList texts;
-    for (int i = 0; i < w.ui->listDownload->model()->rowCount(); ++i)
-        texts << w.ui->listDownload->model()->index(i, 0).data().toString();
+    for (int i = 0; i < formOf(w).listDownload->model()->rowCount(); ++i)
+        texts << formOf(w).listDownload->model()->index(i, 0).data().toString();
     return texts;
 }
 
 inline QStringList moduleNames(const MainWindow& w)
 {
     QStringList names;
-    for (int i = 0; i < w.ui->listWidget->count(); ++i)
-        names << moduleNameFromRow(w.ui->listWidget->item(i)->text());
+    for (int i = 0; i < formOf(w).listWidget->count(); ++i)
+        names << moduleNameFromRow(formOf(w).listWidget->item(i)->text());
     return names;
 }
 
@@ -325,16 +361,16 @@ inline bool chooseModule(MainWindow& w, const QString& module)
     const int row = moduleNames(w).indexOf(module);
     if (row < 0)
         return false;
-    w.ui->listWidget->setCurrentRow(row);
+    formOf(w).listWidget->setCurrentRow(row);
     return testsupport::call(&w, "on_listWidget_clicked");
 }
 
 inline QList<QTreeWidgetItem*> treeRows(const MainWindow& w, QTreeWidgetItem* parent = nullptr)
 {
     QList<QTreeWidgetItem*> rows;
-    const int count = parent ? parent->childCount() : w.ui->treeWidget->topLevelItemCount();
+    const int count = parent ? parent->childCount() : formOf(w).treeWidget->topLevelItemCount();
     for (int i = 0; i < count; ++i)
-        rows << (parent ? parent->child(i) : w.ui->treeWidget->topLevelItem(i));
+        rows << (parent ? parent->child(i) : formOf(w).treeWidget->topLevelItem(i));
     return rows;
 }
 
@@ -379,14 +415,14 @@ inline QTreeWidgetItem* treeRow(MainWindow& w, const QString& path)
 
 inline bool clickQueueRow(MainWindow& w, int row)
 {
-    const QModelIndex index = w.ui->listDownload->model()->index(row, 0);
+    const QModelIndex index = formOf(w).listDownload->model()->index(row, 0);
     return index.isValid() && testsupport::call(&w, "on_listDownload_clicked", Q_ARG(QModelIndex, index));
 }
 
 // The server box lists once the typing rests: true once that listing has run.
 inline bool waitTypingRested(const MainWindow& w)
 {
-    return testsupport::waitUntil([&] { return !w.serverTyping.isActive(); });
+    return testsupport::waitUntil([&] { return !w.typingPending(); });
 }
 
 // A daemon serving "pub": "top.txt" at the top, "docs/inner.txt" in a folder, for the
@@ -401,7 +437,7 @@ inline bool startWithClosedFolder(testsupport::RsyncDaemon& daemon)
 
 inline bool waitIdle(const MainWindow& w, int timeoutMs = 60000)
 {
-    return testsupport::waitUntil([&] { return w.ui->listDownload->model()->rowCount() == 0 && transferIdle(w); },
+    return testsupport::waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 0 && transferIdle(w); },
                                   timeoutMs);
 }
 
@@ -498,7 +534,7 @@ inline bool dropFiles(MainWindow& w, const QStringList& files, const QPoint& pla
     for (const QString& file : files)
         urls << QUrl::fromLocalFile(file);
     data.setUrls(urls);
-    QWidget* viewport = w.ui->treeWidget->viewport();
+    QWidget* viewport = formOf(w).treeWidget->viewport();
     QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
     QDragMoveEvent move(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -511,7 +547,7 @@ inline bool dropFiles(MainWindow& w, const QStringList& files, const QPoint& pla
 // The middle of a tree row, in the viewport's coordinates.
 inline QPoint rowPlace(MainWindow& w, QTreeWidgetItem* row)
 {
-    return w.ui->treeWidget->visualItemRect(row).center();
+    return formOf(w).treeWidget->visualItemRect(row).center();
 }
 
 } // namespace windowdriver
