@@ -732,6 +732,86 @@ Wiederholen stellt ihn wieder in die Warteschlange, Entfernen nimmt ihn aus der 
         <translation>Upload von %1
 %2</translation>
     </message>
+    <message>
+        <source>Transfers that had failed were in the queue when Brevoli last ended.
+
+Yes: put them back in the queue, where each can be retried.
+No: keep them for the next start.
+Delete: clear them.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Beim letzten Beenden von Brevoli waren fehlgeschlagene Übertragungen in der Warteschlange.
+
+Ja: sie wieder in die Warteschlange stellen, wo jede erneut versucht werden kann.
+Nein: sie für den nächsten Start behalten.
+Löschen: sie entfernen.</translation>
+    </message>
+    <message>
+        <source>The queue was paused when Brevoli last ended.
+
+Yes: put it back, still paused, until you choose Resume the queue.
+No: keep it for the next start.
+Delete: clear the queue.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons; “Resume the queue” is an entry of the queue&apos;s menu</extracomment>
+        <translation>Die Warteschlange war beim letzten Beenden von Brevoli angehalten.
+
+Ja: sie wiederherstellen, weiter angehalten, bis Sie Warteschlange fortsetzen wählen.
+Nein: sie für den nächsten Start behalten.
+Löschen: die Warteschlange leeren.</translation>
+    </message>
+    <message>
+        <source>Transfers were interrupted when Brevoli last ended.
+
+Yes: resume them now.
+No: keep them for the next start, without transferring now.
+Delete: clear the list of interrupted transfers.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Beim letzten Beenden von Brevoli wurden Übertragungen unterbrochen.
+
+Ja: sie jetzt fortsetzen.
+Nein: sie für den nächsten Start behalten, ohne jetzt zu übertragen.
+Löschen: die Liste der unterbrochenen Übertragungen leeren.</translation>
+    </message>
+    <message>
+        <source>Uploads were interrupted when Brevoli last ended.
+
+Yes: resume them now.
+No: keep them for the next start, without uploading now.
+Delete: clear the list of interrupted uploads.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Beim letzten Beenden von Brevoli wurden Uploads unterbrochen.
+
+Ja: sie jetzt fortsetzen.
+Nein: sie für den nächsten Start behalten, ohne jetzt hochzuladen.
+Löschen: die Liste der unterbrochenen Uploads leeren.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Nothing is being transferred now.
+Yes: quit. The queue is kept and offered again at the next start.
+No: go on using Brevoli.</source>
+        <extracomment>“Yes” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Gerade wird nichts übertragen.
+Ja: beenden. Die Warteschlange bleibt erhalten und wird beim nächsten Start wieder angeboten.
+Nein: Brevoli weiter verwenden.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Nothing is being transferred now.
+Yes: quit, without saving the queue.
+Save: save the queue for the next start and quit.
+No: go on using Brevoli.</source>
+        <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Brevoli beenden?
+
+Gerade wird nichts übertragen.
+Ja: beenden, ohne die Warteschlange zu speichern.
+Speichern: die Warteschlange für den nächsten Start speichern und beenden.
+Nein: Brevoli weiter verwenden.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

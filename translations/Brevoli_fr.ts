@@ -732,6 +732,86 @@ Réessayer le remet dans la file, Supprimer le retire de la file, Annuler le lai
         <translation>Envoi de %1
 %2</translation>
     </message>
+    <message>
+        <source>Transfers that had failed were in the queue when Brevoli last ended.
+
+Yes: put them back in the queue, where each can be retried.
+No: keep them for the next start.
+Delete: clear them.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Des transferts en échec étaient dans la file lors de la dernière fermeture de Brevoli.
+
+Oui&#xa0;: les remettre dans la file, où chacun peut être relancé.
+Non&#xa0;: les garder pour le prochain démarrage.
+Supprimer&#xa0;: les effacer.</translation>
+    </message>
+    <message>
+        <source>The queue was paused when Brevoli last ended.
+
+Yes: put it back, still paused, until you choose Resume the queue.
+No: keep it for the next start.
+Delete: clear the queue.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons; “Resume the queue” is an entry of the queue&apos;s menu</extracomment>
+        <translation>La file était en pause lors de la dernière fermeture de Brevoli.
+
+Oui&#xa0;: la remettre, toujours en pause, jusqu’à ce que vous choisissiez Reprendre la file.
+Non&#xa0;: la garder pour le prochain démarrage.
+Supprimer&#xa0;: effacer la file.</translation>
+    </message>
+    <message>
+        <source>Transfers were interrupted when Brevoli last ended.
+
+Yes: resume them now.
+No: keep them for the next start, without transferring now.
+Delete: clear the list of interrupted transfers.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Des transferts ont été interrompus lors de la dernière fermeture de Brevoli.
+
+Oui&#xa0;: les reprendre maintenant.
+Non&#xa0;: les garder pour le prochain démarrage, sans rien transférer maintenant.
+Supprimer&#xa0;: effacer la liste des transferts interrompus.</translation>
+    </message>
+    <message>
+        <source>Uploads were interrupted when Brevoli last ended.
+
+Yes: resume them now.
+No: keep them for the next start, without uploading now.
+Delete: clear the list of interrupted uploads.</source>
+        <extracomment>“Yes”, “No” and “Delete” are the names of the box&apos;s buttons</extracomment>
+        <translation>Des envois ont été interrompus lors de la dernière fermeture de Brevoli.
+
+Oui&#xa0;: les reprendre maintenant.
+Non&#xa0;: les garder pour le prochain démarrage, sans rien envoyer maintenant.
+Supprimer&#xa0;: effacer la liste des envois interrompus.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Nothing is being transferred now.
+Yes: quit. The queue is kept and offered again at the next start.
+No: go on using Brevoli.</source>
+        <extracomment>“Yes” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Quitter Brevoli&#x202f;?
+
+Rien n’est transféré en ce moment.
+Oui&#xa0;: quitter. La file est gardée et proposée de nouveau au prochain démarrage.
+Non&#xa0;: continuer à utiliser Brevoli.</translation>
+    </message>
+    <message>
+        <source>Quit Brevoli?
+
+Nothing is being transferred now.
+Yes: quit, without saving the queue.
+Save: save the queue for the next start and quit.
+No: go on using Brevoli.</source>
+        <extracomment>The quit question when the queue is not saved automatically; “Yes”, “Save” and “No” are the names of the box&apos;s buttons</extracomment>
+        <translation>Quitter Brevoli&#x202f;?
+
+Rien n’est transféré en ce moment.
+Oui&#xa0;: quitter, sans enregistrer la file.
+Enregistrer&#xa0;: enregistrer la file pour le prochain démarrage et quitter.
+Non&#xa0;: continuer à utiliser Brevoli.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

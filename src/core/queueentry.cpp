@@ -107,6 +107,18 @@ int nextQueueEntry(const QVector<QueueEntry>& entries)
     return -1;
 }
 
+QueueContents queueContents(const QVector<QueueEntry>& entries)
+{
+    QueueContents contents;
+    for (const QueueEntry& entry : entries) {
+        if (entry.state == EntryState::Failed)
+            continue;
+        (entry.direction == TransferDirection::Upload ? contents.uploads : contents.downloads) = true;
+    }
+    contents.onlyFailed = !entries.isEmpty() && !contents.uploads && !contents.downloads;
+    return contents;
+}
+
 QString transferredName(const QueueEntry& entry)
 {
     return entry.direction == TransferDirection::Upload ? entry.localSource : entry.path;

@@ -49,6 +49,14 @@ bool parseQueueEntry(const QString& text, QueueEntry* entry);
 bool operator==(const QueueEntry& one, const QueueEntry& other);
 // The entry to start next, as an index into `entries`; -1 when none waits.
 int nextQueueEntry(const QVector<QueueEntry>& entries);
+// What a queue holds, for the words of the questions about it: the directions of the entries
+// still to transfer, or that every entry failed.
+struct QueueContents {
+    bool downloads = false;
+    bool uploads = false;
+    bool onlyFailed = false;
+};
+QueueContents queueContents(const QVector<QueueEntry>& entries);
 // "server:port/module": one module of one daemon, as a key.
 QString daemonModule(const QString& server, uint port, const QString& service);
 QString daemonModule(const QueueEntry& entry);

@@ -270,11 +270,7 @@ void MainWindow::init()
     if (!hasStoredQueue(settings))
         return;
     msgBox.setWindowTitle(QCoreApplication::applicationName());
-    //: “Yes”, “No” and “Delete” are the names of the box's buttons
-    msgBox.setInformativeText(tr("Downloads were interrupted when Brevoli last ended.\n\n"
-                                 "Yes: resume them now.\n"
-                                 "No: keep them for the next start, without downloading now.\n"
-                                 "Delete: clear the list of interrupted downloads."));
+    msgBox.setInformativeText(startQuestion(queueContents(readQueue(settings)), readQueuePaused(settings)));
     QPushButton* deleteButton = msgBox.addButton(tr("Delete"), QMessageBox::ActionRole);
     msgBox.addButton(QMessageBox::No);
     QPushButton* yesButton = msgBox.addButton(QMessageBox::Yes);
@@ -443,9 +439,58 @@ void MainWindow::on_actionExit_triggered()
     quitApp();
 }
 
-// The quit question, in the words of the running transfer's direction.
+// The start's question about the stored queue, in the words of what it holds.
+QString MainWindow::startQuestion(const QueueContents& stored, bool paused)
+{
+    if (stored.onlyFailed)
+        //: “Yes”, “No” and “Delete” are the names of the box's buttons
+        return tr("Transfers that had failed were in the queue when Brevoli last ended.\n\n"
+                  "Yes: put them back in the queue, where each can be retried.\n"
+                  "No: keep them for the next start.\n"
+                  "Delete: clear them.");
+    if (paused)
+        //: “Yes”, “No” and “Delete” are the names of the box's buttons; “Resume the queue” is an entry of the queue's menu
+        return tr("The queue was paused when Brevoli last ended.\n\n"
+                  "Yes: put it back, still paused, until you choose Resume the queue.\n"
+                  "No: keep it for the next start.\n"
+                  "Delete: clear the queue.");
+    if (stored.uploads && stored.downloads)
+        //: “Yes”, “No” and “Delete” are the names of the box's buttons
+        return tr("Transfers were interrupted when Brevoli last ended.\n\n"
+                  "Yes: resume them now.\n"
+                  "No: keep them for the next start, without transferring now.\n"
+                  "Delete: clear the list of interrupted transfers.");
+    if (stored.uploads)
+        //: “Yes”, “No” and “Delete” are the names of the box's buttons
+        return tr("Uploads were interrupted when Brevoli last ended.\n\n"
+                  "Yes: resume them now.\n"
+                  "No: keep them for the next start, without uploading now.\n"
+                  "Delete: clear the list of interrupted uploads.");
+    //: “Yes”, “No” and “Delete” are the names of the box's buttons
+    return tr("Downloads were interrupted when Brevoli last ended.\n\n"
+              "Yes: resume them now.\n"
+              "No: keep them for the next start, without downloading now.\n"
+              "Delete: clear the list of interrupted downloads.");
+}
+
+// The quit question, in the words of the running transfer's direction, or of a queue where
+// nothing goes on: paused, or with failed entries only.
 QString MainWindow::quitQuestion(bool autosave) const
 {
+    if (!runner->isRunning() && (queue->paused() || queueContents(queue->entries()).onlyFailed))
+        return autosave
+            //: “Yes” and “No” are the names of the box's buttons
+            ? tr("Quit Brevoli?\n\n"
+                 "Nothing is being transferred now.\n"
+                 "Yes: quit. The queue is kept and offered again at the next start.\n"
+                 "No: go on using Brevoli.")
+            //: The quit question when the queue is not saved automatically; “Yes”, “Save” and “No”
+            //: are the names of the box's buttons
+            : tr("Quit Brevoli?\n\n"
+                 "Nothing is being transferred now.\n"
+                 "Yes: quit, without saving the queue.\n"
+                 "Save: save the queue for the next start and quit.\n"
+                 "No: go on using Brevoli.");
     const bool uploading = runner->isRunning() && runner->runningEntry().direction == TransferDirection::Upload;
     if (autosave && uploading)
         //: “Yes” and “No” are the names of the box's buttons

@@ -143,6 +143,7 @@ private:
     QString listedDaemon;
 
     QString aboutText() const;
+    static QString startQuestion(const QueueContents& stored, bool paused);
     QString quitQuestion(bool autosave) const;
     void connectSignals();
     void restoreLastServer();

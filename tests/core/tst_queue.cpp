@@ -332,6 +332,39 @@ private slots:
         QVERIFY(place.at(QString()) != place);
     }
 
+    // What a queue holds, as its questions name it: failed entries count only when all are.
+    void contents_data()
+    {
+        QTest::addColumn<QString>("entries"); // d: download, u: upload, capitals: failed
+        QTest::addColumn<bool>("downloads");
+        QTest::addColumn<bool>("uploads");
+        QTest::addColumn<bool>("onlyFailed");
+        QTest::newRow("empty") << "" << false << false << false;
+        QTest::newRow("downloads") << "dd" << true << false << false;
+        QTest::newRow("uploads") << "u" << false << true << false;
+        QTest::newRow("both") << "ud" << true << true << false;
+        QTest::newRow("failed download beside an upload") << "Du" << false << true << false;
+        QTest::newRow("failed only") << "DU" << false << false << true;
+    }
+    void contents()
+    {
+        QFETCH(QString, entries);
+        QVector<QueueEntry> queue;
+        Place place;
+        place.server = QStringLiteral("127.0.0.1");
+        place.module = QStringLiteral("pub");
+        for (const QChar kind : entries) {
+            QueueEntry entry = kind.toLower() == 'u' ? uploadEntry(place, QStringLiteral("/home/u/x")) : downloadEntry(place);
+            if (kind.isUpper())
+                entry.state = EntryState::Failed;
+            queue << entry;
+        }
+        const QueueContents contents = queueContents(queue);
+        QTEST(contents.downloads, "downloads");
+        QTEST(contents.uploads, "uploads");
+        QTEST(contents.onlyFailed, "onlyFailed");
+    }
+
     // --- what starts next -------------------------------------------------------------
 
     // --- steering the queue -----------------------------------------------------------

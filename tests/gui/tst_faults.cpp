@@ -5,6 +5,7 @@
 // the program itself killed in the middle of a queue, a server that accepts and never
 // answers, refused connections and unknown modules, and a settings file that cannot be
 // written or holds garbage.
+#include "queuestorage.h"
 #include "rsynccommand.h"
 #include "testsupport.h"
 #include "windowdriver.h"
@@ -304,7 +305,7 @@ private slots:
         {
             answerer.clickButton(QMessageBox::Yes);
             Window again;
-            QCOMPARE(answerer.seen().last(), interruptedQuestion());
+            QVERIFY(answerer.seen().last().contains("Transfers that had failed were in the queue"));
             QCOMPARE(queueTexts(again), QStringList{failedEntry(rows[1])});
             QVERIFY(transferIdle(again));
         }
@@ -613,6 +614,60 @@ private slots:
         QCOMPARE(transferSources(trace), sources);
         QCOMPARE(rsync.calls(), restored.size());
         QCOMPARE(answerer.seen(), restored.isEmpty() ? QStringList() : QStringList{interruptedQuestion()});
+    }
+
+    // The start's question names what the stored queue holds and what Yes will do with it.
+    void startQuestionSaysWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("entries"); // d: download, u: upload, capitals: failed
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("downloads") << "dD" << false << interruptedQuestion();
+        QTest::newRow("uploads") << "uD" << false
+                                 << messageBox(QString()) + "Uploads were interrupted when Brevoli last ended.\n\n"
+                                        "Yes: resume them now.\nNo: keep them for the next start, without uploading "
+                                        "now.\nDelete: clear the list of interrupted uploads.";
+        QTest::newRow("both") << "du" << false
+                              << messageBox(QString()) + "Transfers were interrupted when Brevoli last ended.\n\n"
+                                     "Yes: resume them now.\nNo: keep them for the next start, without transferring "
+                                     "now.\nDelete: clear the list of interrupted transfers.";
+        const QString paused = messageBox(QString()) + "The queue was paused when Brevoli last ended.\n\n"
+                                   "Yes: put it back, still paused, until you choose Resume the queue.\n"
+                                   "No: keep it for the next start.\nDelete: clear the queue.";
+        QTest::newRow("paused") << "du" << true << paused;
+        QTest::newRow("failed only") << "DU" << true
+                                     << messageBox(QString()) + "Transfers that had failed were in the queue when "
+                                            "Brevoli last ended.\n\nYes: put them back in the queue, where each can be "
+                                            "retried.\nNo: keep them for the next start.\nDelete: clear them.";
+    }
+    void startQuestionSaysWhatIsStored()
+    {
+        QFETCH(QString, entries);
+        QFETCH(bool, paused);
+        QFETCH(QString, question);
+        QVector<QueueEntry> stored;
+        Place place;
+        place.server = localhost();
+        place.module = QStringLiteral("pub");
+        for (const QChar kind : entries) {
+            QueueEntry entry = kind.toLower() == 'u' ? uploadEntry(place, QStringLiteral("/tmp/x")) : downloadEntry(place.at("a.txt"));
+            if (kind.isUpper()) {
+                entry.state = EntryState::Failed;
+                entry.failure = QStringLiteral("gone");
+            }
+            stored << entry;
+        }
+        {
+            QSettings settings;
+            writeQueue(settings, stored);
+            writeQueuePaused(settings, paused);
+        }
+        DialogAnswerer answerer;
+        answerer.clickButton(QMessageBox::No);
+        Window w;
+        QCOMPARE(answerer.seen(), QStringList{question});
+        QSettings settings;
+        QCOMPARE(readQueue(settings).size(), stored.size());
     }
 
     // Nothing can be stored: the program still starts from what the file holds, works,

@@ -163,6 +163,44 @@ private slots:
         QCOMPARE(storedSetting("connexion/lastPort"), QVariant("873"));
     }
 
+    // Nothing goes on in a paused queue, or in one of failed entries: the question says so.
+    void idleQueueQuitSaysNothingRuns_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("autosave");
+        QTest::addColumn<QString>("question");
+        const QString kept = "Quit Brevoli?\n\nNothing is being transferred now.\nYes: quit. The queue is kept and "
+                             "offered again at the next start.\nNo: go on using Brevoli.";
+        const QString unsaved = "Quit Brevoli?\n\nNothing is being transferred now.\nYes: quit, without saving the "
+                                "queue.\nSave: save the queue for the next start and quit.\nNo: go on using Brevoli.";
+        QTest::newRow("paused") << true << true << kept;
+        QTest::newRow("paused, auto-save off") << true << false << unsaved;
+        QTest::newRow("failed only") << false << true << kept;
+    }
+    void idleQueueQuitSaysNothingRuns()
+    {
+        QFETCH(bool, paused);
+        QFETCH(bool, autosave);
+        QFETCH(QString, question);
+        DialogAnswerer answerer;
+        MainWindow window;
+        window.show();
+        settingsOf(window).autosaveCheckbox->setChecked(autosave);
+        windowdriver::addQueueRows(window, {"two.txt => 127.0.0.1/pub"});
+        if (paused)
+            windowdriver::queuePanelOf(window)->pauseAction()->trigger();
+        else
+            windowdriver::runnerOf(window)->queue()->markFailed(0, QStringLiteral("gone"));
+        QString asked;
+        answerer.queue([&](QWidget* dialog) {
+            auto box = qobject_cast<QMessageBox*>(dialog);
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!endsEventLoop([&] { formOf(window).actionExit->trigger(); }));
+        QCOMPARE(asked, question);
+    }
+
     void queuedQuitAsks_data()
     {
         QTest::addColumn<bool>("autosave");

@@ -283,11 +283,12 @@ private slots:
         daemon.thaw();
         answerer->clickButton(QMessageBox::Yes);
         QVERIFY(exitFromToolbar(*window));
-        QVERIFY(answerer->seen().last().contains("Quit Brevoli?"));
+        QVERIFY(answerer->seen().last().contains("Quit Brevoli?\n\nNothing is being transferred now.\nYes: quit."));
 
         answerer->clickButton(QMessageBox::Yes);
         MainWindow& again = start();
-        QVERIFY(answerer->seen().last().contains("interrupted downloads"));
+        QVERIFY(answerer->seen().last().contains("The queue was paused when Brevoli last ended.\n\n"
+                                                 "Yes: put it back, still paused, until you choose Resume the queue."));
         QCOMPARE(queueTexts(again), QStringList({queueEntry("large.bin", "pub", daemon.port()),
                                                  queueEntry("after.txt", "pub", daemon.port())}));
         QVERIFY(pauseBetweenTransfersOver(again));
