@@ -744,7 +744,9 @@ private slots:
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
-    void partialTransferRetriedThenKeptAsFailed()
+    // A file the server no longer has: no retry can bring it, none is offered, and the next
+    // entry runs.
+    void missingFileKeptAsFailedWithoutQuestion()
     {
         BrowsedRemote remote;
         QVERIFY(remote.open());
@@ -752,17 +754,13 @@ private slots:
         TraceCapture trace;
         QVERIFY(clickRow(w, addRow(w, "nothere.txt", "10")));
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
-        remote.answerer.clickButton(QMessageBox::Yes);
-        remote.answerer.clickButton(QMessageBox::No);
 
         QVERIFY(waitSettled(w));
-        const QString question = retryQuestion(
-            rsyncErrorStrings.value(23)
-            + "\nrsync said: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)");
-        QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
+        QCOMPARE(remote.answerer.seen(), QStringList());
         QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("nothere.txt", "pub", remote.daemon.port()))});
-        QCOMPARE(w.ui->listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString(), question.section('\n', 1, 2));
-        QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
+        QCOMPARE(formOf(w).listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 QString("The server no longer has nothere.txt."));
+        QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 1);
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("nothere.txt")));
     }

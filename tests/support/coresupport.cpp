@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -112,6 +114,15 @@ QString RsyncDaemon::addModule(const QString& name, const QString& comment, cons
         section += QStringLiteral("    ") + option + '\n';
     m_sections << section;
     return path;
+}
+
+void RsyncDaemon::removeModule(const QString& name)
+{
+    const QString head = '[' + name + QStringLiteral("]\n");
+    m_sections.erase(std::remove_if(m_sections.begin(), m_sections.end(),
+                                    [&](const QString& section) { return section.startsWith(head); }),
+                     m_sections.end());
+    writeLocalFile(m_dir.filePath(QStringLiteral("rsyncd.conf")), configText().toUtf8());
 }
 
 void RsyncDaemon::addStandardModules()

@@ -77,6 +77,9 @@ public:
     // Adds a module serving a folder of the daemon's temp dir; options are rsyncd.conf lines.
     QString addModule(const QString& name, const QString& comment = QString(),
                       const QStringList& options = QStringList());
+    // Takes the module out of the configuration, as its administrator would: the daemon reads
+    // it again for each connection.
+    void removeModule(const QString& name);
     // A module that lets in only the given users (name to password).
     QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members,
                              const QStringList& options = QStringList());
