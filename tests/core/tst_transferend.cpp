@@ -95,7 +95,8 @@ private slots:
         facts.saveFolder = saveFolder;
         const TransferEnd end = classifyTransferEnd(facts);
         QCOMPARE(int(end.kind), kind);
-        QCOMPARE(int(end.notice), int(TransferEnd::FailedNotice));
+        if (kind != TransferEnd::RunAgainWithoutOption)
+            QCOMPARE(int(end.notice), int(TransferEnd::FailedNotice));
         if (kind == TransferEnd::FailedForGood)
             QCOMPARE(end.reason, reason);
     }

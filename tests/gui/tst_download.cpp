@@ -1081,18 +1081,19 @@ private slots:
         }
         settings.endArray();
         settings.sync();
-        // The second daemon's file is not there yet when first asked for: it is asked for again.
+        // The second daemon's file is not there yet when first asked for: once it is, the failed
+        // entry is retried, and asked for again.
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Yes);
-        answerer.queue([&](QWidget* dialog) {
-            second.writeFile("pub", "two.txt", "from the second daemon\n");
-            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
-        });
         Window w;
 
         QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt", "pub", second.port()),
                                              queueEntry("one.txt", "pub", first.port())}));
         second.release("pub/two.txt");
+        QVERIFY(waitSettled(w));
+        second.writeFile("pub", "two.txt", "from the second daemon\n");
+        answerer.clickButton(QMessageBox::Retry);
+        QVERIFY(clickQueueRow(w, 0));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(save.filePath("one.txt")), QByteArray("from the first daemon\n"));
         QCOMPARE(fileContents(save.filePath("two.txt")), QByteArray("from the second daemon\n"));

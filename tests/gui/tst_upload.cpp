@@ -613,7 +613,7 @@ private slots:
         }));
         const QString box = remote.answerer.seen().last();
         QVERIFY2(!asked || (box.contains(said) && box.endsWith("\nDo you want to retry?\n")), qPrintable(box));
-        QVERIFY2(asked || box.startsWith(messageBox("Upload 1 item")), qPrintable(box));
+        QVERIFY2(asked || box.startsWith("Brevoli\nUpload 1 item"), qPrintable(box));
         QVERIFY2(queuedEntriesOf(w)[0].failure.contains(said), qPrintable(queuedEntriesOf(w)[0].failure));
         QVERIFY(!QFile::exists(remote.arrived("refused.txt", module)));
         // One box for one refusal: the module is not listed again after it, to be refused again.

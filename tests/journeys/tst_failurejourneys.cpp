@@ -148,7 +148,7 @@ private slots:
             << "pub" << "noread.txt" << false << "The server cannot read noread.txt: permission denied."
             << "send_files failed to open \"noread.txt\" (in pub): Permission denied (13)";
         QTest::newRow("module taken out") << "old" << "past.txt" << true << "The server 127.0.0.1 has no module old."
-                                          << "Unknown module 'old'";
+                                          << "unknown module 'old' tried from";
     }
     void failureNoRetryCanMend()
     {

@@ -188,8 +188,9 @@ QString RsyncDaemon::configText() const
             .arg(getgid())
             .arg(m_dir.filePath(QStringLiteral("motd")), m_dir.filePath(QStringLiteral("rsyncd.log")),
                  m_dir.filePath(QStringLiteral("rsyncd.lock")));
-    if (!m_held.isEmpty())
-        text += QStringLiteral("pre-xfer exec = sh %1\n").arg(m_dir.filePath(QStringLiteral("hold.sh")));
+    const QString preTransfer = !m_held.isEmpty() ? QStringLiteral("hold.sh") : QStringLiteral("refuse.sh");
+    if (!m_held.isEmpty() || !m_refused.isEmpty())
+        text += QStringLiteral("pre-xfer exec = sh %1\n").arg(m_dir.filePath(preTransfer));
     for (const QString& option : m_globals)
         text += option + '\n';
     return text + '\n' + m_sections.join('\n');
@@ -211,6 +212,15 @@ void RsyncDaemon::hold(const QString& request)
                        .toUtf8());
     m_held << request;
     writeHeld();
+}
+
+void RsyncDaemon::refuse(const QString& request)
+{
+    m_refused << request;
+    const QString refused = m_dir.filePath(QStringLiteral("refused"));
+    writeLocalFile(m_dir.filePath(QStringLiteral("refuse.sh")),
+                   QStringLiteral("! grep -qxF -e \"$RSYNC_REQUEST\" '%1'\n").arg(refused).toUtf8());
+    writeLocalFile(refused, (m_refused.join('\n') + '\n').toUtf8());
 }
 
 void RsyncDaemon::release(const QString& request)
