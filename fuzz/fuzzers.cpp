@@ -6,6 +6,7 @@
 #include "addresses.h"
 #include "complaint.h"
 #include "displaytext.h"
+#include "lastingfailure.h"
 #include "listingline.h"
 #include "modulelist.h"
 #include "printedtext.h"
@@ -327,12 +328,38 @@ void complaint(const QByteArray& data)
         FUZZ_CHECK(!kept.contains('\n') && kept == kept.trimmed());
 }
 
+void transferEnd(const QByteArray& data)
+{
+    for (const int exitCode : {1, 5, 10, 11, 12, 23, 24}) {
+        for (const bool folder : {false, true}) {
+            TransferFacts facts;
+            facts.exitCode = exitCode;
+            facts.said = rsyncComplaint(data);
+            facts.missing = folder ? missingFiles(data) : MissingFiles();
+            facts.server = QStringLiteral("127.0.0.1");
+            facts.module = QStringLiteral("pub");
+            facts.saveFolder = folder ? QStringLiteral("/srv/dl") : QString();
+            const QString lasting = lastingFailureText(facts);
+            const TransferEnd end = classifyTransferEnd(facts);
+            // A failure for good says why on one line, and asks nothing; a refused option is
+            // left out first.
+            const bool runAgain = end.kind == TransferEnd::RunAgainWithoutOption;
+            FUZZ_CHECK(runAgain || (end.kind == TransferEnd::FailedForGood) == !lasting.isEmpty());
+            FUZZ_CHECK(end.kind != TransferEnd::FailedForGood || (end.reason == lasting && end.missingFiles.isEmpty()));
+            FUZZ_CHECK(!lasting.contains('\n') && lasting == lasting.trimmed());
+            // A refused login or option is asked about or run again; several missing files are listed.
+            FUZZ_CHECK(lasting.isEmpty() || (!facts.said.loginRefused && facts.missing.count <= 1));
+            FUZZ_CHECK(lasting.isEmpty() || end.notice == TransferEnd::FailedNotice);
+        }
+    }
+}
+
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> all{
         {"dig_answer", digAnswer},     {"module_line", moduleLine}, {"listing_line", listingLine},
         {"display_size", displaySize}, {"progress", progress},      {"queue_entry", queueEntry},
-        {"complaint", complaint},
+        {"complaint", complaint},      {"transfer_end", transferEnd},
     };
     return all;
 }

@@ -24,6 +24,8 @@ void progress(const QByteArray& data);
 void queueEntry(const QByteArray& data);
 // As a child's output that rsync and the daemon may have spoken in.
 void complaint(const QByteArray& data);
+// As a failed transfer's standard error, with the exit codes rsync ends such a failure with.
+void transferEnd(const QByteArray& data);
 
 using Check = void (*)(const QByteArray& data);
 struct Target {

@@ -921,6 +921,39 @@ Nein: Brevoli weiter verwenden.</translation>
         <source>The server ended the transfer or the connection to it was lost.</source>
         <translation>Der Server hat die Übertragung beendet, oder die Verbindung zu ihm ging verloren.</translation>
     </message>
+    <message>
+        <source>The module %1 on %2 does not take uploads (read only).</source>
+        <extracomment>%1 is a module, %2 its server</extracomment>
+        <translation>Das Modul %1 auf %2 nimmt keine Uploads an (nur lesbar).</translation>
+    </message>
+    <message>
+        <source>The module %1 on %2 does not give out files (write only).</source>
+        <translation>Das Modul %1 auf %2 gibt keine Dateien heraus (nur beschreibbar).</translation>
+    </message>
+    <message>
+        <source>The server %1 has no module %2.</source>
+        <translation>Der Server %1 hat kein Modul %2.</translation>
+    </message>
+    <message>
+        <source>The module %1 on %2 has no space left.</source>
+        <translation>Im Modul %1 auf %2 ist kein Platz mehr frei.</translation>
+    </message>
+    <message>
+        <source>The save folder %1 has no space left.</source>
+        <translation>Im Speicherordner %1 ist kein Platz mehr frei.</translation>
+    </message>
+    <message>
+        <source>The server no longer has %1.</source>
+        <translation>Der Server hat %1 nicht mehr.</translation>
+    </message>
+    <message>
+        <source>This computer no longer has %1.</source>
+        <translation>Dieser Computer hat %1 nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The server cannot read %1: permission denied.</source>
+        <translation>Der Server kann %1 nicht lesen: Zugriff verweigert.</translation>
+    </message>
 </context>
 <context>
     <name>QueueItem</name>

@@ -921,6 +921,39 @@ Non&#xa0;: continuer à utiliser Brevoli.</translation>
         <source>The server ended the transfer or the connection to it was lost.</source>
         <translation>Le serveur a mis fin au transfert ou la connexion avec lui a été perdue.</translation>
     </message>
+    <message>
+        <source>The module %1 on %2 does not take uploads (read only).</source>
+        <extracomment>%1 is a module, %2 its server</extracomment>
+        <translation>Le module %1 sur %2 n’accepte pas d’envoi (lecture seule).</translation>
+    </message>
+    <message>
+        <source>The module %1 on %2 does not give out files (write only).</source>
+        <translation>Le module %1 sur %2 ne donne pas ses fichiers (écriture seule).</translation>
+    </message>
+    <message>
+        <source>The server %1 has no module %2.</source>
+        <translation>Le serveur %1 n’a pas de module %2.</translation>
+    </message>
+    <message>
+        <source>The module %1 on %2 has no space left.</source>
+        <translation>Le module %1 sur %2 n’a plus de place.</translation>
+    </message>
+    <message>
+        <source>The save folder %1 has no space left.</source>
+        <translation>Le dossier d’enregistrement %1 n’a plus de place.</translation>
+    </message>
+    <message>
+        <source>The server no longer has %1.</source>
+        <translation>Le serveur n’a plus %1.</translation>
+    </message>
+    <message>
+        <source>This computer no longer has %1.</source>
+        <translation>Cet ordinateur n’a plus %1.</translation>
+    </message>
+    <message>
+        <source>The server cannot read %1: permission denied.</source>
+        <translation>Le serveur ne peut pas lire %1&#xa0;: permission refusée.</translation>
+    </message>
 </context>
 <context>
     <name>QueueItem</name>

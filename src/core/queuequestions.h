@@ -29,8 +29,9 @@ public:
     // The login the entry's module is browsed with; none when another module (or none) is.
     virtual std::optional<Login> browsedLogin(const QueueEntry& entry) = 0;
     // A login for the entry: after the daemon refused *user and *password (in its words),
-    // or, without words, before anything was sent. Both come back empty when none was given.
-    virtual void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
+    // or, without words, before anything was sent. Both come back empty, and false, when
+    // none was given.
+    virtual bool chooseLogin(const QueueEntry& entry, QString* user, QString* password,
                              const std::optional<QString>& refusalWords) = 0;
 
     // "" when the module has none.

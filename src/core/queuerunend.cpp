@@ -32,6 +32,12 @@ void QueueRunner::transferEnded(TransferFacts facts)
     case TransferEnd::Failed:
         endTransfer(askRetry(end, facts.said), withComplaint(end.reason, facts.said));
         return;
+    case TransferEnd::FailedForGood:
+        // Nothing to ask: the entry's own menu still offers to retry it.
+        TRACE("downloadFinished() => no retry can mend it: " + end.reason);
+        questions->tellEnded(current.entry, end.notice);
+        endTransfer(false, end.reason);
+        return;
     case TransferEnd::Done:
         rememberReplacedLogin();
         break;
@@ -47,17 +53,21 @@ void QueueRunner::transferEnded(TransferFacts facts)
 }
 
 // The retry question, after a new login when the daemon refused the one given; true to
-// run the entry again.
+// run the entry again. A login question cancelled asks nothing more: the entry fails.
 bool QueueRunner::askRetry(const TransferEnd& end, const RsyncComplaint& said)
 {
     const QPersistentModelIndex row = current.row;
     if (end.kind == TransferEnd::AskLogin) {
         QueueEntry entry = current.entry;
         QString password = current.password;
-        questions->chooseLogin(entry, &entry.user, &password, complaintLine(said));
+        const bool given = questions->chooseLogin(entry, &entry.user, &password, complaintLine(said));
         entry.loginKnown = true;
         current.entry = entry;
         current.password = password;
+        if (!given) {
+            questions->tellEnded(current.entry, end.notice);
+            return false;
+        }
     }
     if (!end.missingFiles.isEmpty())
         TRACE("downloadFinished() => " + QString(end.missingFiles).replace('\n', QStringLiteral(" | ")));

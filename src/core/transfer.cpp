@@ -152,6 +152,7 @@ TransferFacts Transfer::endFacts(int exitCode, bool crashed)
         facts.missing = missingFiles(errors);
     facts.server = m_entry.server;
     facts.port = m_entry.port;
+    facts.module = m_entry.service;
     // An upload writes nothing here: no save folder is blamed for its failure.
     if (m_entry.direction == TransferDirection::Download)
         facts.saveFolder = m_savePath;

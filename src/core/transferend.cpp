@@ -3,15 +3,22 @@
 
 #include "transferend.h"
 
+#include "lastingfailure.h"
 #include "printedtext.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
-// An end that asks the user: why it failed, and whether the login was refused.
+// An end that asks the user: why it failed, and whether the login was refused; or, for a
+// failure no other attempt can mend, one that only says why.
 static TransferEnd failedEnd(const TransferFacts& facts, TransferEnd end)
 {
+    end.reason = lastingFailureText(facts);
+    if (!end.reason.isEmpty()) {
+        end.kind = TransferEnd::FailedForGood;
+        return end;
+    }
     end.kind = facts.said.loginRefused ? TransferEnd::AskLogin : TransferEnd::Failed;
     if (facts.startFailed)
         end.reason = startFailureText();

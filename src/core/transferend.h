@@ -35,18 +35,20 @@ struct TransferFacts {
     // Where it went, for the words of a failure.
     QString server;
     uint port = 873;
+    QString module;
     QString saveFolder;
     // A folder's files that rsync reported as not sent.
     MissingFiles missing;
 };
 struct TransferEnd {
-    enum Kind { Done, Stopped, RunAgainWithoutOption, AskLogin, Failed, Broken, Left, Paused };
+    // FailedForGood: no other attempt can go through, and none is offered.
+    enum Kind { Done, Stopped, RunAgainWithoutOption, AskLogin, Failed, FailedForGood, Broken, Left, Paused };
     enum Notice { Finished, StoppedByUser, FailedNotice };
     Kind kind = Done;
     Notice notice = Finished;
     // rsync crashed (or was killed): said in a box of its own.
     bool crashed = false;
-    // Why it failed, for Failed and AskLogin (translated).
+    // Why it failed, for Failed, FailedForGood and AskLogin (translated).
     QString reason;
     // A folder that arrived in part: how many of its files did not and which, said in place
     // of rsync's words.

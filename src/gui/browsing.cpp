@@ -396,8 +396,9 @@ bool MainWindow::getUserPassword(Connexion* connexion, bool afterRefusal, const 
     const QString password = QInputDialog::getText(this, QCoreApplication::applicationName() + tr(" Request"),
                                                    tr("Enter password"), QLineEdit::Password, QString(), &ok,
                                                    Qt::Popup, Qt::ImhNoPredictiveText);
+    if (!ok)
+        return false;
     connexion->place.user = name;
-    connexion->password = ok ? password : QString();
-    loginStillFor(connexion, asked);
-    return false;
+    connexion->password = password;
+    return loginStillFor(connexion, asked);
 }

@@ -94,7 +94,7 @@ MainWindow::MainWindow(QWidget* parent)
     remoteTree = new RemoteTree(ui->treeWidget, connexion, {settings, credentials, *saveFolders}, UnitText,
                                 {[this](const QString& server) { return validateServer(server); },
                                  [this](Connexion* refused, const QString& refusalWords) {
-                                     getUserPassword(refused, true, refusalWords);
+                                     return getUserPassword(refused, true, refusalWords);
                                  },
                                  [this](QProcess* rsync, const RsyncComplaint& said) {
                                      return testRsyncReturn(rsync, said);

@@ -69,6 +69,7 @@ public:
     bool testServerPresence(QString service);
     bool listServices();
     void populateList(QString server, uint port);
+    // False when the person cancelled a question, or chose another module meanwhile.
     bool getUserPassword(Connexion* connexion, bool afterRefusal = true, const QString& refusalWords = QString());
     void loadSettings();
     void saveSettings();

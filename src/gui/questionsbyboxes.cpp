@@ -21,16 +21,17 @@ std::optional<Login> QuestionsByBoxes::browsedLogin(const QueueEntry& entry)
 }
 
 // Chosen as a login for browsing the entry's module would be.
-void QuestionsByBoxes::chooseLogin(const QueueEntry& entry, QString* user, QString* password,
+bool QuestionsByBoxes::chooseLogin(const QueueEntry& entry, QString* user, QString* password,
                                    const std::optional<QString>& refusalWords)
 {
     Connexion login;
     login.place = placeOf(entry);
     login.place.user = *user;
     login.password = *password;
-    window.getUserPassword(&login, refusalWords.has_value(), refusalWords.value_or(QString()));
+    const bool given = window.getUserPassword(&login, refusalWords.has_value(), refusalWords.value_or(QString()));
     *user = login.place.user;
     *password = login.password;
+    return given;
 }
 
 QString QuestionsByBoxes::storedSaveFolder(const QString& server, const QString& service)

@@ -19,7 +19,7 @@ public:
     }
 
     std::optional<Login> browsedLogin(const QueueEntry& entry) override;
-    void chooseLogin(const QueueEntry& entry, QString* user, QString* password,
+    bool chooseLogin(const QueueEntry& entry, QString* user, QString* password,
                      const std::optional<QString>& refusalWords) override;
     QString storedSaveFolder(const QString& server, const QString& service) override;
     bool confirmSaveFolder(const QString& server, const QString& service) override;

@@ -135,16 +135,21 @@ void RemoteTree::addListedRows(QTreeWidgetItem* parent, const QList<QTreeWidgetI
     tree->setSortingEnabled(sorted);
 }
 
-// A refused login: another is asked for, and the listing runs again, twice at most.
+// A refused login: another is asked for, and the listing runs again, twice at most. A
+// question cancelled ends the asking: nothing is listed and nothing more is said.
 void RemoteTree::loginRefused(Connexion* connexion, const std::function<bool()>& superseded,
                               const RsyncComplaint& said)
 {
-    hooks.askLogin(connexion, complaintLine(said));
+    const bool given = hooks.askLogin(connexion, complaintLine(said));
     if (superseded()) {
         rescan = false;
         return;
     }
-    if (refusedLogins >= 2) {
+    if (!given) {
+        TRACE("loginRefused() => the login question was cancelled");
+        refusedLogins = 0;
+        rescan = false;
+    } else if (refusedLogins >= 2) {
         refusedLogins = 0;
         rescan = false;
         warning(withComplaint(tr("Authentication failed"), said));

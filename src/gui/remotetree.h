@@ -35,8 +35,9 @@ public:
     struct Hooks {
         // The IP version of a server's address; 0 when it is not known.
         std::function<uint(const QString& server)> ipVersion;
-        // Another login for the connexion, once the daemon refused its own in these words.
-        std::function<void(Connexion* refused, const QString& refusalWords)> askLogin;
+        // Another login for the connexion, once the daemon refused its own in these words;
+        // false when none was given.
+        std::function<bool(Connexion* refused, const QString& refusalWords)> askLogin;
         // True when the listing's rsync failed; a box then said why.
         std::function<bool(QProcess* rsync, const RsyncComplaint& said)> rsyncFailed;
         // A click on a row is being handled.

@@ -588,9 +588,9 @@ private slots:
                                                          << rsyncErrorString(20);
         QTest::newRow("the sender's complaint of a missing file") << 23 << false << false << none << false
                                                                   << missingSource << nothing
-                                                                  << int(TransferEnd::Failed)
+                                                                  << int(TransferEnd::FailedForGood)
                                                                   << int(TransferEnd::FailedNotice) << false
-                                                                  << rsyncErrorString(23);
+                                                                  << QString("The server no longer has nothere.txt.");
         QTest::newRow("daemon ended while a quit is asked") << 20 << false << false << none << true << daemonEnded
                                                             << nothing << int(TransferEnd::Left)
                                                             << int(TransferEnd::FailedNotice) << false << QString();

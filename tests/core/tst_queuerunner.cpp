@@ -28,12 +28,13 @@ class ScriptedQuestions : public QueueQuestions
 {
 public:
     std::optional<Login> browsedLogin(const QueueEntry&) override { return std::nullopt; }
-    void chooseLogin(const QueueEntry&, QString* user, QString* password,
+    bool chooseLogin(const QueueEntry&, QString* user, QString* password,
                      const std::optional<QString>& refusalWords) override
     {
         loginsAsked << refusalWords.value_or(QStringLiteral("<before anything was sent>"));
         *user = login.user;
         *password = login.password;
+        return !login.user.isEmpty();
     }
     QString storedSaveFolder(const QString&, const QString&) override { return saveFolder; }
     bool confirmSaveFolder(const QString&, const QString&) override { return true; }
@@ -163,17 +164,19 @@ private slots:
         QFETCH(bool, retry);
         RsyncDaemon daemon;
         daemon.addModule(QStringLiteral("pub"));
+        daemon.writeFile(QStringLiteral("pub"), QStringLiteral("late.txt"), "late\n");
         QVERIFY(daemon.start());
+        daemon.stop();
         Runner run;
         run.questions.retryAnswers = {retry};
-        // The file the daemon missed is there once the question is asked: a retry fetches it.
-        run.questions.onRetry = [&] { daemon.writeFile(QStringLiteral("pub"), QStringLiteral("late.txt"), "late\n"); };
+        // The daemon is back once the question is asked: a retry fetches the file.
+        run.questions.onRetry = [&] { QVERIFY(daemon.restart()); };
         run.queue.append(downloadEntry(daemon.place(QStringLiteral("pub"), QStringLiteral("late.txt"))));
 
         run.runner.startNextIfIdle();
         QVERIFY(run.waitSettled());
         QCOMPARE(run.questions.retriesAsked.size(), 1);
-        QVERIFY2(run.questions.retriesAsked.first().contains(QStringLiteral("late.txt")),
+        QVERIFY2(run.questions.retriesAsked.first().startsWith(QStringLiteral("Nothing listens on port")),
                  qPrintable(run.questions.retriesAsked.first()));
         QCOMPARE(run.transfer.runs(), quint64(retry ? 2 : 1));
         if (retry) {
@@ -182,7 +185,7 @@ private slots:
         } else {
             QCOMPARE(run.queue.rowCount(), 1);
             QVERIFY(run.queue.entry(0).state == EntryState::Failed);
-            QVERIFY(run.queue.entry(0).failure.contains(QStringLiteral("late.txt")));
+            QVERIFY(run.queue.entry(0).failure.startsWith(QStringLiteral("Nothing listens on port")));
             QVERIFY(!QFileInfo::exists(run.save.filePath(QStringLiteral("late.txt"))));
             // Passed over: nothing runs it again on its own.
             QVERIFY(pauseBetweenTransfersOver(run.runner));
@@ -243,6 +246,26 @@ private slots:
         QCOMPARE(run.transfer.runs(), quint64(2));
         QCOMPARE(run.transfer.entry().user, QStringLiteral("carol"));
         QCOMPARE(fileContents(run.save.filePath(QStringLiteral("secret.txt"))), QByteArray("for carol only\n"));
+    }
+
+    // The login question cancelled after a refusal: nothing more is asked, the entry fails.
+    void cancelledLoginAsksNoRetry()
+    {
+        RsyncDaemon daemon;
+        QVERIFY(daemon.startStandard());
+        EnvOverride password("RSYNC_PASSWORD", "wrong");
+        Runner run;
+        run.questions.retryAnswers = {true};
+        run.queue.append(downloadEntry(daemon.place(QStringLiteral("priv"), QStringLiteral("secret.txt"))));
+
+        run.runner.startNextIfIdle();
+        QVERIFY(run.waitSettled());
+        QVERIFY(pauseBetweenTransfersOver(run.runner));
+        QCOMPARE(run.questions.loginsAsked.size(), 1);
+        QCOMPARE(run.questions.retriesAsked, QStringList());
+        QCOMPARE(run.transfer.runs(), quint64(1));
+        QCOMPARE(run.queue.entry(0).state, EntryState::Failed);
+        QVERIFY(!QFileInfo::exists(run.save.filePath(QStringLiteral("secret.txt"))));
     }
 
     void queueKeptInSettings_data()

@@ -163,8 +163,7 @@ private slots:
         QTest::newRow("wrong password, listing")
             << Situation::WrongPassword << Where::Listing
             << QStringList{anonymousRefused("priv"), passwordQuestion,
-                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin),
-                           anonymousRefused("priv"), messageBox("Authentication failed\n" + refusedLogin)};
+                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin)};
         QTest::newRow("closed port, listing")
             << Situation::ClosedPort << Where::Listing << QStringList{box(nothingListens, refused)};
         QTest::newRow("max connections, transfer")
@@ -172,12 +171,11 @@ private slots:
         QTest::newRow("hosts deny, transfer")
             << Situation::HostsDeny << Where::Transfer << QStringList{retry(protocolError(), denied)};
         QTest::newRow("unknown module, transfer")
-            << Situation::UnknownModule << Where::Transfer << QStringList{retry(protocolError(), unknown)};
+            << Situation::UnknownModule << Where::Transfer << QStringList();
         QTest::newRow("wrong password, transfer")
             << Situation::WrongPassword << Where::Transfer
             << QStringList{anonymousRefused("priv"), passwordQuestion, retry(protocolError(), refusedLogin),
-                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin),
-                           retry(protocolError(), refusedLogin)};
+                           loginQuestion("The server refused the user carol for the module priv.\n" + refusedLogin)};
         QTest::newRow("closed port, transfer")
             << Situation::ClosedPort << Where::Transfer << QStringList{retry(nothingListens, refused)};
         QTest::newRow("unknown host, transfer")
@@ -221,9 +219,10 @@ private slots:
                 answerer.clickButton(QMessageBox::Yes);
             answerer.cancel();
         }
-        answerer.clickButton(where == Where::Transfer ? QMessageBox::No : QMessageBox::Ok);
-        if (situation == Situation::WrongPassword && where == Where::Listing)
-            answerer.clickButton(QMessageBox::Ok);
+        // A cancelled login question ends the asking: nothing more is said. A failure no retry
+        // can mend says nothing either.
+        if (situation != Situation::WrongPassword && !dialogs.isEmpty())
+            answerer.clickButton(where == Where::Transfer ? QMessageBox::No : QMessageBox::Ok);
         if (where == Where::ModuleList) {
             w.populateList(server, port);
             QVERIFY(moduleNames(w).isEmpty());

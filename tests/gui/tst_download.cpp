@@ -738,7 +738,9 @@ private slots:
         QVERIFY(answerer.unexpected().isEmpty());
     }
 
-    void partialTransferRetriedThenKeptAsFailed()
+    // A file the server no longer has: no retry can bring it, none is offered, and the next
+    // entry runs.
+    void missingFileKeptAsFailedWithoutQuestion()
     {
         BrowsedRemote remote;
         QVERIFY(remote.open());
@@ -746,17 +748,13 @@ private slots:
         TraceCapture trace;
         QVERIFY(clickRow(w, addRow(w, "nothere.txt", "10")));
         QVERIFY(clickRow(w, treeRow(w, "second.txt")));
-        remote.answerer.clickButton(QMessageBox::Yes);
-        remote.answerer.clickButton(QMessageBox::No);
 
         QVERIFY(waitSettled(w));
-        const QString question = retryQuestion(
-            rsyncErrorStrings.value(23)
-            + "\nrsync said: [sender] link_stat \"nothere.txt\" (in pub) failed: No such file or directory (2)");
-        QCOMPARE(remote.answerer.seen(), (QStringList{question, question}));
+        QCOMPARE(remote.answerer.seen(), QStringList());
         QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("nothere.txt", "pub", remote.daemon.port()))});
-        QCOMPARE(formOf(w).listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString(), question.section('\n', 1, 2));
-        QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 2);
+        QCOMPARE(formOf(w).listDownload->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 QString("The server no longer has nothere.txt."));
+        QCOMPARE(trace.lines().filter(remote.commandLine(QString(), "pub/nothere.txt")).size(), 1);
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
         QVERIFY(!QFileInfo::exists(remote.target("nothere.txt")));
     }
@@ -1087,18 +1085,19 @@ private slots:
         }
         settings.endArray();
         settings.sync();
-        // The second daemon's file is not there yet when first asked for: it is asked for again.
+        // The second daemon's file is not there yet when first asked for: once it is, the failed
+        // entry is retried, and asked for again.
         DialogAnswerer answerer;
         answerer.clickButton(QMessageBox::Yes);
-        answerer.queue([&](QWidget* dialog) {
-            second.writeFile("pub", "two.txt", "from the second daemon\n");
-            qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
-        });
         Window w;
 
         QCOMPARE(queueTexts(w), (QStringList{queueEntry("two.txt", "pub", second.port()),
                                              queueEntry("one.txt", "pub", first.port())}));
         second.release("pub/two.txt");
+        QVERIFY(waitSettled(w));
+        second.writeFile("pub", "two.txt", "from the second daemon\n");
+        answerer.clickButton(QMessageBox::Retry);
+        QVERIFY(clickQueueRow(w, 0));
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(save.filePath("one.txt")), QByteArray("from the first daemon\n"));
         QCOMPARE(fileContents(save.filePath("two.txt")), QByteArray("from the second daemon\n"));

@@ -494,15 +494,20 @@ private slots:
             refused ? QStringLiteral("Nothing listens on port %1 of 127.0.0.1.").arg(port) : rsyncErrorString(code);
         QStringList expected;
         if (transfer) {
-            // An unknown module is no refused login: no question about the user.
-            answerer.clickButton(QMessageBox::No);
-            expected << retryQuestion(cause + '\n' + words);
+            // An unknown module is no refused login: no question about the user. Nor is it
+            // mended by a retry: none is offered.
+            if (refused) {
+                answerer.clickButton(QMessageBox::No);
+                expected << retryQuestion(cause + '\n' + words);
+            }
             remoteTreeOf(w)->addTreeItem(QStringLiteral("readme.txt"), QStringLiteral("15 B "),
                                          QStringLiteral("15"), QStringLiteral("text"), QStringLiteral("2024/01/01"),
                                          false, QString(), nullptr);
             QVERIFY(clickRow(w, formOf(w).treeWidget->topLevelItem(0)));
             QVERIFY(waitSettled(w));
             QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("readme.txt", module, port))});
+            if (!refused)
+                QCOMPARE(queuedEntriesOf(w).first().failure, QStringLiteral("The server 127.0.0.1 has no module nosuch."));
         } else {
             answerer.clickButton(QMessageBox::Ok);
             expected << rsyncErrorBox(cause + '\n' + words);

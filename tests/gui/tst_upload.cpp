@@ -260,23 +260,24 @@ private slots:
         QCOMPARE(fileContents(remote.arrived("fresh.txt")), QByteArray("fresh\n"));
     }
 
-    void readOnlyModuleQuotesDaemonAndEntryStaysFailed()
+    void readOnlyModuleSaysSoAndEntryStaysFailed()
     {
         WritableRemote remote;
         QVERIFY(remote.open(QStringLiteral("pub")));
         Window& w = *remote.window;
         const QString file = remote.localFile("nope.txt", "nope\n");
         remote.answerer.clickButton(QMessageBox::Yes);
-        remote.answerer.clickButton(QMessageBox::No);
         QVERIFY(dropFiles(w, {file}, emptyPlace(w)));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
-        // Not retried, the entry stays in the queue as a failed one, and nothing runs.
+        // No retry is offered, the entry stays in the queue as a failed one, and nothing runs.
         QVERIFY(waitUntil([&] {
             const QVector<QueueEntry> entries = queuedEntriesOf(w);
             return transferIdle(w) && entries.size() == 1 && entries[0].state == EntryState::Failed;
         }));
-        QVERIFY2(remote.answerer.seen().last().contains("The server said: module is read only"),
-                 qPrintable(remote.answerer.seen().last()));
+        QCOMPARE(queuedEntriesOf(w).first().failure,
+                 QStringLiteral("The module pub on 127.0.0.1 does not take uploads (read only)."));
+        QCOMPARE(remote.answerer.seen().size(), 1);
+        QVERIFY(remote.answerer.unexpected().isEmpty());
         QVERIFY(!QFile::exists(remote.daemon.modulePath("pub") + "/nope.txt"));
         remote.answerer.clickButton(QMessageBox::Cancel);
         QVERIFY(clickQueueRow(w, 0));
@@ -549,19 +550,22 @@ private slots:
     }
 
     // The daemon takes the upload's connection but refuses the upload: the box quotes its
-    // words or rsync's, the entry stays failed, and nothing arrives.
+    // words or rsync's, or, where no retry can mend it, the entry says why in plain words
+    // without a box; the entry stays failed, and nothing arrives.
     void daemonRefusalEndsInBoxAndFailedEntry_data()
     {
         QTest::addColumn<QString>("module");
         QTest::addColumn<QString>("said");
-        QTest::newRow("max connections reached") << "one" << "The server said: max connections (1) reached";
-        QTest::newRow("folder the daemon may not write") << "locked" << "failed: Permission denied (13)";
-        QTest::newRow("disk full") << "full" << "No space left on device (28)";
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("max connections reached") << "one" << "The server said: max connections (1) reached" << true;
+        QTest::newRow("folder the daemon may not write") << "locked" << "failed: Permission denied (13)" << true;
+        QTest::newRow("disk full") << "full" << "The module full on 127.0.0.1 has no space left." << false;
     }
     void daemonRefusalEndsInBoxAndFailedEntry()
     {
         QFETCH(QString, module);
         QFETCH(QString, said);
+        QFETCH(bool, asked);
         WritableRemote remote;
         remote.daemon.addModule(QStringLiteral("one"), QString(),
                                 {QStringLiteral("read only = no"), QStringLiteral("max connections = 1")});
@@ -596,7 +600,8 @@ private slots:
         // Larger than the small file system.
         const QString file = remote.localFile("refused.txt", QByteArray(200000, 'r'));
         remote.answerer.clickButton(QMessageBox::Yes);
-        remote.answerer.clickButton(QMessageBox::No); // not retried
+        if (asked)
+            remote.answerer.clickButton(QMessageBox::No); // not retried
         TraceCapture trace;
         dropFiles(w, {file}, emptyPlace(w));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }, 30000));
@@ -605,7 +610,8 @@ private slots:
             return transferIdle(w) && entries.size() == 1 && entries[0].state == EntryState::Failed;
         }));
         const QString box = remote.answerer.seen().last();
-        QVERIFY2(box.contains(said) && box.endsWith("\nDo you want to retry?\n"), qPrintable(box));
+        QVERIFY2(!asked || (box.contains(said) && box.endsWith("\nDo you want to retry?\n")), qPrintable(box));
+        QVERIFY2(asked || box.startsWith("Brevoli\nUpload 1 item"), qPrintable(box));
         QVERIFY2(queuedEntriesOf(w)[0].failure.contains(said), qPrintable(queuedEntriesOf(w)[0].failure));
         QVERIFY(!QFile::exists(remote.arrived("refused.txt", module)));
         // One box for one refusal: the module is not listed again after it, to be refused again.

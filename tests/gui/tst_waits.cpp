@@ -343,7 +343,8 @@ private slots:
         daemon.writeFile("pub", "c.txt", "c\n");
         daemon.writeFile("pub", "d/inner.txt", "inner\n");
         daemon.writeFile("pub", "partial.txt", "the whole of it\n");
-        daemon.writeFile("pub", "gone.txt", "soon gone\n");
+        daemon.writeFile("pub", "gone.txt", "refused\n");
+        daemon.refuse("pub/gone.txt");
         daemon.addModule("other");
         daemon.writeFile("other", "d/elsewhere.txt", "elsewhere\n");
         daemon.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
@@ -376,7 +377,6 @@ private slots:
             QVERIFY(click.done());
         } else if (wait == "retry question") {
             QVERIFY(clickRow(w, rowNamed(w, "gone.txt")));
-            QVERIFY(QFile::remove(daemon.modulePath("pub") + "/gone.txt"));
             interfereThen(QMessageBox::No);
         } else if (wait == "stop question" || wait == "delete question") {
             interfereThen(QMessageBox::Yes);

@@ -875,15 +875,14 @@ private slots:
         QVERIFY(clickRow(w, "gone.txt"));
         QVERIFY(clickRow(w, "small.txt"));
         QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 3; }));
-        answerer->clickButton(QMessageBox::No);  // the vanished file's retry question
         daemon.release("pub/big.iso");
         QVERIFY(waitUntil([&] { return QFileInfo::exists(saveFolder.filePath("small.txt")); }, 60000));
         QVERIFY(waitUntil([&] { return transferIdle(w); }));
         look.stop();
 
-        // The save folder's question, then the retry question of the vanished file.
-        QCOMPARE(answerer->seen().size(), 2);
-        QVERIFY2(answerer->seen().last().contains("retry"), qPrintable(answerer->seen().last()));
+        // The save folder's question alone: no retry can bring the vanished file back.
+        QCOMPARE(answerer->seen().size(), 1);
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(queueEntry("gone.txt", "pub", daemon.port()))});
         QCOMPARE(filesRequested(daemon), QStringList({"big.iso", "gone.txt", "small.txt"}));
         QVERIFY(shown > 0 && hiddenWithQueue > 0);
         QCOMPARE(listPlaces.size(), 1);

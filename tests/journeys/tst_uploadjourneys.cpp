@@ -277,8 +277,9 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
-    // A read-only module refuses the upload: the box quotes the daemon, nothing is written
-    // there, and the entry stays queued as failed, not run again by itself.
+    // A read-only module refuses the upload: nothing is written there, no retry is offered, as
+    // none can mend it, and the entry stays queued as failed, in plain words. Its own question
+    // still retries it, and the daemon refuses it again without a word to the person.
     void readOnlyModuleRefusesUpload()
     {
         RsyncDaemon daemon;
@@ -291,34 +292,79 @@ private slots:
 
         // Started from the tool bar's button this time.
         answerUpload(local.path(), {"note.txt"});
-        answerer->clickButton(QMessageBox::No);
         QVERIFY(uploadBy(w, [&] { return xinput::click(formOf(w).toolBar->widgetForAction(formOf(w).actionUploadFiles)); }));
-        QCOMPARE(answerer->seen().size(), 3);
-        QCOMPARE(answerer->seen().at(1), uploadQuestion(daemon, 1, "pub/"));
-        const QString box = answerer->seen().at(2);
-        QVERIFY2(box.contains("The server said: module is read only") && box.endsWith("Do you want to retry?\n"),
-                 qPrintable(box));
-
         // Left as it is: nothing runs it again, once the pause after a transfer is over, when the
         // next entry would start.
         QVERIFY(pauseBetweenTransfersOver(w));
         QVERIFY(transferIdle(w));
+        QCOMPARE(answerer->seen().size(), 2);
+        QCOMPARE(answerer->seen().at(1), uploadQuestion(daemon, 1, "pub/"));
+        QVERIFY2(answerer->unexpected().isEmpty(), qPrintable(dialogsSeen()));
+        const QString reason = "The module pub on 127.0.0.1 does not take uploads (read only).";
         QCOMPARE(transfersStarted(), 1);
         QCOMPARE(transfersInLog(daemon), QStringList{"to pub/"});
         QCOMPARE(treeOf(daemon.modulePath("pub")), before);
         QCOMPARE(queueTexts(w), QStringList{failedEntry(uploadRow(daemon, file, "pub/"))});
         QCOMPARE(queuedEntriesOf(w).size(), 1);
         QCOMPARE(queuedEntriesOf(w).first().state, EntryState::Failed);
+        QCOMPARE(queuedEntriesOf(w).first().failure, reason);
         QCOMPARE(storedQueueStates(), QStringList{"upload failed " + file});
 
-        // A click on it says what failed and takes it out when told to.
+        // A click on it says what failed and retries it when told to.
+        QListView* queue = formOf(w).listDownload;
+        const auto clickEntry = [&] { return xinput::click(queue->viewport(), queue->visualRect(queue->model()->index(0, 0))); };
+        answerer->clickButton(QMessageBox::Retry);
+        QVERIFY(uploadBy(w, clickEntry));
+        QVERIFY(waitUntil([&] { return transfersStarted() == 2; }));
+        QVERIFY(waitSettled(w));
+        QCOMPARE(answerer->seen().size(), 3);
+        QCOMPARE(answerer->seen().last(),
+                 messageBox("This upload failed:\n" + reason
+                            + "\nRetry puts it back in the queue, Remove takes it out of the queue, Cancel leaves it "
+                              "as it is."));
+        QCOMPARE(transfersInLog(daemon), QStringList({"to pub/", "to pub/"}));
+        QCOMPARE(queuedEntriesOf(w).first().failure, reason);
+        QCOMPARE(storedQueueStates(), QStringList{"upload failed " + file});
+
+        // Then taken out.
         answerer->clickButton(QMessageBox::Discard);
-        QVERIFY(xinput::click(formOf(w).listDownload->viewport(), formOf(w).listDownload->visualRect(formOf(w).listDownload->model()->index(0, 0))));
-        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && formOf(w).listDownload->model()->rowCount() == 0; }));
-        QVERIFY2(answerer->seen().last().startsWith("Brevoli\nThis upload failed:\n"), qPrintable(answerer->seen().last()));
-        QVERIFY(answerer->seen().last().contains("module is read only"));
+        QVERIFY(clickEntry());
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && queue->model()->rowCount() == 0; }));
         QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
-        QCOMPARE(transfersStarted(), 1);
+        QCOMPARE(treeOf(daemon.modulePath("pub")), before);
+        QCOMPARE(transfersStarted(), 2);
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A local file deleted while its upload waits behind a download: the download arrives, the
+    // upload fails in plain words, with no retry offered, and nothing reaches the module.
+    void localFileGoneBeforeItsTurn()
+    {
+        RsyncDaemon daemon;
+        daemon.hold("incoming/small.txt");
+        QVERIFY(startWritable(daemon));
+        QTemporaryDir local, saveFolder;
+        const QString file = writeLocal(local, "note.txt", 500);
+        QVERIFY(browse(daemon, "incoming"));
+        MainWindow& w = *window;
+        answerer->chooseFolder(saveFolder.path());
+        QVERIFY(clickRow(w, "small.txt"));
+        QVERIFY(waitUntil([&] { return daemon.held("incoming/small.txt"); }, 30000));
+        answerUpload(local.path(), {"note.txt"});
+        QVERIFY(pressInWindow(w, "ctrl+u"));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && queueTexts(w).size() == 2; }));
+        QVERIFY(QFile::remove(file));
+        daemon.release("incoming/small.txt");
+        QVERIFY(waitUntil([&] { return queueTexts(w).size() == 1; }, 60000));
+        QVERIFY(waitSettled(w));
+        QVERIFY(pauseBetweenTransfersOver(w));
+        QCOMPARE(fileContents(saveFolder.filePath("small.txt")), QByteArray("small download\n"));
+        QCOMPARE(queueTexts(w), QStringList{failedEntry(uploadRow(daemon, file, "incoming/"))});
+        QCOMPARE(queuedEntriesOf(w).first().failure, "This computer no longer has " + file + '.');
+        QVERIFY(!QFileInfo::exists(daemon.modulePath("incoming") + "/note.txt"));
+        QCOMPARE(storedQueueStates(), QStringList{"upload failed " + file});
+        QCOMPARE(answerer->seen().size(), 3); // the save folder, the chooser, the upload's question
+        QVERIFY2(answerer->unexpected().isEmpty(), qPrintable(dialogsSeen()));
         QVERIFY(noWindowLeftOpen());
     }
 

@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -114,6 +116,15 @@ QString RsyncDaemon::addModule(const QString& name, const QString& comment, cons
     return path;
 }
 
+void RsyncDaemon::removeModule(const QString& name)
+{
+    const QString head = '[' + name + QStringLiteral("]\n");
+    m_sections.erase(std::remove_if(m_sections.begin(), m_sections.end(),
+                                    [&](const QString& section) { return section.startsWith(head); }),
+                     m_sections.end());
+    writeLocalFile(m_dir.filePath(QStringLiteral("rsyncd.conf")), configText().toUtf8());
+}
+
 void RsyncDaemon::addStandardModules()
 {
     addModule(QStringLiteral("pub"), QStringLiteral("Public mirror"));
@@ -177,8 +188,9 @@ QString RsyncDaemon::configText() const
             .arg(getgid())
             .arg(m_dir.filePath(QStringLiteral("motd")), m_dir.filePath(QStringLiteral("rsyncd.log")),
                  m_dir.filePath(QStringLiteral("rsyncd.lock")));
-    if (!m_held.isEmpty())
-        text += QStringLiteral("pre-xfer exec = sh %1\n").arg(m_dir.filePath(QStringLiteral("hold.sh")));
+    const QString preTransfer = !m_held.isEmpty() ? QStringLiteral("hold.sh") : QStringLiteral("refuse.sh");
+    if (!m_held.isEmpty() || !m_refused.isEmpty())
+        text += QStringLiteral("pre-xfer exec = sh %1\n").arg(m_dir.filePath(preTransfer));
     for (const QString& option : m_globals)
         text += option + '\n';
     return text + '\n' + m_sections.join('\n');
@@ -200,6 +212,15 @@ void RsyncDaemon::hold(const QString& request)
                        .toUtf8());
     m_held << request;
     writeHeld();
+}
+
+void RsyncDaemon::refuse(const QString& request)
+{
+    m_refused << request;
+    const QString refused = m_dir.filePath(QStringLiteral("refused"));
+    writeLocalFile(m_dir.filePath(QStringLiteral("refuse.sh")),
+                   QStringLiteral("! grep -qxF -e \"$RSYNC_REQUEST\" '%1'\n").arg(refused).toUtf8());
+    writeLocalFile(refused, (m_refused.join('\n') + '\n').toUtf8());
 }
 
 void RsyncDaemon::release(const QString& request)

@@ -77,6 +77,9 @@ public:
     // Adds a module serving a folder of the daemon's temp dir; options are rsyncd.conf lines.
     QString addModule(const QString& name, const QString& comment = QString(),
                       const QStringList& options = QStringList());
+    // Takes the module out of the configuration, as its administrator would: the daemon reads
+    // it again for each connection.
+    void removeModule(const QString& name);
     // A module that lets in only the given users (name to password).
     QString addMembersModule(const QString& name, const QString& comment, const QMap<QString, QString>& members,
                              const QStringList& options = QStringList());
@@ -107,6 +110,10 @@ public:
     // the test needs, whatever the machine's pace. Call before start().
     void hold(const QString& request);
     void release(const QString& request);
+    // Refuses the transfer of that request at its start, as a failing pre-transfer command of
+    // the daemon does (rsync ends with code 5): a failure another attempt may mend. Call
+    // before start(), and not with hold().
+    void refuse(const QString& request);
     // Whether a transfer of that request waits in the hold now.
     bool held(const QString& request) const;
     // Freezes every connection it serves now (SIGSTOP), mid-transfer, until thaw(): the
@@ -130,6 +137,7 @@ private:
     QStringList m_launcher;
     QProcess m_process;
     QStringList m_held;
+    QStringList m_refused;
     QList<qint64> m_frozen;
     quint16 m_port = 0;
     QHostAddress m_address{QHostAddress::LocalHost};
