@@ -219,7 +219,7 @@ private slots:
 
         answerer->clickButton(QMessageBox::Yes);
         MainWindow& again = start();
-        QVERIFY(answerer->seen().last().contains("Downloads were interrupted"));
+        QVERIFY(answerer->seen().last().contains("Transfers were interrupted when Brevoli last ended.\n\nYes: resume them now."));
         QVERIFY(waitIdle(again, 60000));
         QCOMPARE(fileDigest(arrived(daemon, "large.bin")), fileDigest(large));
         QCOMPARE(fileContents(saveFolder.filePath("readme.txt")), QByteArray("read me\n"));
