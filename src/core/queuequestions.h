@@ -34,16 +34,12 @@ public:
     virtual bool chooseLogin(const QueueEntry& entry, QString* user, QString* password,
                              const std::optional<QString>& refusalWords) = 0;
 
-    // "" when the module has none.
-    virtual QString storedSaveFolder(const QString& server, const QString& service) = 0;
     // A stored folder that cannot be written into is said, and another may be chosen; false
     // when an unusable one stays.
     virtual bool confirmSaveFolder(const QString& server, const QString& service) = 0;
     // Stored for the module; "" when none was chosen.
     virtual QString chooseSaveFolder(const QString& server, const QString& service) = 0;
 
-    // The IP version known for a server, 0 when unknown.
-    virtual uint storedIpVersion(const QString& server) = 0;
     // Found out now, asking the name service; 0 when it cannot tell.
     virtual uint findIpVersion(const QString& server) = 0;
     // The port a server was listed on, for an entry stored without one.

@@ -8,6 +8,7 @@
 #include "complaint.h"
 #include "credentials.h"
 #include "queuemodel.h"
+#include "savefolders.h"
 #include "trace.h"
 #include "transfer.h"
 
@@ -139,7 +140,7 @@ void QueueRunner::markFailed(const QPersistentModelIndex& row, const QueueEntry&
 void QueueRunner::failSaveFolderEntries(const QueueEntry& ofModule)
 {
     const QString failure =
-        unwritableSaveFolderText(questions->storedSaveFolder(ofModule.server, ofModule.service));
+        unwritableSaveFolderText(SaveFolders(settings).folder(ofModule.server, ofModule.service));
     for (int row = 0; row < entries->rowCount(); ++row) {
         const QueueEntry entry = entries->entry(row);
         if (daemonModule(entry) == daemonModule(ofModule) && entry.state == EntryState::Waiting)

@@ -4,9 +4,11 @@
 #include "queuerunner.h"
 
 #include "credentials.h"
+#include "knownservers.h"
 #include "password.h"
 #include "queuemodel.h"
 #include "queuestorage.h"
+#include "savefolders.h"
 #include "trace.h"
 #include "transfer.h"
 
@@ -126,7 +128,7 @@ bool QueueRunner::prepareNext(const QPersistentModelIndex& row)
     }
     const QString folder = download ? saveFolderFor(row, entry) : QString();
     if (row.isValid() && entry.ipversion == 0)
-        entry.ipversion = int(questions->storedIpVersion(entry.server));
+        entry.ipversion = int(storedIpVersion(settings, entry.server));
     if (row.isValid() && entry.ipversion == 0)
         entry.ipversion = int(questions->findIpVersion(entry.server));
     if (!row.isValid())
@@ -150,7 +152,7 @@ bool QueueRunner::prepareNext(const QPersistentModelIndex& row)
 // The stored one, else one chosen now while the row is still queued.
 QString QueueRunner::saveFolderFor(const QPersistentModelIndex& row, const QueueEntry& entry)
 {
-    const QString folder = questions->storedSaveFolder(entry.server, entry.service);
+    const QString folder = SaveFolders(settings).folder(entry.server, entry.service);
     if (row.isValid() && folder.isEmpty())
         return questions->chooseSaveFolder(entry.server, entry.service);
     return folder;
@@ -290,7 +292,7 @@ void QueueRunner::restore()
         return entry.direction == TransferDirection::Download;
     });
     if (firstDownload != stored.end()
-        && questions->storedSaveFolder(firstDownload->server, firstDownload->service).isEmpty()
+        && SaveFolders(settings).folder(firstDownload->server, firstDownload->service).isEmpty()
         && questions->chooseSaveFolder(firstDownload->server, firstDownload->service).isEmpty()) {
         // Kept in the store behind whatever this run queues, for the next start.
         entries->keepUnrestored(stored, readQueuePaused(settings));

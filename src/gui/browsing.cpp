@@ -10,6 +10,7 @@
 #include "addresses.h"
 #include "childwait.h"
 #include "complaint.h"
+#include "knownservers.h"
 #include "messages.h"
 #include "modulelist.h"
 #include "printedtext.h"
@@ -136,7 +137,7 @@ void MainWindow::populateList(QString server, uint port)
     if (serverChanged) {
         TRACE("Server changed");
         connexion.place.server = server;
-        connexion.place.ipversion = named ? storedIpVersion(server) : 0;
+        connexion.place.ipversion = named ? storedIpVersion(settings, server) : 0;
     }
     if (storedPort.isValid()) {
         TRACE("Server configuration exists in settings");
@@ -162,21 +163,6 @@ void MainWindow::populateList(QString server, uint port)
     }
     ui->treeWidget->clear();
     QApplication::restoreOverrideCursor();
-}
-
-// A literal address tells its version; a name keeps the one it was last listed with (servers
-// stored before each had its own shared one key); 0 when it has to be found.
-uint MainWindow::storedIpVersion(const QString& server)
-{
-    const int literal = whatIpVersion(server);
-    if (literal != 0)
-        return uint(literal);
-    const QVariant own = settings.value(settingskey::serverIpVersion(server));
-    if (own.isValid())
-        return own.toUInt();
-    if (settings.contains(settingskey::serverPort(server)))
-        return settings.value(settingskey::lastSavedIpVersion).toUInt();
-    return 0;
 }
 
 // A server whose modules were listed: its port and IP version are kept, and it joins the history.

@@ -150,7 +150,6 @@ private:
     void restoreLastServer();
     void setupKeyboard();
     void activateCurrentRow(QAbstractItemView* view);
-    uint storedIpVersion(const QString& server);
     void rememberServer(const QString& server);
     uint serverPort(const QString& server);
     QIcon programIcon() const;

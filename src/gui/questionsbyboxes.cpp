@@ -34,11 +34,6 @@ bool QuestionsByBoxes::chooseLogin(const QueueEntry& entry, QString* user, QStri
     return given;
 }
 
-QString QuestionsByBoxes::storedSaveFolder(const QString& server, const QString& service)
-{
-    return window.saveFolders->stored().folder(server, service);
-}
-
 bool QuestionsByBoxes::confirmSaveFolder(const QString& server, const QString& service)
 {
     return window.saveFolders->confirm(server, service);
@@ -47,11 +42,6 @@ bool QuestionsByBoxes::confirmSaveFolder(const QString& server, const QString& s
 QString QuestionsByBoxes::chooseSaveFolder(const QString& server, const QString& service)
 {
     return window.saveFolders->choose(server, service);
-}
-
-uint QuestionsByBoxes::storedIpVersion(const QString& server)
-{
-    return window.storedIpVersion(server);
 }
 
 uint QuestionsByBoxes::findIpVersion(const QString& server)

@@ -21,10 +21,8 @@ public:
     std::optional<Login> browsedLogin(const QueueEntry& entry) override;
     bool chooseLogin(const QueueEntry& entry, QString* user, QString* password,
                      const std::optional<QString>& refusalWords) override;
-    QString storedSaveFolder(const QString& server, const QString& service) override;
     bool confirmSaveFolder(const QString& server, const QString& service) override;
     QString chooseSaveFolder(const QString& server, const QString& service) override;
-    uint storedIpVersion(const QString& server) override;
     uint findIpVersion(const QString& server) override;
     uint serverPort(const QString& server) override;
     bool askRetry(const QString& why) override;

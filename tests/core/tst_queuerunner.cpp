@@ -11,6 +11,8 @@
 #include "queuemodel.h"
 #include "queuequestions.h"
 #include "queuerunner.h"
+
+#include "savefolders.h"
 #include "queuestorage.h"
 #include "transfer.h"
 
@@ -36,14 +38,12 @@ public:
         *password = login.password;
         return !login.user.isEmpty();
     }
-    QString storedSaveFolder(const QString&, const QString&) override { return saveFolder; }
     bool confirmSaveFolder(const QString&, const QString&) override { return true; }
     QString chooseSaveFolder(const QString&, const QString&) override
     {
         ++foldersAsked;
         return QString();
     }
-    uint storedIpVersion(const QString&) override { return 4; }
     uint findIpVersion(const QString&) override { return 4; }
     uint serverPort(const QString&) override { return 873; }
     bool askRetry(const QString& why) override
@@ -66,7 +66,6 @@ public:
     bool quitting() override { return false; }
     QString bandwidthLimit() override { return QString(); }
 
-    QString saveFolder;
     Login login;
     QList<bool> retryAnswers;
     std::function<void()> onRetry;
@@ -80,7 +79,9 @@ public:
 struct Runner {
     Runner()
     {
-        questions.saveFolder = save.path();
+        SaveFolders folders(settings);
+        for (const QString module : {QStringLiteral("pub"), QStringLiteral("priv")})
+            folders.store(QStringLiteral("127.0.0.1"), module, save.path());
         runner.setPauseBetweenTransfersMs(20);
         QObject::connect(&runner, &QueueRunner::starting, &runner, [this](const QueueEntry& entry) {
             // One at a time: nothing else runs when an entry starts.
@@ -298,8 +299,10 @@ private slots:
             first.runner.save();
         }
         Runner second;
-        if (!saveFolderKnown)
-            second.questions.saveFolder.clear();
+        if (saveFolderKnown)
+            SaveFolders(second.settings).store(download.server, download.service, second.save.path());
+        else
+            second.settings.remove(QStringLiteral("Folder"));
         second.runner.restore();
         QVERIFY(!second.runner.isRunning());
         if (saveFolderKnown) {
