@@ -25,6 +25,9 @@ void queueEntry(const QByteArray& data);
 // As a child's output that rsync and the daemon may have spoken in.
 void complaint(const QByteArray& data);
 
+// As a server typed, a login and a module (separated by NUL bytes), made into rsync's arguments.
+void serverAddress(const QByteArray& data);
+
 using Check = void (*)(const QByteArray& data);
 struct Target {
     const char* name; // also the name of its corpus folder and of its fuzz_<name> executable

@@ -5,6 +5,7 @@
 #define REMOTETREE_H
 
 #include "complaint.h"
+#include "connexion.h"
 #include "place.h"
 
 #include <QHash>
@@ -21,7 +22,6 @@ class QSettings;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SaveFolderChooser;
-struct Connexion;
 
 // The tree of the browsed module: its root and its folders listed by rsync into rows,
 // compared with the save folder, a refused login asked for again, a folder opened by a
@@ -60,6 +60,11 @@ public:
     void listModule();
     // The browsed module's root listed again, in place of every row.
     void listRoot();
+    // No module shown: no rows, nothing for an action to act on.
+    void clear();
+    // The module the tree shows, with the login that listed it: what every action on the tree
+    // acts on. Null while it shows none; shown even when its listing failed (a drop box).
+    const Connexion* shown() const { return shownModule ? &*shownModule : nullptr; }
     // A folder's row listed and opened; an open one stays as it is. A folder whose listing
     // failed stays closed, so that the next click lists it again.
     void listFolder(QTreeWidgetItem* folder, const QString& path);
@@ -97,6 +102,7 @@ private:
     const QHash<QString, QString> fileTypeText;
     // The browsed module as its root listing left it; none when that failed.
     std::optional<Place> listedRoot;
+    std::optional<Connexion> shownModule;
     bool rescan = false;
     // While a listing is read: its rows, which join the tree together at its end, and the
     // local folders they are compared with, each read once.

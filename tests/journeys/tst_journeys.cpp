@@ -418,7 +418,7 @@ private slots:
         QVERIFY(modulesShown(w, {"six"}));
         QVERIFY(typeServer(w, "localhost", four.port()));
         QVERIFY(modulesShown(w, {"four"}));
-        QVERIFY(trace->contains("-4 --contimeout=20 --port=" + QString::number(four.port()) + " localhost::"));
+        QVERIFY(trace->contains("-4 --contimeout=20 --port=" + QString::number(four.port()) + " [localhost]::"));
         QCOMPARE(storedSetting("connexion/ipversion/::1"), QVariant("6"));
         QCOMPARE(storedSetting("connexion/ipversion/127.0.0.1"), QVariant("4"));
         QCOMPARE(storedSetting("connexion/ipversion/localhost"), QVariant("4"));
@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore + 1);
         QVERIFY(!moduleNames(w).contains("pub"));
         QCOMPARE(w.ui->portEdit->text(), port);
-        QVERIFY(trace->contains("--port=" + port + " 127.0.0.1::"));
+        QVERIFY(trace->contains("--port=" + port + " [127.0.0.1]::"));
         QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(port));
         QVERIFY(answerer->seen().isEmpty());
         QVERIFY(noWindowLeftOpen());
