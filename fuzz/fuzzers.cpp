@@ -328,17 +328,18 @@ void complaint(const QByteArray& data)
 }
 
 // How rsync reads an argument that names a daemon: "[" host "]" then "::", the host neither
-// empty nor holding "/" (rsync reads anything else as a local path or a remote shell).
+// empty nor holding "/" (rsync reads anything else as a local path or a remote shell); a NUL
+// would end the argument.
 bool readsAsDaemon(const QString& argument)
 {
     const int close = argument.indexOf(']');
     return argument.startsWith('[') && close > 1 && !argument.left(close).contains('/')
-        && argument.mid(close + 1).startsWith(QLatin1String("::"));
+        && argument.mid(close + 1).startsWith(QLatin1String("::")) && !argument.contains(QChar(0));
 }
 
 void serverAddress(const QByteArray& data)
 {
-    // A typed server, NUL, a login, NUL, a module, each in turn as the text
+    // A typed server, a login and a module, separated by NUL bytes.
     const QList<QByteArray> parts = data.split('\0');
     const QString typed = QString::fromUtf8(parts.value(0));
     const QString user = QString::fromUtf8(parts.value(1));

@@ -46,20 +46,19 @@ void ModuleChoice::addAndUse(const QString& module)
     useCurrent();
 }
 
-// The module highlighted becomes the one in use at once: a listing of the one left is given
-// up, and its rows leave the tree.
+// The module highlighted, or none, becomes the one in use at once: a listing of the one left
+// is given up, and its rows leave the tree.
 void ModuleChoice::highlightMoved()
 {
     const QList<QListWidgetItem*> highlighted = list->selectedItems();
-    if (highlighted.isEmpty()) {
-        keysRest.stop();
-        return;
-    }
-    const QString module = moduleNameFromRow(highlighted.first()->text());
+    const QString module = highlighted.isEmpty() ? QString() : moduleNameFromRow(highlighted.first()->text());
     if (module == browsed.place.module)
         return;
     TRACE("Module highlighted: " + module);
     browsed.place.module = module;
     tree->clear();
-    keysRest.start();
+    if (module.isEmpty())
+        keysRest.stop();
+    else
+        keysRest.start();
 }

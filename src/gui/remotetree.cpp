@@ -266,9 +266,14 @@ void RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
                                              std::move(fileSize), displayDate(date), std::move(fullsize)},
                                             isDir, existsLocally, date);
-    if (listingBatch)
+    if (listingBatch) {
         listingBatch->rows.append(item);
-    else if (parent)
+        return;
+    }
+    // A row given to the tree outside a listing belongs to the module browsed now.
+    if (!shownModule)
+        shownModule = connexion;
+    if (parent)
         parent->addChild(item);
     else
         tree->addTopLevelItem(item);

@@ -71,7 +71,8 @@ public:
     // Lists a path of the connexion's module into a folder's row (the root for none); true
     // when its rows are there, listed now without a failure, or before.
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, const QString& path);
-    // A row as a listing makes it, marked when the save folder holds a copy of it.
+    // A row as a listing makes it, marked when the save folder holds a copy of it. Given
+    // outside a listing, it shows the browsed module, if the tree showed none.
     void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
                      const QString& dirName, QTreeWidgetItem* parent);
     // The browsed module's root was listed, even with no rows; false when its listing failed.

@@ -1029,10 +1029,14 @@ private slots:
         QCOMPARE(moduleNames(w), QStringList({"pub", "priv"}));
         QVERIFY(xinput::key("Delete"));
         // Keys come in the order they were pressed: once End has made the last module the
-        // current one, Delete was handled.
+        // current one, Delete was handled. The tree follows to that members' module, which
+        // asks for its login.
+        answerer->enterText("carol");
+        answerer->enterText("secret");
         QVERIFY(xinput::key("End"));
         QVERIFY(waitUntil([&] { return w.ui->listWidget->currentRow() == w.ui->listWidget->count() - 1; }));
         QCOMPARE(moduleNames(w), QStringList({"pub", "priv"}));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && rowNamed(w, "secret.txt") && !QApplication::overrideCursor(); }, 30000));
         QVERIFY(noWindowLeftOpen());
     }
 

@@ -38,6 +38,28 @@ class TargetJourneysTest : public Journey
         return waitUntil([&] { return rowNamed(w, name) && !QApplication::overrideCursor(); }, 30000);
     }
 
+    // A fresh window on a module of the daemon typed as `server`, listed with that row at its top.
+    bool showModule(const RsyncDaemon& daemon, const QString& server, const QString& module, const QString& row)
+    {
+        MainWindow& w = start();
+        return typeServer(w, server, daemon.port()) && modulesShown(w, {module}) && clickModule(w, module)
+            && treeShows(w, row);
+    }
+
+    // A daemon's writable module "incoming", holding "old.txt".
+    static void addIncoming(RsyncDaemon& daemon)
+    {
+        daemon.addModule("incoming", "Incoming", {"read only = no"});
+        daemon.writeFile("incoming", "old.txt", "old\n");
+    }
+
+    // A local file to upload, in a folder of the test's.
+    static QString localFile(const QTemporaryDir& local)
+    {
+        const QString file = local.filePath("sent.txt");
+        return writeLocalFile(file, "sent\n") ? file : QString();
+    }
+
     // Keys to the window, given the focus first: a dialog just closed may have left none.
     static bool pressInWindow(MainWindow& w, const QString& keys)
     {
@@ -93,14 +115,10 @@ private slots:
         six.writeFile("v6", "old.txt", "old\n");
         QVERIFY(six.start());
         QTemporaryDir local;
-        const QString sent = local.filePath("sent.txt");
-        QVERIFY(writeLocalFile(sent, "sent over IPv6\n"));
-        MainWindow& w = start();
+        const QString sent = localFile(local);
 
-        QVERIFY(typeServer(w, "[::1]", six.port()));
-        QVERIFY(modulesShown(w, {"v6"}));
-        QVERIFY(clickModule(w, "v6"));
-        QVERIFY2(treeShows(w, "old.txt"), qPrintable(seen()));
+        QVERIFY2(showModule(six, "[::1]", "v6", "old.txt"), qPrintable(seen()));
+        MainWindow& w = *window;
         QVERIFY(uploadWithKeys(w, sent));
 
         const QString daemon = "[::1]:" + QString::number(six.port());
@@ -121,18 +139,11 @@ private slots:
     void otherPortLeavesNoTreeToActOn()
     {
         RsyncDaemon daemon;
-        daemon.addModule("incoming", "Incoming", {"read only = no"});
-        daemon.writeFile("incoming", "old.txt", "old\n");
+        addIncoming(daemon);
         QVERIFY(daemon.start());
         const quint16 closed = closedPort();
-        QTemporaryDir local;
-        const QString sent = local.filePath("sent.txt");
-        QVERIFY(writeLocalFile(sent, "sent\n"));
-        MainWindow& w = start();
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
-        QVERIFY(modulesShown(w, {"incoming"}));
-        QVERIFY(clickModule(w, "incoming"));
-        QVERIFY(treeShows(w, "old.txt"));
+        QVERIFY(showModule(daemon, localhost(), "incoming", "old.txt"));
+        MainWindow& w = *window;
 
         int rowsUnderTheBox = -1;
         answerer->queue([&](QWidget*) {
@@ -167,19 +178,14 @@ private slots:
     void hiddenModuleAddedIsTheOneInUse()
     {
         RsyncDaemon daemon;
-        daemon.addModule("incoming", "Incoming", {"read only = no"});
-        daemon.writeFile("incoming", "old.txt", "old\n");
+        addIncoming(daemon);
         daemon.addModule("secret", QString(), {"read only = no", "list = no"});
         daemon.writeFile("secret", "hidden.txt", "hidden\n");
         QVERIFY(daemon.start());
         QTemporaryDir local;
-        const QString sent = local.filePath("sent.txt");
-        QVERIFY(writeLocalFile(sent, "sent\n"));
-        MainWindow& w = start();
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
-        QVERIFY(modulesShown(w, {"incoming"}));
-        QVERIFY(clickModule(w, "incoming"));
-        QVERIFY(treeShows(w, "old.txt"));
+        const QString sent = localFile(local);
+        QVERIFY(showModule(daemon, localhost(), "incoming", "old.txt"));
+        MainWindow& w = *window;
 
         answerer->enterText("secret");
         QVERIFY(triggerHiddenModule(w));
@@ -208,13 +214,10 @@ private slots:
         QVERIFY(daemon.start());
         QTemporaryDir local;
         QTemporaryDir saveFolder;
-        const QString sent = local.filePath("sent.txt");
-        QVERIFY(writeLocalFile(sent, "sent\n"));
-        MainWindow& w = start();
-        QVERIFY(typeServer(w, localhost(), daemon.port()));
+        const QString sent = localFile(local);
+        QVERIFY(showModule(daemon, localhost(), "alpha", "a.txt"));
+        MainWindow& w = *window;
         QVERIFY(modulesShown(w, {"alpha", "beta"}));
-        QVERIFY(clickModule(w, "alpha"));
-        QVERIFY(treeShows(w, "a.txt"));
 
         QVERIFY(pressInWindow(w, "Down"));
         QVERIFY(waitUntil([&] { return highlightedModule(w) == "beta"; }));
