@@ -354,12 +354,51 @@ void transferEnd(const QByteArray& data)
     }
 }
 
+// How rsync reads an argument that names a daemon: "[" host "]" then "::", the host neither
+// empty nor holding "/" (rsync reads anything else as a local path or a remote shell); a NUL
+// would end the argument.
+bool readsAsDaemon(const QString& argument)
+{
+    const int close = argument.indexOf(']');
+    return argument.startsWith('[') && close > 1 && !argument.left(close).contains('/')
+        && argument.mid(close + 1).startsWith(QLatin1String("::")) && !argument.contains(QChar(0));
+}
+
+void serverAddress(const QByteArray& data)
+{
+    // A typed server, a login and a module, separated by NUL bytes.
+    const QList<QByteArray> parts = data.split('\0');
+    const QString typed = QString::fromUtf8(parts.value(0));
+    const QString user = QString::fromUtf8(parts.value(1));
+    const QString module = QString::fromUtf8(parts.value(2));
+    const QString server = plainServer(typed);
+    FUZZ_CHECK(plainServer(server) == server);
+    // Only blanks, and the brackets of an IPv6 address, are taken away.
+    if (server != typed.trimmed())
+        FUZZ_CHECK(typed.trimmed() == '[' + server + ']' && whatIpVersion(server) == 6);
+    const QString host = user.isEmpty() ? server : user + '@' + server;
+    const QString prefix = daemonPrefix(host);
+    FUZZ_CHECK(prefix.isEmpty() || (prefix == '[' + host + QStringLiteral("]::") && readsAsDaemon(prefix)));
+    const QStringList built[] = {moduleListArguments(0, 873, server), presenceTestArguments(6, 873, host, module),
+                                 listingArguments(4, 873, host, module + '/')};
+    for (const QStringList& arguments : built)
+        FUZZ_CHECK(arguments.isEmpty() || readsAsDaemon(arguments.last()));
+    TransferRequest upload;
+    upload.hostPart = host;
+    upload.service = module;
+    upload.direction = TransferDirection::Upload;
+    upload.localSource = QStringLiteral("/tmp/sent");
+    const QStringList arguments = transferArguments(upload);
+    FUZZ_CHECK(arguments.isEmpty() || readsAsDaemon(arguments.last()));
+    FUZZ_CHECK(arguments.isEmpty() == (prefix.isEmpty() || module.isEmpty() || module.startsWith('/')));
+}
+
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> all{
         {"dig_answer", digAnswer},     {"module_line", moduleLine}, {"listing_line", listingLine},
         {"display_size", displaySize}, {"progress", progress},      {"queue_entry", queueEntry},
-        {"complaint", complaint},      {"transfer_end", transferEnd},
+        {"complaint", complaint},      {"transfer_end", transferEnd}, {"server_address", serverAddress},
     };
     return all;
 }

@@ -27,6 +27,9 @@ void complaint(const QByteArray& data);
 // As a failed transfer's standard error, with the exit codes rsync ends such a failure with.
 void transferEnd(const QByteArray& data);
 
+// As a server typed, a login and a module (separated by NUL bytes), made into rsync's arguments.
+void serverAddress(const QByteArray& data);
+
 using Check = void (*)(const QByteArray& data);
 struct Target {
     const char* name; // also the name of its corpus folder and of its fuzz_<name> executable

@@ -46,6 +46,17 @@ int whatIpVersion(QString server)
     return 4;
 }
 
+QString plainServer(const QString& typed)
+{
+    const QString server = typed.trimmed();
+    if (server.size() < 2 || !server.startsWith('[') || !server.endsWith(']'))
+        return server;
+    const QString inside = server.mid(1, server.size() - 2);
+    const bool address = !inside.contains('[') && !inside.contains(']')
+        && QHostAddress(inside).protocol() == QAbstractSocket::IPv6Protocol;
+    return address ? inside : server;
+}
+
 int systemResolverIpVersion(const QString& server)
 {
     const QList<QHostAddress> addresses = QHostInfo::fromName(server.trimmed()).addresses();

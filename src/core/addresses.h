@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+// A server as it is typed, stored and shown: without the blanks around it, and an IPv6
+// address without the brackets that URLs write around it ("[::1]" is "::1"). One server has
+// one form, whichever way it was typed.
+QString plainServer(const QString& typed);
 // 4 or 6 for a literal address of that version, 0 for anything else (a name).
 int whatIpVersion(QString server);
 // The version of the first address the system resolver (hosts file, mDNS, DNS) gives; 0 for none.

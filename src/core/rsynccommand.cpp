@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 // Whether the character locale a child takes from this environment (as the C library
 // reads it: LC_ALL, else LC_CTYPE, else LANG) is a UTF-8 one.
 static bool namesUtf8CharacterLocale(const QProcessEnvironment& environment)
@@ -44,14 +46,28 @@ QStringList ipVersionArgument(int ipversion)
     return {};
 }
 
+QString daemonPrefix(const QString& host)
+{
+    // A "[" is read as the daemon's, but only a server not made plain ("[::1]" as typed) holds one.
+    const bool misread = std::any_of(host.begin(), host.end(), [](QChar c) {
+        return c == '[' || c == ']' || c == '/' || c.isNull();
+    });
+    if (misread || host.endsWith('@') || host.isEmpty())
+        return QString();
+    return '[' + host + QStringLiteral("]::");
+}
+
 QString daemonAddress(const QString& host, const QString& pathInModule)
 {
     // The daemon reads the path after the module as an argument of its own: with a leading
     // "-" as an option, and with "*", "?" or "[" as a pattern that matches other names. Such
     // a path is made literal with "./" in front and a backslash before each pattern character
     // (and before a backslash, which a pattern also reads as an escape).
-    const QString hostPart = '[' + host + QStringLiteral("]::");
+    const QString hostPart = daemonPrefix(host);
     const int slash = pathInModule.indexOf('/');
+    const QString module = pathInModule.left(slash);
+    if (hostPart.isEmpty() || module.isEmpty())
+        return QString();
     if (slash < 0)
         return hostPart + pathInModule;
     QString path = pathInModule.mid(slash + 1);
@@ -64,30 +80,33 @@ QString daemonAddress(const QString& host, const QString& pathInModule)
     return hostPart + pathInModule.left(slash + 1) + path;
 }
 
-QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service)
+// The arguments before a daemon's argument, it, and those after it; nothing when there is none.
+static QStringList withDaemon(const QStringList& before, const QString& daemonArgument,
+                              const QStringList& after = QStringList())
 {
-    return ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=10"), QStringLiteral("-nq"),
-        QStringLiteral("--port=") + QString::number(port), daemonAddress(server, service)};
+    return daemonArgument.isEmpty() ? QStringList() : before + QStringList{daemonArgument} + after;
 }
 
-QString moduleListHost(int ipversion, const QString& server)
+QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service)
 {
-    if (ipversion == 6)
-        return '[' + server + ']';
-    // A name of unknown version is left to rsync to resolve.
-    return server.trimmed();
+    return withDaemon(ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=10"), QStringLiteral("-nq"),
+                          QStringLiteral("--port=") + QString::number(port)},
+                      daemonAddress(server, service));
 }
 
 QStringList moduleListArguments(int ipversion, uint port, const QString& server)
 {
-    return ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=20"),
-        QStringLiteral("--port=") + QString::number(port), moduleListHost(ipversion, server) + QStringLiteral("::")};
+    // A name of unknown version is left to rsync to resolve.
+    return withDaemon(ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=20"),
+                          QStringLiteral("--port=") + QString::number(port)},
+                      daemonPrefix(server.trimmed()));
 }
 
 QStringList listingArguments(int ipversion, uint port, const QString& userAtServer, const QString& path)
 {
-    return ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=20"),
-        QStringLiteral("--port=") + QString::number(port), daemonAddress(userAtServer, path)};
+    return withDaemon(ipVersionArgument(ipversion) + QStringList{QStringLiteral("--contimeout=20"),
+                          QStringLiteral("--port=") + QString::number(port)},
+                      daemonAddress(userAtServer, path));
 }
 
 QStringList transferArguments(const TransferRequest& request)
@@ -104,12 +123,11 @@ QStringList transferArguments(const TransferRequest& request)
         QString target = request.path;
         if (!target.isEmpty() && !target.endsWith('/'))
             target += '/';
-        arguments << QStringLiteral("--") << literalLocalName(request.localSource)
-                  << daemonAddress(request.hostPart, request.service + '/' + target);
-        return arguments;
+        arguments << QStringLiteral("--") << literalLocalName(request.localSource);
+        return withDaemon(arguments, daemonAddress(request.hostPart, request.service + '/' + target));
     }
-    arguments << daemonAddress(request.hostPart, request.service + '/' + request.path) << request.savePath + '/';
-    return arguments;
+    return withDaemon(arguments, daemonAddress(request.hostPart, request.service + '/' + request.path),
+                      {request.savePath + '/'});
 }
 
 QString literalLocalName(const QString& name)

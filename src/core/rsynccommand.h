@@ -14,12 +14,19 @@
 class QProcess;
 class QProcessEnvironment;
 
+// Every argument that names a daemon is "[host]::" followed by the module, or by nothing for
+// the module list; host is the server, or user@server. rsync reads such an argument as that
+// daemon only while the host is not empty and holds no "]" and no "/": else it takes the whole
+// for a local path (or a remote shell). The builders below refuse such a host, and a missing
+// module, by returning nothing; nothing is then run.
+
 QStringList ipVersionArgument(int ipversion);
+// "[host]::": the daemon as rsync reads it; "" for a host it would not read as one.
+QString daemonPrefix(const QString& host);
 // "[host]::module/path", the path made literal for the daemon when it holds a pattern
-// character or starts with "-".
+// character or starts with "-"; "" for a host rsync would not read as a daemon, or no module.
 QString daemonAddress(const QString& host, const QString& pathInModule);
 QStringList presenceTestArguments(int ipversion, uint port, const QString& server, const QString& service);
-QString moduleListHost(int ipversion, const QString& server);
 QStringList moduleListArguments(int ipversion, uint port, const QString& server);
 QStringList listingArguments(int ipversion, uint port, const QString& userAtServer, const QString& path);
 struct TransferRequest {

@@ -81,6 +81,12 @@ void Transfer::start(const QueueEntry& entry, const QString& savePath, const QSt
     const QString program = QStringLiteral("rsync");
     const QStringList arguments = transferArguments(transferRequest(entry, savePath, options));
     TRACE(program + ' ' + arguments.join(' '));
+    if (arguments.isEmpty()) {
+        // No argument rsync would read as the entry's daemon: nothing runs, and the entry
+        // fails as a command rsync refuses (its code 1).
+        QTimer::singleShot(0, process, [this] { processEnded(1, QProcess::NormalExit); });
+        return;
+    }
     process->start(program, arguments, QIODevice::ReadWrite);
     // A password prompt must read an empty answer, never wait for one.
     process->closeWriteChannel();

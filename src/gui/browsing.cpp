@@ -12,6 +12,7 @@
 #include "complaint.h"
 #include "knownservers.h"
 #include "messages.h"
+#include "modulechoice.h"
 #include "modulelist.h"
 #include "printedtext.h"
 #include "queueentry.h"
@@ -29,15 +30,14 @@ void MainWindow::on_connectButton_clicked()
 {
     TRACE("on_connectButton_clicked() => Connexion button clicked");
     serverTyping.stop();
-    // Blanks typed around a server are not part of its name.
-    populateList(ui->khistorycombobox->currentText().trimmed(), ui->portEdit->text().toUInt());
+    populateList(ui->khistorycombobox->currentText(), ui->portEdit->text().toUInt());
 }
 
 // Typing that ends on the daemon whose modules are shown changes nothing: listing it again
 // would clear the tree under the person's pointer.
 void MainWindow::typingRested()
 {
-    const QString typed = daemonModule(ui->khistorycombobox->currentText().trimmed(), ui->portEdit->text().toUInt(), {});
+    const QString typed = daemonModule(plainServer(ui->khistorycombobox->currentText()), ui->portEdit->text().toUInt(), {});
     if (!listedDaemon.isEmpty() && typed == listedDaemon) {
         TRACE("typingRested() => " + typed + " is listed already");
         return;
@@ -91,13 +91,15 @@ bool MainWindow::testServerPresence(QString service)
 {
     TRACE("testServerPresence() => Test of rsync server");
     TRACE("ipversion = " + QString::number(connexion.place.ipversion));
+    const QStringList arguments =
+        presenceTestArguments(connexion.place.ipversion, connexion.place.port, connexion.place.server, service);
+    if (arguments.isEmpty())
+        return false;
     QProcess* process = new QProcess(this);
     // An empty password keeps rsync from prompting on a terminal instead of reading the line feed.
     setRsyncPassword(process, QString());
     process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(QStringLiteral("/usr/bin/rsync"),
-                   presenceTestArguments(connexion.place.ipversion, connexion.place.port, connexion.place.server, service),
-                   QIODevice::ReadWrite);
+    process->start(QStringLiteral("/usr/bin/rsync"), arguments, QIODevice::ReadWrite);
     waitWhilePainting(process, 30000, Until::Started);
     process->write("\n");
     RsyncComplaint said;
@@ -125,8 +127,13 @@ bool MainWindow::testServerPresence(QString service)
 void MainWindow::populateList(QString server, uint port)
 {
     TRACE("populateList() => Populating list of services");
+    // Blanks typed around a server are not part of its name, nor the brackets of an IPv6 address.
+    server = plainServer(server);
     TRACE("port: " + QString::number(port) + " - server: " + server);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Whatever is listed now, no module of the daemon shown so far stays in use.
+    connexion.place.module.clear();
+    remoteTree->clear();
     const bool named = !server.trimmed().isEmpty();
     const bool serverChanged = server != connexion.place.server;
     // A server chosen anew takes its stored port, unless the user typed one for it since;
@@ -161,7 +168,6 @@ void MainWindow::populateList(QString server, uint port)
             if (testServerPresence(name))
                 ui->listWidget->addItem(name + QStringLiteral("\n\t"));
     }
-    ui->treeWidget->clear();
     QApplication::restoreOverrideCursor();
 }
 
@@ -189,7 +195,11 @@ bool MainWindow::listServices()
         TRACE("listServices finished");
         return false;
     }
-    if (looksLikeOption(connexion.place.server)) {
+    if (connexion.place.ipversion == 0)
+        connexion.place.ipversion = whatIpVersion(connexion.place.server);
+    const QStringList arguments = moduleListArguments(connexion.place.ipversion, connexion.place.port, connexion.place.server);
+    // Neither an option for rsync or dig, nor an address rsync would read as a local path.
+    if (looksLikeOption(connexion.place.server) || arguments.isEmpty()) {
         // Said once until a valid address is typed: every keystroke lists again.
         if (!invalidServerReported)
             //: Followed by the address as the user typed it
@@ -200,9 +210,6 @@ bool MainWindow::listServices()
     }
     invalidServerReported = false;
     const QString program = QStringLiteral("/usr/bin/rsync");
-    if (connexion.place.ipversion == 0)
-        connexion.place.ipversion = whatIpVersion(connexion.place.server);
-    const QStringList arguments = moduleListArguments(connexion.place.ipversion, connexion.place.port, connexion.place.server);
     QProcess* process = new QProcess(this);
     process->setProcessEnvironment(rsyncEnvironment());
     TRACE(program + ' ' + arguments.join(' '));
@@ -234,11 +241,7 @@ bool MainWindow::listServices()
 
 void MainWindow::on_listWidget_clicked()
 {
-    QListWidgetItem* current = ui->listWidget->currentItem();
-    if (!current)
-        return;
-    connexion.place.module = moduleNameFromRow(current->text());
-    remoteTree->listModule();
+    moduleChoice->useCurrent();
 }
 
 void MainWindow::on_actionHiddenService_triggered()
@@ -256,10 +259,8 @@ void MainWindow::on_actionHiddenService_triggered()
         warning(tr("The server %2 has no module named %1, so it was not added.").arg(text, connexion.place.server));
         return;
     }
-    connexion.place.module = text;
     settings.setValue(settingskey::hiddenModule(connexion.place.server, text), true);
-    ui->listWidget->addItem(text + QStringLiteral("\n\t"));
-    remoteTree->listModule();
+    moduleChoice->addAndUse(text);
 }
 
 // ----------------------------------------------------- what is stored per server

@@ -8,6 +8,7 @@
 #include "complaint.h"
 #include "filterhint.h"
 #include "messages.h"
+#include "modulechoice.h"
 #include "modulemenu.h"
 #include "tray.h"
 #include "uploads.h"
@@ -101,13 +102,15 @@ MainWindow::MainWindow(QWidget* parent)
                                  },
                                  [this] { return treeviewClicked; },
                                  [this](QTreeWidgetItem* row) { on_treeWidget_itemClicked(row); }});
-    uploads = new Uploads(ui->treeWidget, connexion,
+    moduleChoice = new ModuleChoice(ui->listWidget, connexion, remoteTree, serverTypingRestMs);
+    uploads = new Uploads(ui->treeWidget,
                           {[this](const QVector<QueueEntry>& entries, const QString& password) {
                                for (const QueueEntry& entry : entries)
                                    if (!queue->contains(entry))
                                        runner->queueWithLogin(entry, password);
                                runner->autosave();
                            },
+                           [this] { return remoteTree->shown(); },
                            [this] { return remoteTree->rootListed(); },
                            [this](QTreeWidgetItem* row, const QString& folder) {
                                if (row)

@@ -34,6 +34,7 @@
 class QAbstractItemView;
 class QKeyEvent;
 class QListWidgetItem;
+class ModuleChoice;
 class QueuePanel;
 class RemoteTree;
 class QTreeWidgetItem;
@@ -134,6 +135,8 @@ private:
     Uploads* uploads = nullptr;
     // The browsed module's tree, its listings and what they listed.
     RemoteTree* remoteTree = nullptr;
+    // The module list's highlight and the module the tree lists, kept as one.
+    ModuleChoice* moduleChoice = nullptr;
     QStringList UnitText;
     // How long a killed transfer may take to end.
     static constexpr int stopKillGraceMs = 5000;

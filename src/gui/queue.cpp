@@ -60,8 +60,13 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
     } else {
         // Where the row comes from, with the login that listed it: the questions below let the
         // user choose another module.
-        const Place place = connexion.place.at(path);
-        const QString password = connexion.password;
+        const Connexion* shown = remoteTree->shown();
+        if (!shown) {
+            treeviewClicked = false;
+            return;
+        }
+        const Place place = shown->place.at(path);
+        const QString password = shown->password;
         if (!saveFolders->confirm(place.server, place.module)) {
             treeviewClicked = false;
             return;

@@ -101,7 +101,8 @@ RemoteTree::RemoteTree(QTreeWidget* tree, Connexion& browsed, Stores stores, con
     connect(tree, &QTreeWidget::itemExpanded, this, &RemoteTree::folderExpanded);
 }
 
-// A listing's rsync, logged in as the record's user or as the anonymous one of the settings.
+// A listing's rsync, logged in as the record's user or as the anonymous one of the settings;
+// none, said in a box, for a login rsync would not read as part of the daemon's address.
 QProcess* RemoteTree::startListing(const Connexion& connexion, const QString& path)
 {
     const bool anonymous = connexion.place.user.isEmpty();
@@ -114,6 +115,11 @@ QProcess* RemoteTree::startListing(const Connexion& connexion, const QString& pa
     const QString program = QStringLiteral("rsync");
     const QStringList arguments =
         listingArguments(connexion.place.ipversion, connexion.place.port, user + '@' + connexion.place.server, path);
+    if (arguments.isEmpty()) {
+        warning(QCoreApplication::translate("MainWindow", "The server address is not valid: ") + user + '@'
+                + connexion.place.server);
+        return nullptr;
+    }
     QProcess* process = new QProcess(this);
     setRsyncPassword(process, password);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -188,6 +194,10 @@ bool RemoteTree::scanDir(Connexion* connexion, QTreeWidgetItem* parent, const QS
         return true;
     }
     QProcess* process = startListing(*connexion, path);
+    if (!process) {
+        rescan = false;
+        return false;
+    }
     const QString dirName = lastPathComponent(path);
     const QString destination = connexion->place.moduleKey();
     const QPersistentModelIndex parentRow = parent ? rowIndex(tree, parent) : QModelIndex();
@@ -261,9 +271,14 @@ void RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, Q
     QTreeWidgetItem* item = new ListingItem({std::move(name), isDir ? tr("Dir") : std::move(type),
                                              std::move(fileSize), displayDate(date), std::move(fullsize)},
                                             isDir, existsLocally, date);
-    if (listingBatch)
+    if (listingBatch) {
         listingBatch->rows.append(item);
-    else if (parent)
+        return;
+    }
+    // A row given to the tree outside a listing belongs to the module browsed now.
+    if (!shownModule)
+        shownModule = connexion;
+    if (parent)
         parent->addChild(item);
     else
         tree->addTopLevelItem(item);
@@ -285,11 +300,18 @@ void RemoteTree::listModule()
     listRoot();
 }
 
-void RemoteTree::listRoot()
+void RemoteTree::clear()
 {
     tree->clear();
     listedRoot.reset();
-    if (connexion.place.server.isEmpty() || connexion.place.port < 1 || connexion.place.port > 65535)
+    shownModule.reset();
+}
+
+void RemoteTree::listRoot()
+{
+    clear();
+    if (connexion.place.server.isEmpty() || connexion.place.module.isEmpty() || connexion.place.port < 1
+        || connexion.place.port > 65535)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     connexion.place.ipversion = int(hooks.ipVersion(connexion.place.server));
@@ -300,7 +322,9 @@ void RemoteTree::listRoot()
         rescan = true;
         while (rescan)
             listed = scanDir(&connexion, nullptr, path);
-        if (listed && connexion.place.moduleKey() == destination)
+        if (connexion.place.moduleKey() == destination)
+            shownModule = connexion;
+        if (listed && shownModule)
             listedRoot = connexion.place;
     }
     QApplication::restoreOverrideCursor();

@@ -65,13 +65,19 @@ public:
     void listModule();
     // The browsed module's root listed again, in place of every row.
     void listRoot();
+    // No module shown: no rows, nothing for an action to act on.
+    void clear();
+    // The module the tree shows, with the login that listed it: what every action on the tree
+    // acts on. Null while it shows none; shown even when its listing failed (a drop box).
+    const Connexion* shown() const { return shownModule ? &*shownModule : nullptr; }
     // A folder's row listed and opened; an open one stays as it is. A folder whose listing
     // failed stays closed, so that the next click lists it again.
     void listFolder(QTreeWidgetItem* folder, const QString& path);
     // Lists a path of the connexion's module into a folder's row (the root for none); true
     // when its rows are there, listed now without a failure, or before.
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, const QString& path);
-    // A row as a listing makes it, marked when the save folder holds a copy of it.
+    // A row as a listing makes it, marked when the save folder holds a copy of it. Given
+    // outside a listing, it shows the browsed module, if the tree showed none.
     void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
                      const QString& dirName, QTreeWidgetItem* parent);
     // The browsed module's root was listed, even with no rows; false when its listing failed.
@@ -102,6 +108,7 @@ private:
     const QHash<QString, QString> fileTypeText;
     // The browsed module as its root listing left it; none when that failed.
     std::optional<Place> listedRoot;
+    std::optional<Connexion> shownModule;
     bool rescan = false;
     // While a listing is read: its rows, which join the tree together at its end, and the
     // local folders they are compared with, each read once.

@@ -74,10 +74,9 @@ private:
 };
 } // namespace
 
-Uploads::Uploads(QTreeWidget* tree, const Connexion& browsed, Hooks hooks)
+Uploads::Uploads(QTreeWidget* tree, Hooks hooks)
     : QObject(tree->window())
     , tree(tree)
-    , connexion(browsed)
     , hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("uploads"));
@@ -107,12 +106,13 @@ QString Uploads::folderOf(QTreeWidgetItem* row) const
     return row ? rowPath(row) : QString();
 }
 
-bool Uploads::moduleChosen()
+// The module the tree shows, where uploads go; null, said in a box, for none.
+const Connexion* Uploads::moduleChosen()
 {
-    if (!connexion.place.server.isEmpty() && !connexion.place.module.isEmpty())
-        return true;
+    if (const Connexion* shown = hooks.shown())
+        return shown;
     warning(tr("Choose a module before uploading into it"));
-    return false;
+    return nullptr;
 }
 
 void Uploads::uploadFiles()
@@ -188,11 +188,12 @@ bool Uploads::settleListedNames(QStringList* sources, const QString& folder)
 
 void Uploads::uploadInto(QStringList sources, const QString& folder)
 {
-    if (sources.isEmpty() || !moduleChosen())
+    const Connexion* shown = sources.isEmpty() ? nullptr : moduleChosen();
+    if (!shown)
         return;
-    // Sent with the browsed module's login, into the folder shown now.
-    const Place target = connexion.place.at(folder);
-    const QString password = connexion.password;
+    // Sent with the login of the module shown, into the folder shown now.
+    const Place target = shown->place.at(folder);
+    const QString password = shown->password;
     if (!settleListedNames(&sources, folder))
         return;
     const QString targetText = uploadTargetText(uploadEntry(target, sources.first()));
@@ -202,7 +203,8 @@ void Uploads::uploadInto(QStringList sources, const QString& folder)
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     // Another module chosen while the questions waited, of this daemon or another one of
     // its host, takes none of these.
-    if (answer != QMessageBox::Yes || connexion.place.moduleKey() != target.moduleKey())
+    shown = hooks.shown();
+    if (answer != QMessageBox::Yes || !shown || shown->place.moduleKey() != target.moduleKey())
         return;
     QVector<QueueEntry> entries;
     for (const QString& source : sources)
@@ -212,7 +214,8 @@ void Uploads::uploadInto(QStringList sources, const QString& folder)
 
 void Uploads::refreshTarget(const QueueEntry& entry)
 {
-    if (entry.direction != TransferDirection::Upload || daemonModule(entry) != connexion.place.moduleKey())
+    const Connexion* shown = hooks.shown();
+    if (entry.direction != TransferDirection::Upload || !shown || daemonModule(entry) != shown->place.moduleKey())
         return;
     // A root whose listing failed (a write-only drop box, a refused login) is not listed
     // again after each upload; an empty one that was listed is.

@@ -18,7 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 struct Connexion;
 
-// Local files and folders sent into the browsed module, through the same queue as
+// Local files and folders sent into the module the tree shows, through the same queue as
 // downloads: dropped on the tree or chosen by the upload actions, aimed at a folder of the
 // tree, asked about, queued, and that folder listed again once they arrived.
 class Uploads : public QObject
@@ -30,14 +30,15 @@ public:
     struct Hooks {
         // Queues the entries not queued yet, with the login they go with.
         std::function<void(const QVector<QueueEntry>& entries, const QString& password)> enqueue;
+        // The module the tree shows, with its login; null for none.
+        std::function<const Connexion*()> shown;
         // The browsed module's root was listed, even with no rows; false when its listing failed.
         std::function<bool()> rootListed;
         // Lists a shown folder of the browsed module again (its root for no row).
         std::function<void(QTreeWidgetItem* row, const QString& folder)> listAgain;
     };
 
-    // `browsed`: the module the tree lists, with its login.
-    Uploads(QTreeWidget* tree, const Connexion& browsed, Hooks hooks);
+    Uploads(QTreeWidget* tree, Hooks hooks);
 
     // The upload actions: in the tree's context menu, and named for assistive tools on the tool bar.
     void offer(const QList<QAction*>& actions, QToolBar* toolBar);
@@ -52,13 +53,12 @@ public:
 
 private:
     QString folderOf(QTreeWidgetItem* row) const;
-    bool moduleChosen();
+    const Connexion* moduleChosen();
     QTreeWidgetItem* folderRow(const QString& folder) const;
     QStringList listedNames(const QString& folder) const;
     bool settleListedNames(QStringList* sources, const QString& folder);
 
     QTreeWidget* tree;
-    const Connexion& connexion;
     Hooks hooks;
 };
 

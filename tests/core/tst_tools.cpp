@@ -205,16 +205,21 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("ipv4 trimmed") << 4 << 873u << " 192.0.2.7 "
-                                      << QStringList{"-4", "--contimeout=20", "--port=873", "192.0.2.7::"};
+                                      << QStringList{"-4", "--contimeout=20", "--port=873", "[192.0.2.7]::"};
         QTest::newRow("host name with ipv4") << 4 << 8873u << "files.example"
-                                             << QStringList{"-4", "--contimeout=20", "--port=8873", "files.example::"};
+                                             << QStringList{"-4", "--contimeout=20", "--port=8873", "[files.example]::"};
         QTest::newRow("ipv6 in brackets") << 6 << 873u << "2001:db8:0:0:0:0:0:1"
                                           << QStringList{"-6", "--contimeout=20", "--port=873", "[2001:db8:0:0:0:0:0:1]::"};
         // A name of unknown version is never given as no host: rsync resolves it.
         QTest::newRow("no version, name left to rsync") << 0 << 873u << "files.example"
-                                             << QStringList{"--contimeout=20", "--port=873", "files.example::"};
+                                             << QStringList{"--contimeout=20", "--port=873", "[files.example]::"};
         QTest::newRow("unknown version, name left to rsync") << 5 << 0u << "files.example"
-                                                  << QStringList{"--contimeout=20", "--port=0", "files.example::"};
+                                                  << QStringList{"--contimeout=20", "--port=0", "[files.example]::"};
+        // Read by rsync as the daemon "files.example", not as one named with the colons.
+        QTest::newRow("name with colons") << 0 << 873u << "files.example::"
+                                          << QStringList{"--contimeout=20", "--port=873", "[files.example::]::"};
+        QTest::newRow("ipv6 still bracketed, refused") << 6 << 873u << "[::1]" << QStringList();
+        QTest::newRow("no server, refused") << 0 << 873u << " " << QStringList();
     }
     void moduleListArguments()
     {
@@ -223,6 +228,90 @@ private slots:
         QFETCH(QString, server);
         QFETCH(QStringList, arguments);
         QCOMPARE(::moduleListArguments(version, port, server), arguments);
+    }
+
+    void plainServers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("ipv6 in brackets") << "[::1]" << "::1";
+        QTest::newRow("ipv6 with blanks around") << " [2001:db8::1] " << "2001:db8::1";
+        QTest::newRow("ipv6 with a zone") << "[fe80::1%eth0]" << "fe80::1%eth0";
+        QTest::newRow("ipv6 as it is") << "::1" << "::1";
+        QTest::newRow("name in brackets") << "[files.example]" << "[files.example]";
+        QTest::newRow("brackets twice") << "[[::1]]" << "[[::1]]";
+        QTest::newRow("ipv4 in brackets") << "[127.0.0.1]" << "[127.0.0.1]";
+        QTest::newRow("empty brackets") << "[]" << "[]";
+        QTest::newRow("name trimmed") << " files.example " << "files.example";
+    }
+    void plainServers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, plain);
+        QCOMPARE(plainServer(typed), plain);
+        QCOMPARE(plainServer(plain), plain);
+    }
+
+    void daemonArgumentsNameTheDaemon_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("ipv6 typed in brackets") << "[::1]" << "" << "v6" << "[::1]::v6/";
+        QTest::newRow("ipv6 typed bare") << "::1" << "" << "v6" << "[::1]::v6/";
+        QTest::newRow("ipv6 with a zone") << "[fe80::1%lo]" << "" << "v6" << "[fe80::1%lo]::v6/";
+        QTest::newRow("ipv6 with a login") << "[::1]" << "carol" << "v6" << "[carol@::1]::v6/";
+        QTest::newRow("name with a colon") << "files:example" << "" << "pub" << "[files:example]::pub/";
+        QTest::newRow("name ending in ::") << "files.example::" << "" << "pub" << "[files.example::]::pub/";
+        QTest::newRow("login with a colon") << "127.0.0.1" << "ca:rol" << "pub" << "[ca:rol@127.0.0.1]::pub/";
+        QTest::newRow("empty module") << "::1" << "" << "" << "";
+        QTest::newRow("brackets twice") << "[[::1]]" << "" << "v6" << "";
+        QTest::newRow("name in brackets") << "[files.example]" << "" << "pub" << "";
+        QTest::newRow("slash in the server") << "files.example/x" << "" << "pub" << "";
+        QTest::newRow("slash in the login") << "::1" << "a/b" << "v6" << "";
+        QTest::newRow("bracket in the login") << "::1" << "a]b" << "v6" << "";
+        QTest::newRow("no server") << "" << "carol" << "v6" << "";
+    }
+    // Every argument built for a daemon is one that rsync reads as that daemon: an upload to a
+    // closed port of it fails on the connection and writes nothing here. One that rsync would
+    // read otherwise is never built.
+    void daemonArgumentsNameTheDaemon()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, user);
+        QFETCH(QString, module);
+        QFETCH(QString, argument);
+        QTemporaryDir here;
+        const QString sent = here.filePath("sent.txt");
+        QVERIFY(writeLocalFile(sent, "sent\n"));
+        TransferRequest upload;
+        upload.port = 1;
+        upload.hostPart = (user.isEmpty() ? QString() : user + '@') + plainServer(typed);
+        upload.service = module;
+        upload.direction = TransferDirection::Upload;
+        upload.localSource = sent;
+        const QStringList arguments = transferArguments(upload);
+        const QStringList listing = listingArguments(0, 1, upload.hostPart, module + '/');
+        if (argument.isEmpty()) {
+            QCOMPARE(arguments, QStringList());
+            QCOMPARE(listing, QStringList());
+            QCOMPARE(presenceTestArguments(0, 1, upload.hostPart, module), QStringList());
+            return;
+        }
+        QCOMPARE(arguments.last(), argument);
+        QCOMPARE(listing.last(), argument);
+
+        QProcess rsync;
+        rsync.setWorkingDirectory(here.path());
+        rsync.start("rsync", QStringList{"--contimeout=5"} + arguments);
+        QVERIFY(rsync.waitForFinished(30000));
+        const QString said = QString::fromUtf8(rsync.readAllStandardError());
+        // rsync's code for a failed connection: a local copy would have ended well.
+        QCOMPARE(rsync.exitCode(), 10);
+        QVERIFY2(!said.contains("may only be used when connecting to an rsync daemon"), qPrintable(said));
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"sent.txt"});
     }
 
     void rsyncExitTexts_data()

@@ -822,7 +822,6 @@ private slots:
         QTest::addColumn<QString>("otherUser");   // a user of another server, whose key the
         QTest::addColumn<QString>("otherServer"); // plain "user@server/module" made the same
         QTest::newRow("at sign") << "a@b" << "a" << "b@" + localhost();
-        QTest::newRow("slash") << "x/y" << "x" << localhost();
     }
 
     // Such a user is found again at the next run, with its own password.
@@ -835,21 +834,6 @@ private slots:
         daemon.addMembersModule("vault", "Members only", {{user, "own-pass"}});
         daemon.writeFile("vault", "inside.txt", "in\n");
         QVERIFY(daemon.start());
-        // The client reads a "/" in the address as a local path: this stand-in hands that user
-        // to it in USER, which it takes for a login without one.
-        QTemporaryDir bin;
-        std::optional<PathOverride> path;
-        if (user.contains('/'))
-            path.emplace(firstOnPath(fakeRsync(
-                bin, QString("first=1\n"
-                             "for a; do\n"
-                             "  [ $first = 1 ] && set -- && first=0\n"
-                             "  case \"$a\" in \"[%1@\"*) USER='%1'; export USER; a=\"[${a#\"[%1@\"}\" ;; esac\n"
-                             "  set -- \"$@\" \"$a\"\n"
-                             "done\n"
-                             "exec '%2' \"$@\"")
-                         .arg(user, QStandardPaths::findExecutable("rsync"))
-                         .toUtf8())));
         DialogAnswerer answerer;
         answerLogin(answerer, user, "own-pass");
         QCOMPARE(rowsInARun(localhost(), daemon.port(), "vault"), 1);

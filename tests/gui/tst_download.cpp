@@ -569,12 +569,17 @@ private slots:
         PathOverride path(firstOnPath(fakeRsync(bin, "while :; do sleep 0.1; done")));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        for (const QString& folder : {"a", "A"})
-            addRow(*w, folder, "4096", true);
-        QTreeWidgetItem* a = rowNamed(*w, "a");
-        addRow(*w, "b.iso", "10", false, a);
-        addRow(*w, "b.iso.part", "5", false, a);
-        addRow(*w, "B.ISO.PART", "5", false, rowNamed(*w, "A"));
+        // The rows of the module browsed, shown by the tree in place of any other's.
+        const auto showRows = [&] {
+            remoteTreeOf(*w)->clear();
+            for (const QString& folder : {"a", "A"})
+                addRow(*w, folder, "4096", true);
+            QTreeWidgetItem* a = rowNamed(*w, "a");
+            addRow(*w, "b.iso", "10", false, a);
+            addRow(*w, "b.iso.part", "5", false, a);
+            addRow(*w, "B.ISO.PART", "5", false, rowNamed(*w, "A"));
+        };
+        showRows();
         auto rowOf = [&](const QString& path) {
             const QStringList names = path.split('/');
             return rowNamed(*w, names[1], rowNamed(*w, names[0]));
@@ -585,6 +590,7 @@ private slots:
             answerer.clickButton(QMessageBox::Ok);
         storeSaveFolder(server, module, save.path());
         setBrowsedModule(*w, server, port, module);
+        showRows();
 
         QVERIFY(clickRow(*w, rowOf(clicked)));
         if (refused) {

@@ -298,7 +298,7 @@ private slots:
         QTest::addColumn<QString>("portEditText");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QStringList>("boxes");
-        const QString listing = QStringLiteral("/usr/bin/rsync -4 --contimeout=20 --port={port} 127.0.0.1::");
+        const QString listing = QStringLiteral("/usr/bin/rsync -4 --contimeout=20 --port={port} [127.0.0.1]::");
         const QStringList modules{"pub\n\tPublic mirror", "priv\n\tPrivate stuff"};
 
         QVariantMap same = lastServer("{port}");
@@ -333,7 +333,7 @@ private slots:
 
         QTest::newRow("empty port field")
             << lastServer("{port}") << QString() << QString() << ""
-            << QStringList{"Port changed", "/usr/bin/rsync -4 --contimeout=20 --port=0 127.0.0.1::"}
+            << QStringList{"Port changed", "/usr/bin/rsync -4 --contimeout=20 --port=0 [127.0.0.1]::"}
             << server << "{port}" << "" << QStringList() << QStringList{rsyncErrorBox(refusedConnectionText("873"))};
     }
     void populateList()

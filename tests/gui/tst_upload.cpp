@@ -292,9 +292,11 @@ private slots:
                                        {QStringLiteral("read only = no")});
         QVERIFY(remote.open());
         Window& w = *remote.window;
-        // The module is chosen by name, without a listing: the upload meets the refusal first.
+        // The module is shown without a listing, by a row of its own: the upload meets the
+        // refusal first.
         changeBrowsed(w, [&](Place& place) { place.module = QStringLiteral("box"); });
-        formOf(w).treeWidget->clear();
+        remoteTreeOf(w)->clear();
+        remoteTreeOf(w)->addTreeItem("shown.txt", "1 B ", "1", "text", "2024/01/01", false, QString(), nullptr);
         const QString file = remote.localFile("mine.txt", "for carol\n");
         TraceCapture trace;
         remote.answerer.clickButton(QMessageBox::Yes);
@@ -321,7 +323,9 @@ private slots:
         const QString file = remote.localFile("elsewhere.txt", "elsewhere\n");
         const uint port = remote.daemon.port();
         remote.answerer.queue([&](QWidget* dialog) {
+            // As another port typed does: the tree empties.
             changeBrowsed(w, [&](Place& place) { place.port = port + 1; });
+            remoteTreeOf(w)->clear();
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();
         });
         QVERIFY(dropFiles(w, {file}, emptyPlace(w)));

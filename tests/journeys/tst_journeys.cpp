@@ -419,7 +419,7 @@ private slots:
         QVERIFY(modulesShown(w, {"six"}));
         QVERIFY(typeServer(w, "localhost", four.port()));
         QVERIFY(modulesShown(w, {"four"}));
-        QVERIFY(trace->contains("-4 --contimeout=20 --port=" + QString::number(four.port()) + " localhost::"));
+        QVERIFY(trace->contains("-4 --contimeout=20 --port=" + QString::number(four.port()) + " [localhost]::"));
         QCOMPARE(storedSetting("connexion/ipversion/::1"), QVariant("6"));
         QCOMPARE(storedSetting("connexion/ipversion/127.0.0.1"), QVariant("4"));
         QCOMPARE(storedSetting("connexion/ipversion/localhost"), QVariant("4"));
@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(trace->lines().filter(listingLine).size(), listingsBefore + 1);
         QVERIFY(!moduleNames(w).contains("pub"));
         QCOMPARE(formOf(w).portEdit->text(), port);
-        QVERIFY(trace->contains("--port=" + port + " 127.0.0.1::"));
+        QVERIFY(trace->contains("--port=" + port + " [127.0.0.1]::"));
         QCOMPARE(storedSetting("connexion/server/127.0.0.1"), QVariant(port));
         QVERIFY(answerer->seen().isEmpty());
         QVERIFY(noWindowLeftOpen());
@@ -1029,10 +1029,14 @@ private slots:
         QCOMPARE(moduleNames(w), QStringList({"pub", "priv"}));
         QVERIFY(xinput::key("Delete"));
         // Keys come in the order they were pressed: once End has made the last module the
-        // current one, Delete was handled.
+        // current one, Delete was handled. The tree follows to that members' module, which
+        // asks for its login.
+        answerer->enterText("carol");
+        answerer->enterText("secret");
         QVERIFY(xinput::key("End"));
         QVERIFY(waitUntil([&] { return formOf(w).listWidget->currentRow() == formOf(w).listWidget->count() - 1; }));
         QCOMPARE(moduleNames(w), QStringList({"pub", "priv"}));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && rowNamed(w, "secret.txt") && !QApplication::overrideCursor(); }, 30000));
         QVERIFY(noWindowLeftOpen());
     }
 
