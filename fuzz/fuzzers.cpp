@@ -294,8 +294,6 @@ void queueEntry(const QByteArray& data)
 
 void complaint(const QByteArray& data)
 {
-    static const QStringList preserving{"xattrs", "perms", "times", "group", "owner", "links", "devices",
-                                        "specials", "D"};
     const RsyncComplaint said = rsyncComplaint(data);
     bool daemonSpoke = false;
     bool rsyncSpoke = false;
@@ -311,7 +309,11 @@ void complaint(const QByteArray& data)
     FUZZ_CHECK(said.loginRefused == loginRefused);
     FUZZ_CHECK(daemonSpoke || said.daemonWords.isEmpty());
     FUZZ_CHECK(rsyncSpoke || (said.rsyncWords.isEmpty() && !said.optionRefused));
-    FUZZ_CHECK(said.refusedOption.isEmpty() || (said.optionRefused && preserving.contains(said.refusedOption)));
+    // Only an option Brevoli gives on its own account is ever left out, named as rsync named it.
+    FUZZ_CHECK(said.refusedOption.isEmpty()
+               || (said.optionRefused && ownOptions().contains(said.refusedOption)
+                   && data.contains(said.refusedOption.size() == 1 ? "(-" + said.refusedOption.toUtf8() + ')'
+                                                                   : "refuse --" + said.refusedOption.toUtf8())));
     for (const QString& words : {said.daemonWords, said.rsyncWords}) {
         FUZZ_CHECK(words.size() <= 200 && words == words.trimmed());
         FUZZ_CHECK(std::none_of(words.begin(), words.end(), [](QChar c) { return c.category() == QChar::Other_Control; }));

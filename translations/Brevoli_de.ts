@@ -263,6 +263,11 @@
         <translation>Die Datei wurde bereits heruntergeladen. Möchten Sie sie erneut herunterladen? Die alte Datei wird gelöscht.</translation>
     </message>
     <message>
+        <source>An older copy of %1 is in the save folder (%2 bytes, %3). Do you want to fetch the newer one (%4 bytes)? It replaces the older copy once it is whole.</source>
+        <extracomment>%1 is a file name, %2 and %4 sizes in bytes, %3 the older copy&apos;s date</extracomment>
+        <translation>Eine ältere Kopie von %1 liegt im Zielordner (%2 Bytes, %3). Möchten Sie die neuere herunterladen (%4 Bytes)? Sie ersetzt die ältere Kopie, sobald sie vollständig ist.</translation>
+    </message>
+    <message>
         <source>File is already downloading</source>
         <translation>Die Datei wird bereits heruntergeladen.</translation>
     </message>
@@ -961,6 +966,11 @@ Nein: Brevoli weiter verwenden.</translation>
         <source>Failed: %1</source>
         <extracomment>A queue row whose last attempt failed; %1 is the row&apos;s usual text</extracomment>
         <translation>Fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Transferred without %1: the server refuses it.</source>
+        <extracomment>A queue row&apos;s tool tip; %1 lists rsync options, as &quot;--partial-dir, --xattrs&quot;</extracomment>
+        <translation>Übertragen ohne %1: Der Server lehnt es ab.</translation>
     </message>
 </context>
 <context>

@@ -263,6 +263,11 @@
         <translation>Le fichier est déjà téléchargé. Voulez-vous le télécharger à nouveau&#x202f;? L&apos;ancien fichier sera supprimé.</translation>
     </message>
     <message>
+        <source>An older copy of %1 is in the save folder (%2 bytes, %3). Do you want to fetch the newer one (%4 bytes)? It replaces the older copy once it is whole.</source>
+        <extracomment>%1 is a file name, %2 and %4 sizes in bytes, %3 the older copy&apos;s date</extracomment>
+        <translation>Une copie plus ancienne de %1 se trouve dans le dossier de destination (%2 octets, %3). Voulez-vous télécharger la plus récente (%4 octets)&#x202f;? Elle remplace la copie plus ancienne une fois complète.</translation>
+    </message>
+    <message>
         <source>File is already downloading</source>
         <translation>Le fichier est déjà en cours de téléchargement.</translation>
     </message>
@@ -961,6 +966,11 @@ Non&#xa0;: continuer à utiliser Brevoli.</translation>
         <source>Failed: %1</source>
         <extracomment>A queue row whose last attempt failed; %1 is the row&apos;s usual text</extracomment>
         <translation>Échec&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Transferred without %1: the server refuses it.</source>
+        <extracomment>A queue row&apos;s tool tip; %1 lists rsync options, as &quot;--partial-dir, --xattrs&quot;</extracomment>
+        <translation>Transféré sans %1&#xa0;: le serveur le refuse.</translation>
     </message>
 </context>
 <context>

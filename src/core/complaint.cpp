@@ -4,6 +4,7 @@
 #include "complaint.h"
 
 #include "printedtext.h"
+#include "rsynccommand.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -51,22 +52,17 @@ static QString readableWords(std::string_view printed)
 
 static const QLatin1String optionRefusal("The server is configured to refuse ");
 
-// rsync's words when the daemon refuses an option; the long name is "(null)" for -D.
-static QString refusedPreservingOption(const QString& words)
+// rsync's words when the daemon refuses an option: its name when it is one of Brevoli's own.
+static QString refusedOwnOption(const QString& words)
 {
+    // "--NAME (-L)" for an option with a letter of its own, the long name "(null)" for -D.
     static const QRegularExpression refusal(QStringLiteral("\\A") + optionRefusal
-                                            + QStringLiteral("--(\\S+) \\(-(\\S)\\)\\z"));
-    // The options of -aX that keep a file's properties: without them the files still arrive.
-    static const QStringList preserving{QStringLiteral("xattrs"), QStringLiteral("perms"),
-                                        QStringLiteral("times"),  QStringLiteral("group"),
-                                        QStringLiteral("owner"),  QStringLiteral("links"),
-                                        QStringLiteral("devices"), QStringLiteral("specials"),
-                                        QStringLiteral("D")};
+                                            + QStringLiteral("--(\\S+)(?: \\(-(\\S)\\))?\\z"));
     const QRegularExpressionMatch match = refusal.match(words);
     if (!match.hasMatch())
         return QString();
     const QString name = match.captured(1) == QLatin1String("(null)") ? match.captured(2) : match.captured(1);
-    return preserving.contains(name) ? name : QString();
+    return ownOptions().contains(name) ? name : QString();
 }
 
 void readComplaintLine(std::string_view line, RsyncComplaint* complaint)
@@ -104,7 +100,7 @@ void readComplaintLine(std::string_view line, RsyncComplaint* complaint)
             complaint->rsyncWords = words;
         complaint->optionRefused = complaint->optionRefused || words.startsWith(optionRefusal);
         if (complaint->refusedOption.isEmpty())
-            complaint->refusedOption = refusedPreservingOption(words);
+            complaint->refusedOption = refusedOwnOption(words);
         return;
     }
 }

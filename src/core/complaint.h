@@ -21,8 +21,8 @@ QString rsyncErrorString(int exitCode);
 struct RsyncComplaint {
     QString daemonWords;  // after "@ERROR: " on the daemon's first such line
     QString rsyncWords;   // after "rsync: " or "rsync error: " on rsync's own first error line
-    // A preserving option that Brevoli asks for on its own account and the daemon refuses,
-    // as named after "--no-" (xattrs, owner, D...).
+    // An option that Brevoli asks for on its own account and the daemon refuses, as
+    // ownOptions() names it (xattrs, D, partial-dir...).
     QString refusedOption;
     // The daemon let the client into the module and refused one of its options.
     bool optionRefused = false;

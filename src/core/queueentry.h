@@ -9,6 +9,7 @@
 #include "place.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 enum class TransferDirection { Download, Upload };
@@ -32,6 +33,8 @@ struct QueueEntry {
     qint64 size = -1;
     // Why its last attempt failed, for a failed entry (translated).
     QString failure;
+    // Options of Brevoli's own that its daemon refuses, which its transfer runs without.
+    QStringList leftOutOptions;
 };
 // A download of the item at that place, fetched with the place's login.
 QueueEntry downloadEntry(const Place& place);

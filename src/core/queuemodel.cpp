@@ -4,6 +4,7 @@
 #include "queuemodel.h"
 
 #include "queuestorage.h"
+#include "rsynccommand.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -22,6 +23,21 @@ static QString rowText(const QueueEntry& entry)
     return queueEntryText(entry);
 }
 
+// A failed entry's reason, else the options its transfer runs without.
+static QVariant toolTip(const QueueEntry& entry)
+{
+    if (entry.state == EntryState::Failed)
+        return entry.failure;
+    if (entry.leftOutOptions.isEmpty())
+        return QVariant();
+    QStringList options;
+    for (const QString& option : entry.leftOutOptions)
+        options << optionText(option);
+    //: A queue row's tool tip; %1 lists rsync options, as "--partial-dir, --xattrs"
+    return QCoreApplication::translate("QueueItem", "Transferred without %1: the server refuses it.")
+        .arg(options.join(QStringLiteral(", ")));
+}
+
 QVariant QueueModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.parent().isValid() || !isRow(index.row()))
@@ -32,7 +48,7 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return rowText(entry);
     case Qt::ToolTipRole:
-        return entry.state == EntryState::Failed ? QVariant(entry.failure) : QVariant();
+        return toolTip(entry);
     case SizeRole:
         return entry.size;
     case StateRole:

@@ -114,8 +114,8 @@ void QueueRunner::endTransfer(bool runAgain, const QString& failure)
         QTimer::singleShot(0, this, [this, entry = ended.entry] { emit transferred(entry); });
 }
 
-// A daemon that refuses a preserving option Brevoli asks for on its own account refuses
-// every transfer: the transfer runs again at once without it, and so do the later ones.
+// A daemon that refuses an option Brevoli asks for on its own account refuses every
+// transfer: the transfer runs again at once without it, and so do the later ones.
 void QueueRunner::runAgainWithoutRefusedOption(const RsyncComplaint& said)
 {
     refusedOptions[daemonModule(current.entry)] << said.refusedOption;

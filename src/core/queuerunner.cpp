@@ -175,6 +175,13 @@ void QueueRunner::startCurrent()
     TransferOptions options;
     options.bandwidthLimit = questions->bandwidthLimit();
     options.refusedOptions = refusedOptions.value(daemonModule(current.entry));
+    // Its row says what it runs without.
+    current.entry.leftOutOptions = options.refusedOptions;
+    if (current.row.isValid()) {
+        QueueEntry shown = entries->entry(current.row.row());
+        shown.leftOutOptions = options.refusedOptions;
+        entries->setEntry(current.row.row(), shown);
+    }
     progressRedraw.stop();
     progressUntold = false;
     rsync->start(current.entry, current.savePath, current.password, options);

@@ -132,7 +132,7 @@ private:
     QSettings& settings;
     Credentials& credentials;
     CurrentRun current;
-    // Preserving options that a daemon's module refuses, by server, port and module: its
+    // Options of Brevoli's own that a daemon's module refuses, by server, port and module: its
     // transfers run without them.
     QHash<QString, QStringList> refusedOptions;
     // The pause before the head of the queue starts, run from the event loop.

@@ -109,6 +109,40 @@ QStringList listingArguments(int ipversion, uint port, const QString& userAtServ
                       daemonAddress(userAtServer, path));
 }
 
+const QString partialFolderName = QStringLiteral(".brevoli-partial");
+
+const QStringList& ownOptions()
+{
+    // Those of -aXP that keep a file's properties or its part, and the folder of that part.
+    static const QStringList own{QStringLiteral("xattrs"), QStringLiteral("perms"),   QStringLiteral("times"),
+                                 QStringLiteral("group"),  QStringLiteral("owner"),   QStringLiteral("links"),
+                                 QStringLiteral("devices"), QStringLiteral("specials"), QStringLiteral("D"),
+                                 QStringLiteral("partial"), QStringLiteral("partial-dir")};
+    return own;
+}
+
+QString optionText(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The options of Brevoli's own, less those the daemon refuses.
+static QStringList ownOptionArguments(const QStringList& refused)
+{
+    const QString partial = QStringLiteral("partial");
+    QStringList leftOut = refused;
+    // Without its folder a part would be kept under the file's real name: none is kept.
+    if (leftOut.removeAll(QStringLiteral("partial-dir")) > 0 && !leftOut.contains(partial))
+        leftOut << partial;
+    QStringList arguments;
+    if (!leftOut.contains(partial))
+        arguments << QStringLiteral("--partial-dir=") + partialFolderName;
+    arguments << QStringLiteral("-aXP");
+    for (const QString& option : leftOut)
+        arguments << QStringLiteral("--no-") + option;
+    return arguments;
+}
+
 QStringList transferArguments(const TransferRequest& request)
 {
     QStringList arguments;
@@ -116,9 +150,7 @@ QStringList transferArguments(const TransferRequest& request)
         arguments << QStringLiteral("--bwlimit=") + request.bandwidthLimit;
     if (request.ipversion == 4 || request.ipversion == 6)
         arguments << '-' + QString::number(request.checkedIpversion);
-    arguments << QStringLiteral("--port") << QString::number(request.port) << QStringLiteral("-aXP");
-    for (const QString& option : request.refusedOptions)
-        arguments << QStringLiteral("--no-") + option;
+    arguments << QStringLiteral("--port") << QString::number(request.port) << ownOptionArguments(request.refusedOptions);
     if (request.direction == TransferDirection::Upload) {
         QString target = request.path;
         if (!target.isEmpty() && !target.endsWith('/'))

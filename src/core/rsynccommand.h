@@ -38,13 +38,22 @@ struct TransferRequest {
     QString service;
     QString path;
     QString savePath;
-    // Preserving options the daemon refuses, each given as "--no-" + name.
+    // Options of Brevoli's own that the daemon refuses (as ownOptions() names them): the
+    // transfer runs without them.
     QStringList refusedOptions;
     TransferDirection direction = TransferDirection::Download;
     // An upload's local file or folder; it is sent into `path`, a folder of the module.
     QString localSource;
 };
 QStringList transferArguments(const TransferRequest& request);
+// The hidden folder, beside what a transfer writes, that holds an incomplete file until it is
+// whole: rsync keeps a stopped or failed transfer's part there, and goes on from it.
+extern const QString partialFolderName;
+// The options a transfer asks for on its own account, as a daemon's refusal names them: it
+// runs as well without any of them.
+const QStringList& ownOptions();
+// How a person reads an option's name: "--xattrs", "-D".
+QString optionText(const QString& name);
 // A local name as rsync's argument: never read as an option nor as a remote address, a
 // folder sent as itself (not its content).
 QString literalLocalName(const QString& name);

@@ -22,7 +22,7 @@ class TransferProcess;
 // What a transfer's command line takes besides its entry.
 struct TransferOptions {
     QString bandwidthLimit; // "" for none, else number and unit letter
-    // Preserving options the entry's module refuses.
+    // Options of Brevoli's own that the entry's module refuses.
     QStringList refusedOptions;
 };
 

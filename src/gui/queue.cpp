@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "listingitem.h"
+#include "localcopy.h"
 #include "messages.h"
 #include "queueentry.h"
 #include "queuerunner.h"
@@ -12,8 +13,10 @@
 #include "transferend.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
 
@@ -21,21 +24,43 @@
 
 // ------------------------------------------------------------ download queue
 
+// An older copy of the remote file is here: the newer one is fetched on Yes, and replaces it
+// once it is whole.
+static bool fetchNewerCopy(QWidget* parent, const QString& localTarget, quint64 remoteSize)
+{
+    const QFileInfo local(localTarget);
+    const QLocale locale;
+    //: %1 is a file name, %2 and %4 sizes in bytes, %3 the older copy's date
+    const QString text = MainWindow::tr("An older copy of %1 is in the save folder (%2 bytes, %3). Do you want to "
+                                        "fetch the newer one (%4 bytes)? It replaces the older copy once it is whole.")
+                             .arg(local.fileName(), locale.toString(local.size()),
+                                  locale.toString(local.lastModified(), QLocale::ShortFormat),
+                                  locale.toString(remoteSize));
+    return QMessageBox::question(parent, QCoreApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 // The questions about a local copy; false when nothing is to be queued.
 static bool acceptLocalCopy(QWidget* parent, const QString& localTarget, quint64 remoteSize)
 {
-    const QFileInfo local(localTarget);
-    if (!local.exists())
+    switch (localCopyOf(localTarget, remoteSize)) {
+    case LocalCopy::None:
         return true;
-    if (quint64(local.size()) < remoteSize) {
+    case LocalCopy::Partial: {
         const auto answer = QMessageBox::question(
             parent, QCoreApplication::applicationName(),
             MainWindow::tr("File is partially downloaded. Do you want to resume download ? if no, the file will be "
                            "deleted from destination directory"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer == QMessageBox::No)
-            QFile::remove(localTarget);
+            removePartialCopy(localTarget);
         return answer == QMessageBox::Yes;
+    }
+    case LocalCopy::Older:
+        return fetchNewerCopy(parent, localTarget, remoteSize);
+    case LocalCopy::Whole:
+        break;
     }
     const auto answer = QMessageBox::question(
         parent, QCoreApplication::applicationName(),

@@ -128,22 +128,22 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("ipv4, no user, no limit")
             << QString() << 4 << 4u << "192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"-4", "--port", "873", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("limit first")
             << "2M" << 4 << 4u << "192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"--bwlimit=2M", "-4", "--port", "873", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"--bwlimit=2M", "-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("version unknown: no family argument")
             << QString() << 0 << 4u << "192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"--port", "873", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("family argument from the address check")
             << QString() << 6 << 6u << "2001:db8::1" << "pub" << "a" << "/dl"
-            << QStringList{"-6", "--port", "873", "-aXP", "[2001:db8::1]::pub/a", "/dl/"};
+            << QStringList{"-6", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[2001:db8::1]::pub/a", "/dl/"};
         QTest::newRow("user in the brackets")
             << QString() << 4 << 4u << "carol@192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"-4", "--port", "873", "-aXP", "[carol@192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[carol@192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("blanks of names kept")
             << QString() << 4 << 4u << "192.0.2.10" << "pub" << " lead/trail.txt " << "/home/u/dl "
-            << QStringList{"-4", "--port", "873", "-aXP", "[192.0.2.10]::pub/ lead/trail.txt ", "/home/u/dl /"};
+            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/ lead/trail.txt ", "/home/u/dl /"};
     }
     void transferCommandLine()
     {
@@ -180,23 +180,34 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("file into a folder")
             << QString() << 4 << "192.0.2.10" << "photos" << "/home/u/a.jpg" << QStringList()
-            << QStringList{"-4", "--port", "873", "-aXP", "--", "/home/u/a.jpg", "[192.0.2.10]::in/photos/"};
+            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--", "/home/u/a.jpg", "[192.0.2.10]::in/photos/"};
         QTest::newRow("into the root, limit, user, refused option")
             << "2M" << 6 << "carol@2001:db8::1" << "" << "/home/u/d" << QStringList{"xattrs"}
-            << QStringList{"--bwlimit=2M", "-6", "--port", "873", "-aXP", "--no-xattrs", "--", "/home/u/d",
+            << QStringList{"--bwlimit=2M", "-6", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-xattrs", "--", "/home/u/d",
                            "[carol@2001:db8::1]::in/"};
         QTest::newRow("folder sent as itself, not its content")
             << QString() << 0 << "h" << "x/" << "/home/u/d/" << QStringList()
-            << QStringList{"--port", "873", "-aXP", "--", "/home/u/d", "[h]::in/x/"};
+            << QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--", "/home/u/d", "[h]::in/x/"};
         QTest::newRow("relative names read as paths")
             << QString() << 0 << "h" << "" << "-rf" << QStringList()
-            << QStringList{"--port", "873", "-aXP", "--", "./-rf", "[h]::in/"};
+            << QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--", "./-rf", "[h]::in/"};
         QTest::newRow("a colon is no remote address")
             << QString() << 0 << "h" << "" << "host:file" << QStringList()
-            << QStringList{"--port", "873", "-aXP", "--", "./host:file", "[h]::in/"};
+            << QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--", "./host:file", "[h]::in/"};
         QTest::newRow("target with a dash and pattern characters made literal")
             << QString() << 0 << "h" << "-d/[x]*" << "/a" << QStringList()
-            << QStringList{"--port", "873", "-aXP", "--", "/a", "[h]::in/./-d/\\[x]\\*/"};
+            << QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--", "/a", "[h]::in/./-d/\\[x]\\*/"};
+        // A part is kept in a folder of Brevoli's own, never under the real name: without
+        // that folder, none is kept.
+        QTest::newRow("refused partial folder: no part kept")
+            << QString() << 0 << "h" << "" << "/a" << QStringList{"partial-dir"}
+            << QStringList{"--port", "873", "-aXP", "--no-partial", "--", "/a", "[h]::in/"};
+        QTest::newRow("refused partial folder and partial")
+            << QString() << 0 << "h" << "" << "/a" << QStringList{"partial-dir", "partial", "xattrs"}
+            << QStringList{"--port", "873", "-aXP", "--no-partial", "--no-xattrs", "--", "/a", "[h]::in/"};
+        QTest::newRow("refused partial: no part kept")
+            << QString() << 0 << "h" << "" << "/a" << QStringList{"partial"}
+            << QStringList{"--port", "873", "-aXP", "--no-partial", "--", "/a", "[h]::in/"};
     }
     void uploadCommandLine()
     {

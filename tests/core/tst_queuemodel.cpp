@@ -148,6 +148,22 @@ private slots:
         QCOMPARE(model.next(), 0);
     }
 
+    // An entry that runs without options its daemon refuses says which; once it failed, its
+    // tool tip says why instead.
+    void leftOutOptionsInToolTip()
+    {
+        QueueModel model;
+        QueueEntry entry = download(QStringLiteral("a"));
+        entry.leftOutOptions = QStringList{"partial-dir", "D"};
+        model.append(entry);
+        const QModelIndex row = model.index(0);
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Transferred without --partial-dir, -D: the server refuses it."));
+        QCOMPARE(row.data().toString(), QStringLiteral("a => 127.0.0.1/pub"));
+        model.markFailed(0, QStringLiteral("Gone."));
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(), QStringLiteral("Gone."));
+    }
+
     // A row held elsewhere is removed wherever it went; one already gone removes nothing.
     void removedByPersistentIndex()
     {

@@ -5,6 +5,7 @@
 #include "complaint.h"
 #include "coresupport.h"
 #include "digoutput.h"
+#include "localcopy.h"
 #include "modulelist.h"
 #include "password.h"
 #include "rsynccommand.h"
@@ -448,6 +449,24 @@ private slots:
         QTest::newRow("refused devices and specials")
             << "rsync: The server is configured to refuse --(null) (-D)\n" + socket10
             << "rsync said: The server is configured to refuse --(null) (-D)" << false << true << "D";
+        // An upload's standard error, as rsync 3.5 printed it against daemons here.
+        const QByteArray refusedUpload = "rsync error: requested action not supported (code 4) at clientserver.c(1267) "
+                                         "[Receiver=3.5.0]\nrsync: [sender] read error: Connection reset by peer (104)\n";
+        QTest::newRow("refused partial (refuse options = delete partial)")
+            << "rsync: The server is configured to refuse --partial\n" + refusedUpload
+            << "rsync said: The server is configured to refuse --partial" << false << true << "partial";
+        QTest::newRow("refused partial folder (refuse options = partial-dir)")
+            << "rsync: The server is configured to refuse --partial-dir\n" + refusedUpload
+            << "rsync said: The server is configured to refuse --partial-dir" << false << true << "partial-dir";
+        QTest::newRow("refused option of no letter, not Brevoli's")
+            << "rsync: The server is configured to refuse --delete\n" + refusedUpload
+            << "rsync said: The server is configured to refuse --delete" << false << true << "";
+        QTest::newRow("refused option's name cut short")
+            << "rsync: The server is configured to refuse --partial-\n" + refusedUpload
+            << "rsync said: The server is configured to refuse --partial-" << false << true << "";
+        QTest::newRow("refused option with words after it")
+            << "rsync: The server is configured to refuse --partial now\n" + refusedUpload
+            << "rsync said: The server is configured to refuse --partial now" << false << true << "";
         QTest::newRow("refused dry run")
             << "rsync: The server is configured to refuse --dry-run (-n)\n" + socket10
             << "rsync said: The server is configured to refuse --dry-run (-n)" << false << true << "";
@@ -484,6 +503,53 @@ private slots:
         QCOMPARE(said.refusedOption, refusedOption);
     }
 
+    // What a save folder holds of a remote file of 10 bytes: the part of a stopped transfer in
+    // the partial folder comes first, then the file under its real name by its size.
+    void localCopies_data()
+    {
+        QTest::addColumn<QByteArray>("realName"); // "<none>" for no file
+        QTest::addColumn<QByteArray>("partial");  // "<none>" for no part
+        QTest::addColumn<int>("copy");
+        const QByteArray none("<none>");
+        QTest::newRow("nothing") << none << none << int(LocalCopy::None);
+        QTest::newRow("part alone") << none << QByteArray("0123") << int(LocalCopy::Partial);
+        QTest::newRow("empty part") << none << QByteArray() << int(LocalCopy::Partial);
+        QTest::newRow("part beside an older copy") << QByteArray("old") << QByteArray("0123") << int(LocalCopy::Partial);
+        QTest::newRow("smaller file: an older copy") << QByteArray("old") << none << int(LocalCopy::Older);
+        QTest::newRow("empty file: an older copy") << QByteArray() << none << int(LocalCopy::Older);
+        QTest::newRow("same size") << QByteArray(10, 'x') << none << int(LocalCopy::Whole);
+        QTest::newRow("larger") << QByteArray(20, 'x') << none << int(LocalCopy::Whole);
+    }
+    void localCopies()
+    {
+        QFETCH(QByteArray, realName);
+        QFETCH(QByteArray, partial);
+        QFETCH(int, copy);
+        QTemporaryDir save;
+        const QString target = save.filePath("f.bin");
+        QCOMPARE(partialCopyPath(target), save.filePath(".brevoli-partial/f.bin"));
+        if (realName != "<none>")
+            QVERIFY(writeLocalFile(target, realName));
+        if (partial != "<none>")
+            QVERIFY(writeLocalFile(partialCopyPath(target), partial));
+        QCOMPARE(int(localCopyOf(target, 10)), copy);
+        // Its removal leaves the file under the real name, and no empty partial folder.
+        removePartialCopy(target);
+        QVERIFY(!QFileInfo::exists(save.filePath(".brevoli-partial")));
+        QCOMPARE(QFileInfo::exists(target), realName != "<none>");
+    }
+
+    void folderIsNoOlderCopy()
+    {
+        QTemporaryDir save;
+        QVERIFY(QDir(save.path()).mkdir("d"));
+        QCOMPARE(localCopyOf(save.filePath("d"), 1u << 30), LocalCopy::Whole);
+        // Another part in the partial folder stays, and the folder with it.
+        QVERIFY(writeLocalFile(save.filePath(".brevoli-partial/other.bin"), "o"));
+        removePartialCopy(save.filePath("f.bin"));
+        QCOMPARE(fileContents(save.filePath(".brevoli-partial/other.bin")), QByteArray("o"));
+    }
+
     void refusedOptionsLeftOutOfTransfers()
     {
         TransferRequest request;
@@ -493,8 +559,17 @@ private slots:
         request.path = QStringLiteral("f");
         request.savePath = QStringLiteral("/s");
         request.refusedOptions = QStringList{"xattrs", "D"};
-        QCOMPARE(transferArguments(request),
-                 (QStringList{"--port", "873", "-aXP", "--no-xattrs", "--no-D", "[h]::m/f", "/s/"}));
+        QCOMPARE(transferArguments(request), (QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP",
+                                                          "--no-xattrs", "--no-D", "[h]::m/f", "/s/"}));
+        // Every option Brevoli adds on its own account can be left out; a refused partial folder
+        // takes the partial file with it, so that none is kept under its real name.
+        for (const QString& option : ownOptions()) {
+            request.refusedOptions = QStringList{option};
+            const QStringList arguments = transferArguments(request);
+            const QString leftOut = option == "partial-dir" ? QStringLiteral("partial") : option;
+            QVERIFY2(arguments.contains("--no-" + leftOut), qPrintable(arguments.join(' ')));
+            QCOMPARE(arguments.filter("--partial-dir").isEmpty(), option.startsWith("partial"));
+        }
     }
 };
 

@@ -72,7 +72,7 @@ struct Remote {
     QString commandLine(const QString& limit, const QString& pathInModule) const
     {
         return QStringLiteral("rsync ") + limit + QStringLiteral("-4 --port ") + QString::number(daemon.port())
-            + QStringLiteral(" -aXP [127.0.0.1]::") + pathInModule + ' ' + save.path() + '/';
+            + QStringLiteral(" --partial-dir=.brevoli-partial -aXP [127.0.0.1]::") + pathInModule + ' ' + save.path() + '/';
     }
 };
 
@@ -441,33 +441,38 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
     }
 
+    // What a save folder holds of the 10 bytes of d/ten.bin: a part in the partial folder, where
+    // a stopped transfer left it, or a file under the real name, older when smaller.
     void localCopyQuestions_data()
     {
-        const QString partial = messageBox(resumeQuestion);
-        const QString reload =
-            messageBox("File is already downloaded. Do you want to reload it ? The old file will be deleted");
+        QTest::addColumn<QString>("place"); // "part" or "real name"
         QTest::addColumn<QByteArray>("local");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("question"); // "resume", "older" or "reload"
         QTest::addColumn<bool>("queued");
-        QTest::addColumn<QString>("after"); // "absent", "unchanged" or "source"
-        QTest::newRow("empty copy, No deletes it") << QByteArray("") << int(QMessageBox::No) << partial << false
-                                                   << "absent";
-        QTest::newRow("empty copy, Cancel keeps it") << QByteArray("") << int(QMessageBox::Cancel) << partial << false
-                                                     << "unchanged";
-        QTest::newRow("empty copy, Yes completes it") << QByteArray("") << int(QMessageBox::Yes) << partial << true
-                                                      << "source";
-        QTest::newRow("partial copy, Yes resumes it") << QByteArray("0123") << int(QMessageBox::Yes) << partial << true
-                                                      << "source";
-        QTest::newRow("same size, No keeps it") << QByteArray("xxxxxxxxxx") << int(QMessageBox::No) << reload << false
-                                                << "unchanged";
-        QTest::newRow("same size, Yes reloads it") << QByteArray("xxxxxxxxxx") << int(QMessageBox::Yes) << reload
-                                                   << true << "source";
-        QTest::newRow("larger copy asks to reload") << QByteArray(20, 'x') << int(QMessageBox::No) << reload << false
-                                                    << "unchanged";
+        QTest::addColumn<QString>("after"); // "absent", "unchanged" or "source", under the real name
+        QTest::newRow("empty part, No deletes it")
+            << "part" << QByteArray("") << int(QMessageBox::No) << "resume" << false << "absent";
+        QTest::newRow("empty part, Cancel keeps it")
+            << "part" << QByteArray("") << int(QMessageBox::Cancel) << "resume" << false << "absent";
+        QTest::newRow("empty part, Yes completes it")
+            << "part" << QByteArray("") << int(QMessageBox::Yes) << "resume" << true << "source";
+        QTest::newRow("part, Yes resumes it")
+            << "part" << QByteArray("0123") << int(QMessageBox::Yes) << "resume" << true << "source";
+        QTest::newRow("older copy, No keeps it")
+            << "real name" << QByteArray("0123") << int(QMessageBox::No) << "older" << false << "unchanged";
+        QTest::newRow("empty older copy, Yes fetches the newer one")
+            << "real name" << QByteArray("") << int(QMessageBox::Yes) << "older" << true << "source";
+        QTest::newRow("same size, No keeps it")
+            << "real name" << QByteArray("xxxxxxxxxx") << int(QMessageBox::No) << "reload" << false << "unchanged";
+        QTest::newRow("same size, Yes reloads it")
+            << "real name" << QByteArray("xxxxxxxxxx") << int(QMessageBox::Yes) << "reload" << true << "source";
+        QTest::newRow("larger copy asks to reload")
+            << "real name" << QByteArray(20, 'x') << int(QMessageBox::No) << "reload" << false << "unchanged";
     }
     void localCopyQuestions()
     {
+        QFETCH(QString, place);
         QFETCH(QByteArray, local);
         QFETCH(int, answer);
         QFETCH(QString, question);
@@ -477,19 +482,29 @@ private slots:
         QVERIFY(remote.open());
         Window& w = *remote.window;
         QTreeWidgetItem* row = treeRow(w, "d/ten.bin");
-        // rsync writes the file as <save folder>/ten.bin, so that is the copy asked about.
-        QVERIFY(writeLocalFile(remote.target("ten.bin"), local));
+        // rsync writes the file as <save folder>/ten.bin, and keeps a part of it in the partial folder.
+        const QString real = remote.target("ten.bin");
+        const QString part = remote.target(".brevoli-partial/ten.bin");
+        QVERIFY(writeLocalFile(place == "part" ? part : real, local));
+        const QMap<QString, QString> questions{
+            {"resume", messageBox(resumeQuestion)},
+            {"older", olderCopyQuestion(real, 10)},
+            {"reload", messageBox("File is already downloaded. Do you want to reload it ? The old file will be deleted")}};
         remote.answerer.clickButton(QMessageBox::StandardButton(answer));
 
         QVERIFY(clickRow(w, row));
-        QCOMPARE(remote.answerer.seen(), QStringList{question});
+        QCOMPARE(remote.answerer.seen(), QStringList{questions.value(question)});
         QCOMPARE(formOf(w).listDownload->model()->rowCount(), queued ? 1 : 0);
         QCOMPARE(!transferIdle(w), queued);
         QVERIFY(waitIdle(w));
         if (after == "absent")
-            QVERIFY(!QFileInfo::exists(remote.target("ten.bin")));
+            QVERIFY(!QFileInfo::exists(real));
         else
-            QCOMPARE(fileContents(remote.target("ten.bin")), after == "source" ? remote.source("d/ten.bin") : local);
+            QCOMPARE(fileContents(real), after == "source" ? remote.source("d/ten.bin") : local);
+        // A part is kept only while the question leaves it for later.
+        const bool partKept = place == "part" && answer == QMessageBox::Cancel;
+        QCOMPARE(QFileInfo::exists(part), partKept);
+        QCOMPARE(QFileInfo::exists(remote.target(".brevoli-partial")), partKept);
         QVERIFY(!w.handlingClick());
         QCOMPARE(remote.answerer.seen().size(), 1);
     }
@@ -503,10 +518,10 @@ private slots:
         sparse.close();
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
-        answerer.clickButton(QMessageBox::Cancel);
+        answerer.clickButton(QMessageBox::No);
 
         QVERIFY(clickRow(*w, addRow(*w, "huge.iso", "12345678901")));
-        QCOMPARE(answerer.seen(), QStringList{messageBox(resumeQuestion)});
+        QCOMPARE(answerer.seen(), QStringList{olderCopyQuestion(sparse.fileName(), 12345678901LL)});
         QCOMPARE(formOf(*w).listDownload->model()->rowCount(), 0);
         QCOMPARE(QFileInfo(sparse.fileName()).size(), 5000000000LL);
     }
@@ -514,7 +529,7 @@ private slots:
     void clickDuringQuestionIsIgnored()
     {
         QTemporaryDir save;
-        QVERIFY(writeLocalFile(save.filePath("b.iso"), ""));
+        QVERIFY(writeLocalFile(save.filePath(".brevoli-partial/b.iso"), ""));
         DialogAnswerer answerer;
         auto w = offlineWindow(save.path());
         QTreeWidgetItem* other = addRow(*w, "other.iso", "10");
@@ -633,10 +648,12 @@ private slots:
         QVERIFY(transferOf(w)->stopReason() == StopReason::None);
         QVERIFY(waitIdle(w));
         QCOMPARE(fileContents(remote.target("second.txt")), remote.source("second.txt"));
-        // The part that came is kept, and no more came.
+        // The part that came is kept apart from the name, and no more came.
         QVERIFY(waitUntil([&] { return std::none_of(rsyncs.begin(), rsyncs.end(), processRunning); }));
-        QVERIFY(QFileInfo(remote.target("big.bin")).size() > 0);
-        QVERIFY(QFileInfo(remote.target("big.bin")).size() < 20 * 1024 * 1024);
+        const QString part = remote.target(".brevoli-partial/big.bin");
+        QVERIFY(QFileInfo(part).size() > 0);
+        QVERIFY(QFileInfo(part).size() < 20 * 1024 * 1024);
+        QVERIFY(!QFileInfo::exists(remote.target("big.bin")));
         QCOMPARE(remote.answerer.seen().size(), 1);
     }
 
@@ -1170,7 +1187,7 @@ private slots:
 
         QCOMPARE(transferOf(w)->entry().port, 873u);
         QVERIFY(waitIdle(w));
-        const QString expected = QStringList{"-4", "--port", "873", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
+        const QString expected = QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
                                      .join('\n')
             + '\n';
         QCOMPARE(QString::fromUtf8(fileContents(argumentsFile)), expected);

@@ -206,7 +206,7 @@ private slots:
         answerer.queue([&](QWidget* dialog) {
             for (int i = 0; i < 1000 && std::any_of(rsyncs.begin(), rsyncs.end(), processRunning); ++i)
                 QThread::msleep(10);
-            kept = QFileInfo(save.filePath(QStringLiteral("large.bin"))).size();
+            kept = QFileInfo(save.filePath(QStringLiteral(".brevoli-partial/large.bin"))).size();
             restarted = daemon.restart();
             setBandwidth(w, 0, browsedOf(w).bandwidthLimitUnit);
             qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click();

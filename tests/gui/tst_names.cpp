@@ -70,8 +70,8 @@ private slots:
         QVariantMap settings = daemonSettings(daemon.port(), save.path(), {module});
         settings.insert(QStringLiteral("Autosave"), int(Qt::Checked));
         storeSettings(settings);
-        // A partial local copy of the last name: marked, and asked about.
-        QVERIFY(writeLocalFile(save.filePath(lineFeedName), "0123"));
+        // A part of the last name, kept from a stopped transfer: asked about.
+        QVERIFY(writeLocalFile(save.filePath(".brevoli-partial/" + lineFeedName), "0123"));
         DialogAnswerer answerer;
         Window w;
         QVERIFY(chooseModule(w, module));
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(rowNames(w), names);
         QTreeWidgetItem* lineFeedRow = rowNamed(w, lineFeedName);
         QCOMPARE(shownText(formOf(w).treeWidget, lineFeedRow->text(0)), QStringLiteral("new\u240aline.txt"));
-        // Its local copy is partial: not green, and it is offered for resuming below.
+        // Only part of it is here: not green, and it is offered for resuming below.
         QCOMPARE(lineFeedRow->foreground(0).style(), Qt::NoBrush);
         QCOMPARE(rowNamed(w, remoteFiles().first().first)->foreground(0).style(), Qt::NoBrush);
 

@@ -318,9 +318,10 @@ private slots:
             // rsync's child writes the partial file as it ends, after its parent.
             for (qint64 pid : rsync)
                 QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 5000), qPrintable(QString::number(pid)));
-            // What arrived is kept under the file's name for the next start, and nothing else.
-            QCOMPARE(windowdriver::treeOf(setup.saveFolder.path()), QStringList{"big.iso"});
-            const QByteArray kept = setup.copied();
+            // What arrived is kept apart from the file's name for the next start, and nothing else.
+            QCOMPARE(windowdriver::treeOf(setup.saveFolder.path()),
+                     QStringList({".brevoli-partial", ".brevoli-partial/big.iso"}));
+            const QByteArray kept = setup.kept();
             QVERIFY2(kept.size() > 0 && kept.size() < size, qPrintable(QString::number(kept.size())));
             QVERIFY(setup.original().startsWith(kept));
         }

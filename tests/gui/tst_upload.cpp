@@ -363,7 +363,8 @@ private slots:
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 
-    // A stopped upload keeps its partial file on the server; sent again, it arrives whole.
+    // A stopped upload keeps its partial file on the server, apart from the real name; sent
+    // again, it arrives whole, and the part is gone.
     void stoppedUploadResumesWhenSentAgain()
     {
         WritableRemote remote;
@@ -377,7 +378,7 @@ private slots:
         QTreeWidgetItem* folder = treeRow(w, "d/old.txt")->parent();
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(dropFiles(w, {file}, rowPlace(w, folder)));
-        const QString partial = remote.arrived("d/big.bin");
+        const QString partial = remote.arrived("d/.brevoli-partial/big.bin");
         // rsync writes into a hidden temporary file while it sends.
         QVERIFY(waitUntil([&] { return temporarySize(remote.arrived("d"), "big.bin") > 100000; }, 30000));
         remote.daemon.freeze();
@@ -393,19 +394,22 @@ private slots:
         QVERIFY(waitIdle(w));
         QVERIFY(QFileInfo(partial).size() > 100000);
         QVERIFY(QFileInfo(partial).size() < content.size());
+        QVERIFY(!QFileInfo::exists(remote.arrived("d/big.bin")));
 
         setBandwidth(w, 0, browsedOf(w).bandwidthLimitUnit);
-        // The folder's listing shows the partial file: it is replaced, from where it stopped.
-        remote.answerer.clickButton(QMessageBox::Yes);
+        // The folder's listing shows the partial folder, not the name: sent again, the file is
+        // asked about no more, and goes on from where it stopped.
         remote.answerer.clickButton(QMessageBox::Yes);
         QVERIFY(waitUntil([&] {
             QTreeWidgetItem* d = rowNamed(w, "d");
-            return d && d->isExpanded() && rowNames(w, d).contains("big.bin");
+            return d && d->isExpanded() && rowNames(w, d).contains(".brevoli-partial");
         }));
+        QVERIFY(!rowNames(w, rowNamed(w, "d")).contains("big.bin"));
         QVERIFY(dropFiles(w, {file}, rowPlace(w, rowNamed(w, "d"))));
         QVERIFY(waitUntil([&] { return remote.answerer.pending() == 0; }));
         QVERIFY(waitIdle(w));
-        QCOMPARE(fileContents(partial), content);
+        QCOMPARE(fileContents(remote.arrived("d/big.bin")), content);
+        QVERIFY(!QFileInfo::exists(remote.arrived("d/.brevoli-partial")));
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 
@@ -502,12 +506,14 @@ private slots:
         QVERIFY(clickQueueRow(w, 0));
         QCOMPARE(remote.answerer.seen().last(),
                  messageBox("Do you want to stop uploading and delete this item from the queue?"));
-        // Stopped part way: the daemon keeps the part it got, and no more.
+        // Stopped part way: the daemon keeps the part it got, and no more, apart from the name.
         remote.daemon.thaw();
         QVERIFY(connectionsEnded(remote.daemon));
         QVERIFY(waitIdle(w));
-        QVERIFY(QFileInfo(remote.arrived("slow.bin")).size() > 0);
-        QVERIFY(QFileInfo(remote.arrived("slow.bin")).size() < slowContent().size());
+        const QString part = remote.arrived(".brevoli-partial/slow.bin");
+        QVERIFY(QFileInfo(part).size() > 0);
+        QVERIFY(QFileInfo(part).size() < slowContent().size());
+        QVERIFY(!QFileInfo::exists(remote.arrived("slow.bin")));
         QVERIFY2(remote.answerer.unexpected().isEmpty(), qPrintable(remote.answerer.unexpected().join(" | ").replace('\n', ' ')));
     }
 

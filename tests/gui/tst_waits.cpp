@@ -349,7 +349,7 @@ private slots:
         daemon.writeFile("other", "d/elsewhere.txt", "elsewhere\n");
         daemon.addMembersModule("priv", "Private stuff", {{"carol", "secret"}});
         daemon.writeFile("priv", "secret.txt", "for carol\n");
-        QVERIFY(writeLocalFile(remote.save.filePath("partial.txt"), "the"));
+        QVERIFY(writeLocalFile(remote.save.filePath(".brevoli-partial/partial.txt"), "the"));
         if (wait == "keychain read") {
             storeSettings({{"Passwords/" + localhost() + "/priv/carol", true}});
             setPassword(keychainKey("carol", localhost(), "priv"), "secret");
@@ -399,7 +399,7 @@ private slots:
         const QString port = QStringLiteral(" --port %1 ").arg(daemon.port());
         for (const QString& line : trace.lines())
             if (line.contains(" -aXP "))
-                QVERIFY2(line.contains(port + "-aXP [127.0.0.1]::pub/"), qPrintable(line));
+                QVERIFY2(line.contains(port + "--partial-dir=.brevoli-partial -aXP [127.0.0.1]::pub/"), qPrintable(line));
         // A login is stored only for the place it was given for.
         QVERIFY(!storedSetting("Passwords/" + localhost() + "/other/carol").isValid());
         bool found = true;

@@ -219,8 +219,9 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
-    // A pause stops the running transfer and keeps its partial file; nothing runs until the
-    // resume, which takes the file up where it stopped.
+    // A pause stops the running transfer and keeps its partial file apart, in a hidden folder of
+    // the save folder: nothing sits under the file's name until it is whole. Nothing runs until
+    // the resume, which takes the file up where it stopped, and leaves no part behind.
     void pauseKeepsPartialFile()
     {
         RsyncDaemon daemon;
@@ -238,7 +239,9 @@ private slots:
         QVERIFY(waitUntil([&] { return transferIdle(w); }));
         QVERIFY(rsyncDoneIn(rsync, saveFolder.path()));
         daemon.thaw();
-        const qint64 partial = QFileInfo(saveFolder.filePath("large.bin")).size();
+        const QString part = saveFolder.filePath(".brevoli-partial/large.bin");
+        QVERIFY(!QFileInfo::exists(saveFolder.filePath("large.bin")));
+        const qint64 partial = QFileInfo(part).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
         QCOMPARE(queueTexts(w), QStringList{queueEntry("large.bin", "pub", daemon.port())});
         QVERIFY(queueLeftLine(w).contains("Queue paused"));
@@ -249,12 +252,14 @@ private slots:
         QCOMPARE(transfersStarted(), 1);
         QVERIFY(transferIdle(w));
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 1);
-        QCOMPARE(QFileInfo(saveFolder.filePath("large.bin")).size(), partial);
+        QCOMPARE(QFileInfo(part).size(), partial);
+        QVERIFY(!QFileInfo::exists(saveFolder.filePath("large.bin")));
 
         setBandwidth(w, 0, browsedOf(w).bandwidthLimitUnit);
         QVERIFY(pickFromQueueMenu(w, "Resume the queue"));
         QVERIFY(waitIdle(w, 60000));
         QCOMPARE(fileDigest(saveFolder.filePath("large.bin")), fileDigest(large));
+        QCOMPARE(treeOf(saveFolder.path()), QStringList{"large.bin"});
         QCOMPARE(requestsInLog(daemon, "pub/large.bin"), 2);
         // The second transfer sent what was missing, not the whole file again.
         const QList<qint64> sent = bytesSent(daemon);
@@ -262,6 +267,44 @@ private slots:
         QVERIFY2(sent.last() < size - partial / 2,
                  qPrintable(QString("%1 of %2, %3 kept").arg(sent.last()).arg(size).arg(partial)));
         QVERIFY(!storedSetting("QueuePaused").toBool());
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    // A smaller file of the same name in the save folder is an older copy, not a partial one:
+    // the question says so, with its size and date, and offers the newer one. While that
+    // arrives, the older copy stays as it was; the newer one takes its place once whole.
+    void olderCopyOfferedAndReplacedOnceWhole()
+    {
+        RsyncDaemon daemon;
+        daemon.addModule("pub", "Public mirror");
+        const QString newer = writeUnrepeatedFile(daemon, "slow.bin", 4500000);
+        daemon.hold("pub/slow.bin");
+        QVERIFY(daemon.start());
+        QTemporaryDir saveFolder;
+        const QString older = saveFolder.filePath("slow.bin");
+        QVERIFY(writeLocalFile(older, unrepeatedBytes(3000000).left(2999000) + QByteArray(1000, 'o')));
+        const QByteArray olderDigest = fileDigest(older);
+        const QDateTime olderDate(QDate(2025, 3, 14), QTime(9, 26));
+        {
+            QFile file(older);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(olderDate, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(openModule(daemon, "pub", saveFolder.path()));
+        MainWindow& w = *window;
+        answerer->clickButton(QMessageBox::Yes);
+        QVERIFY(clickRow(w, "slow.bin"));
+        QVERIFY(waitUntil([&] { return answerer->pending() == 0 && daemon.held("pub/slow.bin"); }, 30000));
+        QCOMPARE(QFileInfo(older).lastModified(), olderDate);
+        QCOMPARE(answerer->seen().last(), olderCopyQuestion(older, 4500000));
+        QCOMPARE(queueTexts(w), QStringList{queueEntry("slow.bin", "pub", daemon.port())});
+        QCOMPARE(fileDigest(older), olderDigest);
+
+        daemon.release("pub/slow.bin");
+        QVERIFY(waitIdle(w, 60000));
+        QCOMPARE(fileDigest(older), fileDigest(newer));
+        QCOMPARE(treeOf(saveFolder.path()), QStringList{"slow.bin"});
+        QCOMPARE(requestsInLog(daemon, "pub/slow.bin"), 1);
+        QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
         QVERIFY(noWindowLeftOpen());
     }
 

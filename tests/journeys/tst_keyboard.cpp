@@ -245,11 +245,13 @@ private slots:
                                                           "from download queue ?")}));
         for (qint64 pid : stopped)
             QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 5000), qPrintable(QString::number(pid)));
-        // The file deleted from the queue was never asked for; of the stopped one, what arrived is kept.
+        // The file deleted from the queue was never asked for; of the stopped one, what arrived
+        // is kept apart from its name.
         QVERIFY(!QFile::exists(saveFolder.filePath("readme.txt")));
         QCOMPARE(requestsInLog(daemon, "pub/readme.txt"), 0);
-        QCOMPARE(treeOf(saveFolder.path()), QStringList({"a", "a/data.bin", "big.iso", "data.bin"}));
-        const QByteArray kept = fileContents(saveFolder.filePath("big.iso"));
+        QCOMPARE(treeOf(saveFolder.path()),
+                 QStringList({".brevoli-partial", ".brevoli-partial/big.iso", "a", "a/data.bin", "data.bin"}));
+        const QByteArray kept = fileContents(saveFolder.filePath(".brevoli-partial/big.iso"));
         QVERIFY2(kept.size() > 0 && kept.size() < bigSize, qPrintable(QString::number(kept.size())));
         QVERIFY(fileContents(big).startsWith(kept));
         // A screen reader never read more than had arrived.

@@ -274,9 +274,10 @@ private slots:
         for (qint64 pid : stopped)
             // A moment for rsync's child to end after its parent; left alone it would run for seconds.
             QVERIFY2(waitUntil([pid] { return !processRunning(pid); }, 2000), qPrintable(QString::number(pid)));
-        // What arrived is kept under the file's name, and nothing else is left behind.
-        QCOMPARE(windowdriver::treeOf(setup.saveFolder.path()), QStringList({"big.iso", "more.iso"}));
-        const QByteArray kept = fileContents(setup.saveFolder.filePath("more.iso"));
+        // What arrived is kept apart from the file's name, and nothing else is left behind.
+        QCOMPARE(windowdriver::treeOf(setup.saveFolder.path()),
+                 QStringList({".brevoli-partial", ".brevoli-partial/more.iso", "big.iso"}));
+        const QByteArray kept = fileContents(setup.saveFolder.filePath(".brevoli-partial/more.iso"));
         QVERIFY2(kept.size() > 0 && kept.size() < secondSize, qPrintable(QString::number(kept.size())));
         QVERIFY(fileContents(second).startsWith(kept));
         QCOMPARE(answerer.seen().size(), 2);

@@ -28,6 +28,12 @@ QString arrived(const RsyncDaemon& daemon, const QString& pathInModule)
     return daemon.modulePath(incoming) + '/' + pathInModule;
 }
 
+// Where the daemon keeps what arrived of a stopped upload into the module's root.
+QString partOf(const RsyncDaemon& daemon, const QString& name)
+{
+    return arrived(daemon, ".brevoli-partial/" + name);
+}
+
 // The question that confirms an upload's target, as the answerer records it.
 QString uploadQuestion(int items, const RsyncDaemon& daemon, const QString& folder)
 {
@@ -145,8 +151,10 @@ private slots:
     void init() { beginJourney(); }
     void cleanup() { endJourney(); }
 
-    // A large upload is stopped from its queue row; sent again the same way, it arrives whole,
-    // and only what was missing goes the second time. The tray says how each ended.
+    // A large upload is stopped from its queue row: what arrived is kept apart, in a hidden
+    // folder, and nothing is listed under its name. Sent again the same way, it arrives whole,
+    // only what was missing goes the second time, and the part is gone. The tray says how
+    // each ended.
     void stoppedUploadSentAgainSendsTheRest()
     {
         RsyncDaemon daemon;
@@ -164,16 +172,20 @@ private slots:
         QVERIFY(trayMessageShown("Upload stopped by user\n" + large));
         QVERIFY(waitUntil([&] { return formOf(w).listDownload->model()->rowCount() == 0; }));
         QVERIFY(waitUntil([&] { return receiverDone(daemon, "large.bin"); }, 30000));
-        const qint64 partial = QFileInfo(arrived(daemon, "large.bin")).size();
+        QVERIFY(!QFileInfo::exists(arrived(daemon, "large.bin")));
+        const qint64 partial = QFileInfo(partOf(daemon, "large.bin")).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
 
-        // The module's listing shows the part that arrived: it is replaced, from where it stopped.
-        QVERIFY(waitUntil([&] { return rowNamed(w, "large.bin") != nullptr; }));
+        // The module's listing, made again once the upload ended, shows no such name: the
+        // upload asks nothing about it, and goes on from the part.
+        QVERIFY(waitUntil([&] { return rowNamed(w, ".brevoli-partial") != nullptr; }));
+        QVERIFY(!rowNamed(w, "large.bin"));
         QVERIFY(limitBandwidth(w, 0));
-        QVERIFY(uploadFilesByKey({large}, {QMessageBox::Yes, QMessageBox::Yes}));
-        QVERIFY(answerer->seen().at(answerer->seen().size() - 2).contains("The folder already holds:\nlarge.bin\n"));
+        QVERIFY(uploadFilesByKey({large}, {QMessageBox::Yes}));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(1, daemon, QString()));
         QVERIFY(waitIdle(w, 60000));
         QCOMPARE(fileDigest(arrived(daemon, "large.bin")), fileDigest(large));
+        QVERIFY(!QFileInfo::exists(arrived(daemon, ".brevoli-partial")));
         QCOMPARE(daemon.logText().count("rsync to incoming/ from"), 2);
         const qint64 received = receivedByLastUpload(daemon);
         QVERIFY2(received > 0 && received < size - partial / 2,
@@ -214,7 +226,8 @@ private slots:
         // What was sent before the quit is kept on the server, for the next run to go on from.
         QVERIFY(!watch.isActive());
         QVERIFY(waitUntil([&] { return receiverDone(daemon, "large.bin"); }, 30000));
-        const qint64 partial = QFileInfo(arrived(daemon, "large.bin")).size();
+        QVERIFY(!QFileInfo::exists(arrived(daemon, "large.bin")));
+        const qint64 partial = QFileInfo(partOf(daemon, "large.bin")).size();
         QVERIFY2(partial > 0 && partial < size, qPrintable(QString::number(partial)));
 
         answerer->clickButton(QMessageBox::Yes);
@@ -222,6 +235,7 @@ private slots:
         QVERIFY(answerer->seen().last().contains("Transfers were interrupted when Brevoli last ended.\n\nYes: resume them now."));
         QVERIFY(waitIdle(again, 60000));
         QCOMPARE(fileDigest(arrived(daemon, "large.bin")), fileDigest(large));
+        QVERIFY(!QFileInfo::exists(arrived(daemon, ".brevoli-partial")));
         QCOMPARE(fileContents(saveFolder.filePath("readme.txt")), QByteArray("read me\n"));
         const QString log = daemon.logText();
         QCOMPARE(log.count("rsync to incoming/ from"), 2);

@@ -368,6 +368,76 @@ private slots:
         QVERIFY(noWindowLeftOpen());
     }
 
+    void refusedOptionsLeftOut_data()
+    {
+        QTest::addColumn<QString>("refused");           // the module's "refuse options"
+        QTest::addColumn<QStringList>("refusedInLog");  // what the daemon's log says it refused
+        QTest::addColumn<QString>("toolTip");           // of an upload started after that
+        QTest::newRow("drop box refusing delete and partial") << "delete partial" << QStringList() << QString();
+        QTest::newRow("refusing the partial folder")
+            << "delete partial-dir" << QStringList{"--partial-dir"}
+            << "Transferred without --partial-dir: the server refuses it.";
+    }
+    // A module that refuses options Brevoli gives rsync on its own account takes uploads all the
+    // same: a refused one is left out at once, with no question, for this upload and the next,
+    // whose queue row says what it runs without. Nothing incomplete is left under a real name.
+    void refusedOptionsLeftOut()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QStringList, refusedInLog);
+        QFETCH(QString, toolTip);
+        RsyncDaemon daemon;
+        daemon.addModule("drop", "Drop box", {"read only = no", "refuse options = " + refused});
+        daemon.writeFile("drop", "sub/keep.txt", "keep\n");
+        // Nothing is held until the folder "sub" is listed: its listing is asked for by the same
+        // request as an upload into it.
+        daemon.hold("drop/none");
+        QVERIFY(daemon.start());
+        QTemporaryDir local;
+        const QString first = writeLocal(local, "first.bin", 300000);
+        const QString second = writeLocal(local, "second.bin", 200000);
+        QVERIFY(browse(daemon, "drop"));
+        MainWindow& w = *window;
+
+        answerUpload(local.path(), {"first.bin"});
+        QVERIFY2(uploadWithKeys(w, "ctrl+u"), qPrintable(dialogsSeen()));
+        QVERIFY2(waitIdle(w), qPrintable(dialogsSeen()));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "drop/"));
+        QCOMPARE(fileDigest(daemon.modulePath("drop") + "/first.bin"), fileDigest(first));
+
+        // The next upload, into "sub", is held by the daemon while its row is read.
+        QVERIFY(clickRow(w, "sub"));
+        QVERIFY(waitUntil([&] { return rowNamed(w, "keep.txt", rowNamed(w, "sub")) && !QApplication::overrideCursor(); }));
+        daemon.hold("drop/sub/");
+        answerUpload(local.path(), {"second.bin"});
+        QVERIFY(pressInWindow(w, "ctrl+u"));
+        QVERIFY2(waitUntil([&] { return answerer->pending() == 0 && daemon.held("drop/sub/"); }, 30000),
+                 qPrintable(dialogsSeen()));
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "drop/sub/"));
+        const QPersistentModelIndex running = formOf(w).listDownload->model()->index(0, 0);
+        QCOMPARE(running.data().toString(), uploadRow(daemon, second, "drop/sub/"));
+        QCOMPARE(running.data(Qt::ToolTipRole).toString(), toolTip);
+        QVERIFY(!QFileInfo::exists(daemon.modulePath("drop") + "/sub/second.bin"));
+        daemon.release("drop/sub/");
+        QVERIFY2(waitIdle(w), qPrintable(dialogsSeen()));
+        QCOMPARE(fileDigest(daemon.modulePath("drop") + "/sub/second.bin"), fileDigest(second));
+
+        // Each refused option was refused once, and only the first upload ran again without it.
+        const QString log = daemon.logText();
+        QCOMPARE(log.count("The server is configured to refuse "), refusedInLog.size());
+        for (const QString& option : refusedInLog)
+            QCOMPARE(log.count("The server is configured to refuse " + option + '\n'), 1);
+        QStringList uploads{"to drop/"};
+        for (int i = 0; i < refusedInLog.size(); ++i)
+            uploads << "to drop/";
+        QCOMPARE(transfersInLog(daemon).filter(QRegularExpression("^to ")), uploads << "to drop/sub/");
+        QCOMPARE(treeOf(daemon.modulePath("drop")),
+                 QStringList({"first.bin", "sub", "sub/keep.txt", "sub/second.bin"}));
+        QCOMPARE(storedSetting("Queue/size"), QVariant("0"));
+        QCOMPARE(transfersStarted(), 2 + refusedInLog.size());
+        QVERIFY(noWindowLeftOpen());
+    }
+
     // In a members-only module the login is asked once, by the listing; the upload then goes
     // with it on the first try, and the login is kept for the next start, which asks nothing.
     void membersOnlyUploadGoesOnFirstTry()

@@ -106,6 +106,8 @@ struct TransferSetup {
 
     QByteArray copied() const { return fileContents(saveFolder.filePath("big.iso")); }
     QByteArray original() const { return fileContents(source); }
+    // What a stopped transfer kept of it, apart from its name.
+    QByteArray kept() const { return fileContents(saveFolder.filePath(".brevoli-partial/big.iso")); }
 };
 
 } // namespace testsupport

@@ -39,6 +39,9 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QLocale>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
 #include <QSettings>
@@ -458,6 +461,17 @@ inline QString failedEntry(const QString& row)
 inline QString messageBox(const QString& text)
 {
     return QStringLiteral("Brevoli\n") + text + '\n';
+}
+
+// The question about an older copy of a remote file, the local file that copy.
+inline QString olderCopyQuestion(const QString& local, qint64 remoteSize)
+{
+    const QFileInfo file(local);
+    const QLocale locale;
+    return messageBox(QStringLiteral("An older copy of %1 is in the save folder (%2 bytes, %3). Do you want to fetch "
+                                     "the newer one (%4 bytes)? It replaces the older copy once it is whole.")
+                          .arg(file.fileName(), locale.toString(file.size()),
+                               locale.toString(file.lastModified(), QLocale::ShortFormat), locale.toString(remoteSize)));
 }
 
 inline QString retryQuestion(const QString& reason)
