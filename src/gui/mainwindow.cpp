@@ -12,6 +12,7 @@
 #include "modulemenu.h"
 #include "tray.h"
 #include "uploads.h"
+#include "windowkeysfirst.h"
 #include "queueentry.h"
 #include "queuedelegate.h"
 #include "queuepanel.h"
@@ -218,6 +219,7 @@ void MainWindow::setupKeyboard()
                                     static_cast<QAbstractItemView*>(ui->treeWidget),
                                     static_cast<QAbstractItemView*>(ui->listDownload)})
         view->installEventFilter(this);
+    new WindowKeysFirst(this, {ui->khistorycombobox, ui->portEdit, ui->ktreewidgetsearchline});
 }
 
 // The key alone, from the main keys or the keypad.

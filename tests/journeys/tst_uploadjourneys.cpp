@@ -11,6 +11,8 @@
 #include "xinput.h"
 
 #include <QRegularExpression>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace testsupport;
@@ -364,6 +366,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(daemon.modulePath("incoming") + "/note.txt"));
         QCOMPARE(storedQueueStates(), QStringList{"upload failed " + file});
         QCOMPARE(answerer->seen().size(), 3); // the save folder, the chooser, the upload's question
+        QVERIFY2(answerer->unexpected().isEmpty(), qPrintable(dialogsSeen()));
+        QVERIFY(noWindowLeftOpen());
+    }
+
+    void uploadKeyWorksInEveryField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed"); // into the field before the key
+        QTest::newRow("server") << "khistorycombobox" << QString();
+        QTest::newRow("port") << "portEdit" << QString();
+        QTest::newRow("filter") << "ktreewidgetsearchline" << "txt";
+    }
+    // Ctrl+U uploads wherever the focus is: in the text fields too, whose own binding would
+    // erase their line, and what they hold stays.
+    void uploadKeyWorksInEveryField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        RsyncDaemon daemon;
+        QVERIFY(startWritable(daemon));
+        QTemporaryDir local;
+        const QString file = writeLocal(local, "note.txt", 500);
+        QVERIFY(browse(daemon, "incoming"));
+        MainWindow& w = *window;
+        QWidget* named = w.findChild<QWidget*>(field);
+        auto* combo = qobject_cast<QComboBox*>(named);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(named);
+        QVERIFY(edit && xinput::click(edit));
+        QVERIFY(waitUntil([&] { return edit->hasFocus(); }));
+        QVERIFY(typed.isEmpty() || (xinput::key("End") && xinput::type(typed)));
+        QVERIFY(waitUntil([&] { return edit->text().endsWith(typed); }));
+        const QString before = edit->text();
+        QVERIFY(!before.isEmpty());
+        answerUpload(local.path(), {"note.txt"});
+        QVERIFY(uploadBy(w, [] { return xinput::key("ctrl+u"); }));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(edit->text(), before);
+        QCOMPARE(answerer->seen().last(), uploadQuestion(daemon, 1, "incoming/"));
+        QCOMPARE(fileDigest(daemon.modulePath("incoming") + "/note.txt"), fileDigest(file));
+        QCOMPARE(transfersInLog(daemon), QStringList{"to incoming/"});
         QVERIFY2(answerer->unexpected().isEmpty(), qPrintable(dialogsSeen()));
         QVERIFY(noWindowLeftOpen());
     }
