@@ -101,11 +101,17 @@ protected:
 
     static bool clickModule(MainWindow& w, const QString& module)
     {
-        const int row = moduleNames(w).indexOf(module);
-        QListWidgetItem* item = row < 0 ? nullptr : formOf(w).listWidget->item(row);
-        return item
-            && clickUntil(formOf(w).listWidget->viewport(), formOf(w).listWidget->visualItemRect(item),
-                          [&] { return formOf(w).listWidget->currentItem() == item; });
+        // The list may be made anew meanwhile (a module added): the row is known by its name.
+        QListWidgetItem* item = nullptr;
+        if (!waitUntil([&] {
+                const int row = moduleNames(w).indexOf(module);
+                return (item = row < 0 ? nullptr : formOf(w).listWidget->item(row)) != nullptr;
+            }))
+            return false;
+        return clickUntil(formOf(w).listWidget->viewport(), formOf(w).listWidget->visualItemRect(item), [&] {
+            const int current = formOf(w).listWidget->currentRow();
+            return current >= 0 && moduleNames(w).value(current) == module;
+        });
     }
 
     // Counts the mouse presses that reach a widget.
@@ -155,6 +161,7 @@ protected:
     static QTreeWidgetItem* clickRow(MainWindow& w, const QString& name, QTreeWidgetItem* folder = nullptr)
     {
         QTreeWidgetItem* row = nullptr;
+        const QString folderName = folder ? folder->text(0) : QString();
         // A listing still running (a login being stored) holds the busy cursor.
         // The tree takes no click while it draws a folder opening.
         if (!waitUntil([&] {
@@ -167,9 +174,14 @@ protected:
         formOf(w).treeWidget->scrollToItem(row);
         const QRect place = formOf(w).treeWidget->visualItemRect(row);
         const QRect nameCell(place.left() + 40, place.top(), 60, place.height());
-        return clickUntil(formOf(w).treeWidget->viewport(), nameCell, [&] { return formOf(w).treeWidget->currentItem() == row; })
-            ? row
-            : nullptr;
+        // A listing may replace the rows meanwhile (after an upload): the row is known by its name.
+        const auto clicked = [&] {
+            QTreeWidgetItem* current = formOf(w).treeWidget->currentItem();
+            const QString parentName = current && current->parent() ? current->parent()->text(0) : QString();
+            return current && current->text(0) == name && parentName == folderName ? current : nullptr;
+        };
+        return clickUntil(formOf(w).treeWidget->viewport(), nameCell, [&] { return clicked() != nullptr; }) ? clicked()
+                                                                                                           : nullptr;
     }
 
     // Sets the bandwidth limit in the settings dialog, as a user slows a transfer down.
