@@ -215,17 +215,32 @@ void digAnswer(const QByteArray& data)
     FUZZ_CHECK(inAnswer);
 }
 
+static bool hasControls(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0);
+    });
+}
+
 void moduleLine(const QByteArray& data)
 {
-    for (const QString& line : linesAsRead(data)) {
-        QString row;
-        if (!moduleRowFromLine(line, &row))
-            continue;
+    const QStringList lines = linesAsRead(data);
+    const ModuleList list = moduleListFromLines(lines);
+    // The greeting shows no control character but the line feeds between its lines.
+    FUZZ_CHECK(!hasControls(QString(list.greeting).remove('\n')));
+    FUZZ_CHECK(list.greeting.isEmpty() || lines.contains(QStringLiteral("\n")) || lines.contains(QString()));
+    FUZZ_CHECK(list.rows.size() <= lines.size());
+    for (const QString& row : list.rows) {
         const QString name = moduleNameFromRow(row);
-        // Only a name padded to 15 bytes comes before the tab of a module row.
-        FUZZ_CHECK(line.contains('\t') && line.section('\t', 0, 0).toUtf8().size() >= 15);
         FUZZ_CHECK(!name.isEmpty() && name == name.trimmed() && !name.contains('\t'));
         FUZZ_CHECK(row.startsWith(name + QStringLiteral("\n\t")) && row.count('\n') == 1);
+        FUZZ_CHECK(!hasControls(row.section(QStringLiteral("\n\t"), 1)));
+    }
+    for (const QString& line : lines) {
+        QString row;
+        // Only a name padded to 15 bytes comes before the tab of a module row.
+        if (moduleRowFromLine(line, &row))
+            FUZZ_CHECK(line.contains('\t') && line.section('\t', 0, 0).toUtf8().size() >= 15);
     }
 }
 

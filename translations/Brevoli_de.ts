@@ -812,6 +812,10 @@ Ja: beenden, ohne die Warteschlange zu speichern.
 Speichern: die Warteschlange für den nächsten Start speichern und beenden.
 Nein: Brevoli weiter verwenden.</translation>
     </message>
+    <message>
+        <source>Server greeting</source>
+        <translation>Begrüßung des Servers</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

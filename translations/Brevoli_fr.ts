@@ -812,6 +812,10 @@ Oui&#xa0;: quitter, sans enregistrer la file.
 Enregistrer&#xa0;: enregistrer la file pour le prochain démarrage et quitter.
 Non&#xa0;: continuer à utiliser Brevoli.</translation>
     </message>
+    <message>
+        <source>Server greeting</source>
+        <translation>Message d’accueil du serveur</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
