@@ -103,7 +103,7 @@ bool matchesListingShape(const QString& line, ListingEntry* expected)
     expected->name = decodeEscapedName(std::string_view(printed.constData(), size_t(printed.size())));
     expected->sizeField = match.captured(2);
     expected->date = match.captured(3);
-    expected->isDir = match.captured(1).startsWith('d');
+    expected->kind = match.captured(1).at(0).toLatin1();
     return !expected->name.contains('/') && !expected->name.contains(QChar(0)) && expected->name != QLatin1String("..");
 }
 
@@ -180,12 +180,12 @@ void listingLineAsPrinted(std::string_view printed)
         return;
     const bool validUtf8 = line.toUtf8() == QByteArray(printed.data(), int(printed.size()));
     FUZZ_CHECK((entry.name == expected.name || !validUtf8) && entry.sizeField == expected.sizeField
-               && entry.date == expected.date && entry.isDir == expected.isDir);
+               && entry.date == expected.date && entry.kind == expected.kind);
     FUZZ_CHECK(!entry.name.isEmpty() && !entry.name.contains('/') && entry.name != QLatin1String(".."));
     FUZZ_CHECK(!entry.name.contains(QChar(0)));
     FUZZ_CHECK(isSizeField(entry.sizeField));
     FUZZ_CHECK(date.match(entry.date).hasMatch());
-    FUZZ_CHECK(entry.isDir == line.trimmed().startsWith('d'));
+    FUZZ_CHECK(entry.isDir() == line.trimmed().startsWith('d') && QString("-dlpscb").contains(QLatin1Char(entry.kind)));
     sizeField(entry.sizeField);
 }
 

@@ -108,7 +108,9 @@ QStringList transferArguments(const TransferRequest& request)
                   << daemonAddress(request.hostPart, request.service + '/' + target);
         return arguments;
     }
-    arguments << daemonAddress(request.hostPart, request.service + '/' + request.path) << request.savePath + '/';
+    // Pipes, sockets and devices hold nothing to fetch: none is made in the save folder.
+    arguments << QStringLiteral("--no-specials") << QStringLiteral("--no-devices")
+              << daemonAddress(request.hostPart, request.service + '/' + request.path) << request.savePath + '/';
     return arguments;
 }
 

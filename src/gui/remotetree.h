@@ -72,7 +72,7 @@ public:
     // when its rows are there, listed now without a failure, or before.
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, const QString& path);
     // A row as a listing makes it, marked when the save folder holds a copy of it.
-    void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
+    QTreeWidgetItem* addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
                      const QString& dirName, QTreeWidgetItem* parent);
     // The browsed module's root was listed, even with no rows; false when its listing failed.
     bool rootListed() const;

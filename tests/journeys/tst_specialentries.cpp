@@ -11,6 +11,12 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 using namespace testsupport;
 using namespace windowdriver;
 
@@ -20,6 +26,24 @@ using namespace windowdriver;
 class SpecialEntriesTest : public Journey
 {
     Q_OBJECT
+
+    // Nothing of that name is in the folder, not even a pipe or a link.
+    static bool absent(const QString& path)
+    {
+        struct stat status;
+        return lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+    }
+
+    static bool makeSocket(const QString& path)
+    {
+        const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        const bool bound = bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(listening);
+        return bound;
+    }
 
 private slots:
     void initTestCase() { QVERIFY(beginRun()); }
@@ -60,6 +84,50 @@ private slots:
         QVERIFY(modulesShown(w, {"first", "second"}));
         QCOMPARE(moduleNames(w), QStringList({"first", "second"}));
         QVERIFY(waitUntil([&] { return !greeting->isVisible(); }));
+    }
+
+    // Pipes, sockets and devices are listed as what they are; a click on one says there is
+    // nothing to fetch and writes nothing, and a folder arrives without them.
+    void specialFilesNeverFetched()
+    {
+        RsyncDaemon daemon;
+        const QString module = daemon.addModule("pub", "Specials");
+        daemon.writeFile("pub", "readme.txt", "hello\n");
+        daemon.writeFile("pub", "dir/inside.txt", "inside\n");
+        QCOMPARE(mkfifo(QFile::encodeName(module + "/pipe").constData(), 0644), 0);
+        QCOMPARE(mkfifo(QFile::encodeName(module + "/dir/pipe").constData(), 0644), 0);
+        QVERIFY(makeSocket(module + "/sock"));
+        const bool root = geteuid() == 0;
+        if (root)
+            QCOMPARE(mknod(QFile::encodeName(module + "/dir/null").constData(), S_IFCHR | 0644, makedev(1, 3)), 0);
+        QVERIFY(daemon.start());
+        QTemporaryDir save;
+        QVERIFY(openModule(daemon, "pub", save.path()));
+        MainWindow& w = *window;
+        QVERIFY(clickRow(w, "readme.txt"));
+        QVERIFY(waitUntil([&] { return QFileInfo(save.filePath("readme.txt")).size() == 6; }, 30000));
+        QVERIFY(waitIdle(w));
+        QCOMPARE(rowNamed(w, "pipe")->text(1), QString("pipe"));
+        QCOMPARE(rowNamed(w, "sock")->text(1), QString("socket"));
+
+        const int seenBefore = answerer->seen().size();
+        answerer->clickButton(QMessageBox::Ok);
+        QVERIFY(clickRow(w, "pipe"));
+        QVERIFY(waitUntil([&] { return answerer->seen().size() == seenBefore + 1; }));
+        QVERIFY(answerer->seen().last().contains("pipe is a special file on the server (pipe), not a file with content: "
+                                                 "there is nothing to download, so nothing was saved."));
+        QVERIFY(absent(save.filePath("pipe")));
+
+        QVERIFY(queueFolderWhole(w, "dir"));
+        QVERIFY(waitUntil([&] { return QFileInfo(save.filePath("dir/inside.txt")).size() == 7; }, 30000));
+        QVERIFY(waitIdle(w));
+        QVERIFY(absent(save.filePath("dir/pipe")));
+        QVERIFY(absent(save.filePath("dir/null")));
+        if (root)
+            QCOMPARE(rowNamed(w, "null", rowNamed(w, "dir"))->text(1), QString("device"));
+        QVERIFY(!requestedPaths(daemon).contains("pipe"));
+        QVERIFY(requestedPaths(daemon).contains("dir"));
+        QCOMPARE(queuedEntriesOf(w).size(), 0);
     }
 };
 
