@@ -463,7 +463,7 @@ private slots:
         request.savePath = QStringLiteral("/s");
         request.refusedOptions = QStringList{"xattrs", "D"};
         QCOMPARE(transferArguments(request),
-                 (QStringList{"--port", "873", "-aXP", "--no-xattrs", "--no-D", "[h]::m/f", "/s/"}));
+                 (QStringList{"--port", "873", "-aXP", "--no-xattrs", "--no-D", "--no-specials", "--no-devices", "[h]::m/f", "/s/"}));
     }
 };
 
