@@ -103,7 +103,7 @@ bool matchesListingShape(const QString& line, ListingEntry* expected)
     expected->name = decodeEscapedName(std::string_view(printed.constData(), size_t(printed.size())));
     expected->sizeField = match.captured(2);
     expected->date = match.captured(3);
-    expected->isDir = match.captured(1).startsWith('d');
+    expected->kind = match.captured(1).at(0).toLatin1();
     return !expected->name.contains('/') && !expected->name.contains(QChar(0)) && expected->name != QLatin1String("..");
 }
 
@@ -180,12 +180,12 @@ void listingLineAsPrinted(std::string_view printed)
         return;
     const bool validUtf8 = line.toUtf8() == QByteArray(printed.data(), int(printed.size()));
     FUZZ_CHECK((entry.name == expected.name || !validUtf8) && entry.sizeField == expected.sizeField
-               && entry.date == expected.date && entry.isDir == expected.isDir);
+               && entry.date == expected.date && entry.kind == expected.kind);
     FUZZ_CHECK(!entry.name.isEmpty() && !entry.name.contains('/') && entry.name != QLatin1String(".."));
     FUZZ_CHECK(!entry.name.contains(QChar(0)));
     FUZZ_CHECK(isSizeField(entry.sizeField));
     FUZZ_CHECK(date.match(entry.date).hasMatch());
-    FUZZ_CHECK(entry.isDir == line.trimmed().startsWith('d'));
+    FUZZ_CHECK(entry.isDir() == line.trimmed().startsWith('d') && QString("-dlpscb").contains(QLatin1Char(entry.kind)));
     sizeField(entry.sizeField);
 }
 
@@ -215,17 +215,32 @@ void digAnswer(const QByteArray& data)
     FUZZ_CHECK(inAnswer);
 }
 
+static bool hasControls(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0);
+    });
+}
+
 void moduleLine(const QByteArray& data)
 {
-    for (const QString& line : linesAsRead(data)) {
-        QString row;
-        if (!moduleRowFromLine(line, &row))
-            continue;
+    const QStringList lines = linesAsRead(data);
+    const ModuleList list = moduleListFromLines(lines);
+    // The greeting shows no control character but the line feeds between its lines.
+    FUZZ_CHECK(!hasControls(QString(list.greeting).remove('\n')));
+    FUZZ_CHECK(list.greeting.isEmpty() || lines.contains(QStringLiteral("\n")) || lines.contains(QString()));
+    FUZZ_CHECK(list.rows.size() <= lines.size());
+    for (const QString& row : list.rows) {
         const QString name = moduleNameFromRow(row);
-        // Only a name padded to 15 bytes comes before the tab of a module row.
-        FUZZ_CHECK(line.contains('\t') && line.section('\t', 0, 0).toUtf8().size() >= 15);
         FUZZ_CHECK(!name.isEmpty() && name == name.trimmed() && !name.contains('\t'));
         FUZZ_CHECK(row.startsWith(name + QStringLiteral("\n\t")) && row.count('\n') == 1);
+        FUZZ_CHECK(!hasControls(row.section(QStringLiteral("\n\t"), 1)));
+    }
+    for (const QString& line : lines) {
+        QString row;
+        // Only a name padded to 15 bytes comes before the tab of a module row.
+        if (moduleRowFromLine(line, &row))
+            FUZZ_CHECK(line.contains('\t') && line.section('\t', 0, 0).toUtf8().size() >= 15);
     }
 }
 

@@ -817,6 +817,15 @@ Ja: beenden, ohne die Warteschlange zu speichern.
 Speichern: die Warteschlange für den nächsten Start speichern und beenden.
 Nein: Brevoli weiter verwenden.</translation>
     </message>
+    <message>
+        <source>Server greeting</source>
+        <translation>Begrüßung des Servers</translation>
+    </message>
+    <message>
+        <source>%1 is a special file on the server (%2), not a file with content: there is nothing to download, so nothing was saved.</source>
+        <extracomment>%1 is the name of a named pipe, socket or device on the server, %2 its type as the Type column shows it</extracomment>
+        <translation>%1 ist eine Spezialdatei auf dem Server (%2), keine Datei mit Inhalt: Es gibt nichts herunterzuladen, daher wurde nichts gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -1135,6 +1144,21 @@ Eine davon wird gerade heruntergeladen: Ja bricht auch sie ab, Nein lässt sie f
     <message>
         <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
         <translation>Dieses Modul ist ein Briefkasten: Es nimmt Uploads an, aber niemand darf seinen Inhalt auflisten oder abrufen. Ziehen Sie Dateien auf die leere Baumansicht oder verwenden Sie „Dateien hochladen…“, um etwas hineinzusenden.</translation>
+    </message>
+    <message>
+        <source>pipe</source>
+        <extracomment>Type column of a named pipe (FIFO) on the server</extracomment>
+        <translation>Pipe</translation>
+    </message>
+    <message>
+        <source>socket</source>
+        <extracomment>Type column of a socket on the server</extracomment>
+        <translation>Socket</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <extracomment>Type column of a device file on the server</extracomment>
+        <translation>Gerät</translation>
     </message>
 </context>
 </TS>

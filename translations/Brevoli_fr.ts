@@ -817,6 +817,15 @@ Oui&#xa0;: quitter, sans enregistrer la file.
 Enregistrer&#xa0;: enregistrer la file pour le prochain démarrage et quitter.
 Non&#xa0;: continuer à utiliser Brevoli.</translation>
     </message>
+    <message>
+        <source>Server greeting</source>
+        <translation>Message d’accueil du serveur</translation>
+    </message>
+    <message>
+        <source>%1 is a special file on the server (%2), not a file with content: there is nothing to download, so nothing was saved.</source>
+        <extracomment>%1 is the name of a named pipe, socket or device on the server, %2 its type as the Type column shows it</extracomment>
+        <translation>%1 est un fichier spécial sur le serveur (%2), pas un fichier avec un contenu : il n’y a rien à télécharger, donc rien n’a été enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -1135,6 +1144,21 @@ L’un d’eux est en cours de téléchargement&#xa0;: Oui l’arrête aussi, No
     <message>
         <source>This module is a drop box: it takes uploads, but nobody may list or fetch what it holds. Drop files on the empty tree or use “Upload files…” to send into it.</source>
         <translation>Ce module est une boîte de dépôt&#xa0;: il reçoit des envois, mais personne ne peut lister ni récupérer ce qu’il contient. Déposez des fichiers sur l’arborescence vide ou utilisez «&#xa0;Envoyer des fichiers…&#xa0;» pour y envoyer.</translation>
+    </message>
+    <message>
+        <source>pipe</source>
+        <extracomment>Type column of a named pipe (FIFO) on the server</extracomment>
+        <translation>tube</translation>
+    </message>
+    <message>
+        <source>socket</source>
+        <extracomment>Type column of a socket on the server</extracomment>
+        <translation>socket</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <extracomment>Type column of a device file on the server</extracomment>
+        <translation>périphérique</translation>
     </message>
 </context>
 </TS>

@@ -129,7 +129,7 @@ bool parseListingLine(std::string_view line, ListingEntry* entry)
     entry->name = name;
     entry->sizeField = QString::fromLatin1(sizeField.data(), int(sizeField.size()));
     entry->date = QString::fromLatin1(date.data(), int(date.size()));
-    entry->isDir = kind == 'd';
+    entry->kind = kind;
     return true;
 }
 

@@ -14,7 +14,9 @@ struct ListingEntry {
     QString name;
     QString sizeField; // as rsync printed it, with "," between groups
     QString date;
-    bool isDir = false;
+    char kind = '-'; // as the permissions' first letter: '-' file, 'd' folder, 'l' link, 'p' 's' 'c' 'b' special
+    bool isDir() const { return kind == 'd'; }
+    bool isSpecial() const { return kind == 'p' || kind == 's' || kind == 'c' || kind == 'b'; }
 };
 // Only lines of the listing's shape become entries; names (escapes decoded) with "/"
 // or a zero byte, or equal to "..", are refused. The name "." (the listed folder

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 QString decodePrinted(std::string_view printed)
 {
     return QString::fromUtf8(printed.data(), int(printed.size()));
@@ -40,4 +42,60 @@ QString visibleText(QString text)
             c = QChar(0x2421);
     }
     return text;
+}
+
+static bool within(QChar c, ushort low, ushort high)
+{
+    return c.unicode() >= low && c.unicode() <= high;
+}
+
+// Where the escape sequence starting with the ESC at `at` ends: after a CSI's final byte,
+// after a control string's terminator (BEL or ESC \), else after the intermediates and
+// final byte of a short escape.
+static int escapeSequenceEnd(const QString& text, int at)
+{
+    const int size = text.size();
+    int next = at + 1;
+    if (next >= size)
+        return size;
+    const QChar kind = text[next++];
+    if (kind == '[') {
+        while (next < size && !within(text[next], 0x40, 0x7e))
+            ++next;
+        return std::min(next + 1, size);
+    }
+    if (QStringLiteral("]PX^_").contains(kind)) {
+        for (; next < size; ++next) {
+            if (text[next] == '\a')
+                return next + 1;
+            if (text[next] == '\x1b' && next + 1 < size && text[next + 1] == '\\')
+                return next + 2;
+        }
+        return size;
+    }
+    if (!within(kind, 0x20, 0x2f))
+        return next;
+    while (next < size && within(text[next], 0x20, 0x2f))
+        ++next;
+    return std::min(next + 1, size);
+}
+
+QString plainPrintedText(std::string_view printed)
+{
+    const QString text = decodeEscapedName(printed);
+    QString plain;
+    plain.reserve(text.size());
+    for (int at = 0; at < text.size();) {
+        const ushort code = text[at].unicode();
+        if (code == 0x1b) {
+            at = escapeSequenceEnd(text, at);
+            continue;
+        }
+        if (code == '\t')
+            plain += ' ';
+        else if (code >= 0x20 && code != 0x7f && !(code >= 0x80 && code < 0xa0))
+            plain += text[at];
+        ++at;
+    }
+    return plain;
 }

@@ -30,6 +30,10 @@ void forEachLine(const QByteArray& output, Use use)
 // A name as rsync prints it: "\#" and three octal digits stand for one byte (one it
 // does not show as it is, or a backslash that would read as such an escape).
 QString decodeEscapedName(std::string_view printed);
+// Text a daemon printed for a person to read (its greeting, a module's comment): escapes
+// decoded, terminal control sequences and other control characters left out, a tab as a
+// blank.
+QString plainPrintedText(std::string_view printed);
 // A name as a row shows it: control characters as their visible symbols.
 QString visibleText(QString text);
 

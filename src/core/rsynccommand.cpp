@@ -158,6 +158,8 @@ QStringList transferArguments(const TransferRequest& request)
         arguments << QStringLiteral("--") << literalLocalName(request.localSource);
         return withDaemon(arguments, daemonAddress(request.hostPart, request.service + '/' + target));
     }
+    // Pipes, sockets and devices hold nothing to fetch: none is made in the save folder.
+    arguments << QStringLiteral("--no-specials") << QStringLiteral("--no-devices");
     return withDaemon(arguments, daemonAddress(request.hostPart, request.service + '/' + request.path),
                       {request.savePath + '/'});
 }

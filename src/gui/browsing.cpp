@@ -10,6 +10,7 @@
 #include "addresses.h"
 #include "childwait.h"
 #include "complaint.h"
+#include "greeting.h"
 #include "knownservers.h"
 #include "messages.h"
 #include "modulechoice.h"
@@ -191,6 +192,7 @@ bool MainWindow::listServices()
 {
     TRACE("listServices() => Listing services offered by server");
     ui->listWidget->clear();
+    showGreeting(ui->greetingLabel, QString());
     if (connexion.place.server.trimmed().isEmpty()) {
         TRACE("listServices finished");
         return false;
@@ -214,23 +216,24 @@ bool MainWindow::listServices()
     process->setProcessEnvironment(rsyncEnvironment());
     TRACE(program + ' ' + arguments.join(' '));
     process->start(program, arguments, QIODevice::ReadWrite);
+    // Whether a line is a module is known once the greeting's end is seen: the output is read whole.
+    QStringList lines;
     bool more = true;
     while (more) {
         more = waitWhilePainting(process, 10000);
         if (more)
             TRACE("Reading");
-        for (const QString& line : readCompleteLines(process)) {
-            TRACE("line: #" + line + "#");
-            TRACE("extracting services inforamtions");
-            QString row;
-            if (!moduleRowFromLine(line, &row))
-                continue;
-            TRACE("service is:" + row);
-            TRACE("adding to list widget of services");
-            ui->listWidget->addItem(row);
-            // A description wider than the list is read whole in the row's tool tip.
-            ui->listWidget->item(ui->listWidget->count() - 1)->setToolTip(row.section('\n', 1).trimmed());
-        }
+        lines << readCompleteLines(process);
+    }
+    for (const QString& line : lines)
+        TRACE("line: #" + line + "#");
+    const ModuleList modules = moduleListFromLines(lines);
+    showGreeting(ui->greetingLabel, modules.greeting);
+    for (const QString& row : modules.rows) {
+        TRACE("service is:" + row);
+        ui->listWidget->addItem(row);
+        // A description wider than the list is read whole in the row's tool tip.
+        ui->listWidget->item(ui->listWidget->count() - 1)->setToolTip(row.section('\n', 1).trimmed());
     }
     const bool failed = testRsyncReturn(process, rsyncComplaint(process->readAllStandardError()));
     process->close();

@@ -107,6 +107,16 @@ QString rowPath(const QTreeWidgetItem* row)
     return names.join('/');
 }
 
+void markSpecial(QTreeWidgetItem* row)
+{
+    row->setData(ListingItem::FileType, Qt::UserRole, true);
+}
+
+bool isSpecialRow(const QTreeWidgetItem* row)
+{
+    return row->data(ListingItem::FileType, Qt::UserRole).toBool();
+}
+
 bool isFolderRow(const QTreeWidgetItem* row)
 {
     return row->type() == ListingItem::Type && static_cast<const ListingItem*>(row)->isFolder();

@@ -40,6 +40,9 @@ private:
 
 // The path of a row in its module: the names of its folders and its own, joined by '/'.
 QString rowPath(const QTreeWidgetItem* row);
+// A pipe, socket or device: a row that holds nothing to download.
+void markSpecial(QTreeWidgetItem* row);
+bool isSpecialRow(const QTreeWidgetItem* row);
 // A listed folder's row.
 bool isFolderRow(const QTreeWidgetItem* row);
 

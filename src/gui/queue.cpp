@@ -82,6 +82,10 @@ void MainWindow::on_treeWidget_itemClicked(QTreeWidgetItem* item, bool downloadD
     const bool isDir = item->text(1) == tr("Dir");
     if (isDir && !downloadDir) {
         remoteTree->listFolder(item, path);
+    } else if (isSpecialRow(item)) {
+        //: %1 is the name of a named pipe, socket or device on the server, %2 its type as the Type column shows it
+        warning(tr("%1 is a special file on the server (%2), not a file with content: there is nothing to download, "
+                   "so nothing was saved.").arg(item->text(0), item->text(1)));
     } else {
         // Where the row comes from, with the login that listed it: the questions below let the
         // user choose another module.

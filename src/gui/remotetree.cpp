@@ -242,19 +242,43 @@ bool RemoteTree::scanDir(Connexion* connexion, QTreeWidgetItem* parent, const QS
     return listingEndedWell(process, said);
 }
 
+// The Type column of a pipe, socket or device, which the tree shows but never fetches.
+static QString specialTypeText(char kind)
+{
+    switch (kind) {
+    case 'p':
+        //: Type column of a named pipe (FIFO) on the server
+        return RemoteTree::tr("pipe");
+    case 's':
+        //: Type column of a socket on the server
+        return RemoteTree::tr("socket");
+    default:
+        //: Type column of a device file on the server
+        return RemoteTree::tr("device");
+    }
+}
+
 // One line of a listing as a row; false for lines that are not entries.
 bool RemoteTree::addListingLine(std::string_view line, const QString& dirName, QTreeWidgetItem* parent)
 {
     ListingEntry entry;
     if (!parseListingLine(line, &entry) || entry.name == QLatin1String("."))
         return false;
-    const QString type = getFileType(entry.name);
-    addTreeItem(entry.name, displaySize(entry.sizeField, sizeUnits), byteSize(entry.sizeField),
-                fileTypeText.value(type, type), entry.date, entry.isDir, dirName, parent);
+    QString type;
+    if (entry.isSpecial()) {
+        type = specialTypeText(entry.kind);
+    } else {
+        const QString mime = getFileType(entry.name);
+        type = fileTypeText.value(mime, mime);
+    }
+    QTreeWidgetItem* row = addTreeItem(entry.name, displaySize(entry.sizeField, sizeUnits), byteSize(entry.sizeField),
+                                       type, entry.date, entry.isDir(), dirName, parent);
+    if (entry.isSpecial())
+        markSpecial(row);
     return true;
 }
 
-void RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date,
+QTreeWidgetItem* RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date,
                              bool isDir, const QString& dirName, QTreeWidgetItem* parent)
 {
     bool existsLocally = false;
@@ -273,7 +297,7 @@ void RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, Q
                                             isDir, existsLocally, date);
     if (listingBatch) {
         listingBatch->rows.append(item);
-        return;
+        return item;
     }
     // A row given to the tree outside a listing belongs to the module browsed now.
     if (!shownModule)
@@ -282,6 +306,7 @@ void RemoteTree::addTreeItem(QString name, QString fileSize, QString fullsize, Q
         parent->addChild(item);
     else
         tree->addTopLevelItem(item);
+    return item;
 }
 
 // ----------------------------------------------------------- the module's root

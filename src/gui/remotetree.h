@@ -78,7 +78,7 @@ public:
     bool scanDir(Connexion* connexion, QTreeWidgetItem* parent, const QString& path);
     // A row as a listing makes it, marked when the save folder holds a copy of it. Given
     // outside a listing, it shows the browsed module, if the tree showed none.
-    void addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
+    QTreeWidgetItem* addTreeItem(QString name, QString fileSize, QString fullsize, QString type, QString date, bool isDir,
                      const QString& dirName, QTreeWidgetItem* parent);
     // The browsed module's root was listed, even with no rows; false when its listing failed.
     bool rootListed() const;

@@ -17,6 +17,33 @@ class ListingTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Captured from a daemon's listing: the kind of entry is kept as its first letter.
+    void entryKinds_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<bool>("special");
+        QTest::newRow("file") << "-rw-r--r--              3 2026/12/17 18:45:24 real.txt\n" << '-' << false;
+        QTest::newRow("folder") << "drwxr-xr-x          4,096 2026/12/17 18:56:43 dir\n" << 'd' << false;
+        QTest::newRow("link") << "lrwxrwxrwx              8 2026/12/17 18:45:24 alias.txt\n" << 'l' << false;
+        QTest::newRow("named pipe") << "prw-r--r--              0 2026/12/17 18:45:24 pipe\n" << 'p' << true;
+        QTest::newRow("socket") << "srwxr-xr-x              0 2026/12/17 18:56:43 sock\n" << 's' << true;
+        QTest::newRow("character device") << "crw-r--r--              0 2026/12/17 18:56:43 nulldev\n" << 'c' << true;
+        QTest::newRow("block device") << "brw-rw----              0 2026/12/17 18:56:43 disk\n" << 'b' << true;
+    }
+    void entryKinds()
+    {
+        QFETCH(QString, line);
+        QFETCH(char, kind);
+        QFETCH(bool, special);
+        const QByteArray printed = line.toUtf8();
+        ListingEntry entry;
+        QVERIFY(::parseListingLine(std::string_view(printed.constData(), size_t(printed.size())), &entry));
+        QCOMPARE(entry.kind, kind);
+        QCOMPARE(entry.isSpecial(), special);
+        QCOMPARE(entry.isDir(), kind == 'd');
+    }
+
     void parseListingLine_data()
     {
         QTest::addColumn<QString>("line");
@@ -85,7 +112,7 @@ private slots:
         QCOMPARE(entry.name, name);
         QCOMPARE(entry.sizeField, sizeField);
         QCOMPARE(entry.date, date);
-        QCOMPARE(entry.isDir, isDir);
+        QCOMPARE(entry.isDir(), isDir);
     }
 
     // Names as rsync prints them, under a UTF-8 character locale and under C.

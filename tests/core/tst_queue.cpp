@@ -128,22 +128,22 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("ipv4, no user, no limit")
             << QString() << 4 << 4u << "192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-specials", "--no-devices", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("limit first")
             << "2M" << 4 << 4u << "192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"--bwlimit=2M", "-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"--bwlimit=2M", "-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-specials", "--no-devices", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("version unknown: no family argument")
             << QString() << 0 << 4u << "192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-specials", "--no-devices", "[192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("family argument from the address check")
             << QString() << 6 << 6u << "2001:db8::1" << "pub" << "a" << "/dl"
-            << QStringList{"-6", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[2001:db8::1]::pub/a", "/dl/"};
+            << QStringList{"-6", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-specials", "--no-devices", "[2001:db8::1]::pub/a", "/dl/"};
         QTest::newRow("user in the brackets")
             << QString() << 4 << 4u << "carol@192.0.2.10" << "pub" << "a/b.iso" << "/home/u/dl"
-            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[carol@192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
+            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-specials", "--no-devices", "[carol@192.0.2.10]::pub/a/b.iso", "/home/u/dl/"};
         QTest::newRow("blanks of names kept")
             << QString() << 4 << 4u << "192.0.2.10" << "pub" << " lead/trail.txt " << "/home/u/dl "
-            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[192.0.2.10]::pub/ lead/trail.txt ", "/home/u/dl /"};
+            << QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-specials", "--no-devices", "[192.0.2.10]::pub/ lead/trail.txt ", "/home/u/dl /"};
     }
     void transferCommandLine()
     {

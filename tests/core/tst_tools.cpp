@@ -8,6 +8,7 @@
 #include "localcopy.h"
 #include "modulelist.h"
 #include "password.h"
+#include "printedtext.h"
 #include "rsynccommand.h"
 #include "settingskeys.h"
 
@@ -131,6 +132,63 @@ private slots:
             QCOMPARE(made, row);
             QCOMPARE(moduleNameFromRow(made), name);
         }
+    }
+
+    // Whole outputs of `rsync rsync://host:port/` as captured (cat -A: ^I a tab).
+    void moduleLists_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("greeting");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("no greeting") << "pub            \tplain\n" << "" << QStringList{"pub\n\tplain"};
+        QTest::newRow("greeting") << "Welcome to test daemon\n\npub            \tPublic mirror\npriv           \tPrivate stuff\n"
+                                  << "Welcome to test daemon"
+                                  << QStringList{"pub\n\tPublic mirror", "priv\n\tPrivate stuff"};
+        QTest::newRow("module-shaped greeting line, escapes")
+            << "Hello\\#033[31m red\\#033[0m\nfakemod        \tonly in the greeting\n\n"
+               "pub            \t\\#033[31mRED\\#033[0m x\n"
+            << "Hello red\nfakemod         only in the greeting" << QStringList{"pub\n\tRED x"};
+        QTest::newRow("greeting holding an empty line")
+            << "one\n\nghost          \tnot a module\n\npub            \tc\n"
+            << "one\n\nghost           not a module" << QStringList{"pub\n\tc"};
+        QTest::newRow("greeting, no module listed") << "Closed today\n\n" << "Closed today" << QStringList{};
+        QTest::newRow("nothing") << "" << "" << QStringList{};
+    }
+    void moduleLists()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, greeting);
+        QFETCH(QStringList, rows);
+        QStringList lines;
+        forEachLine(output.toUtf8(), [&](std::string_view line) { lines << decodePrinted(line); });
+        const ModuleList list = moduleListFromLines(lines);
+        QCOMPARE(list.greeting, greeting);
+        QCOMPARE(list.rows, rows);
+    }
+
+    // Text for a person: what a terminal would act on is left out.
+    void plainText_data()
+    {
+        QTest::addColumn<QByteArray>("printed");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("plain") << QByteArray("Public mirror") << "Public mirror";
+        QTest::newRow("colour, escaped") << QByteArray("\\#033[1;31mRED\\#033[0m!") << "RED!";
+        QTest::newRow("colour, raw") << QByteArray("\x1b[31mRED\x1b[0m") << "RED";
+        QTest::newRow("title by BEL") << QByteArray("a\x1b]0;owned\x07z") << "az";
+        QTest::newRow("title by ST") << QByteArray("a\x1b]2;owned\x1b\\z") << "az";
+        QTest::newRow("charset") << QByteArray("a\x1b(0q\x1b(Bz") << "aqz";
+        QTest::newRow("short escape") << QByteArray("a\x1b" "cz") << "az";
+        QTest::newRow("controls") << QByteArray("a\r\b\x07\x7f\xc2\x9b" "5mz\n") << "a5mz";
+        QTest::newRow("tab") << QByteArray("a\tb") << "a b";
+        QTest::newRow("ESC at the end") << QByteArray("a\x1b") << "a";
+        QTest::newRow("unended CSI") << QByteArray("a\x1b[12") << "a";
+        QTest::newRow("accents kept") << QByteArray("\xc3\xa9t\xc3\xa9") << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+    }
+    void plainText()
+    {
+        QFETCH(QByteArray, printed);
+        QFETCH(QString, plain);
+        QCOMPARE(plainPrintedText(std::string_view(printed.constData(), size_t(printed.size()))), plain);
     }
 
     // Each user name comes back from the settings store as it went in, and two users never
@@ -560,7 +618,8 @@ private slots:
         request.savePath = QStringLiteral("/s");
         request.refusedOptions = QStringList{"xattrs", "D"};
         QCOMPARE(transferArguments(request), (QStringList{"--port", "873", "--partial-dir=.brevoli-partial", "-aXP",
-                                                          "--no-xattrs", "--no-D", "[h]::m/f", "/s/"}));
+                                                          "--no-xattrs", "--no-D",
+                                                          "--no-specials", "--no-devices", "[h]::m/f", "/s/"}));
         // Every option Brevoli adds on its own account can be left out; a refused partial folder
         // takes the partial file with it, so that none is kept under its real name.
         for (const QString& option : ownOptions()) {

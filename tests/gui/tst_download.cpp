@@ -72,7 +72,7 @@ struct Remote {
     QString commandLine(const QString& limit, const QString& pathInModule) const
     {
         return QStringLiteral("rsync ") + limit + QStringLiteral("-4 --port ") + QString::number(daemon.port())
-            + QStringLiteral(" --partial-dir=.brevoli-partial -aXP [127.0.0.1]::") + pathInModule + ' ' + save.path() + '/';
+            + QStringLiteral(" --partial-dir=.brevoli-partial -aXP --no-specials --no-devices [127.0.0.1]::") + pathInModule + ' ' + save.path() + '/';
     }
 };
 
@@ -755,7 +755,7 @@ private slots:
         QCOMPARE(answerer.seen().size(), 3);
         QCOMPARE(answerer.seen().at(2),
                  retryQuestion(rsyncErrorStrings.value(5) + "\nThe server said: auth failed on module priv"));
-        QVERIFY(trace.contains(" -aXP [carol@127.0.0.1]::priv/secret.txt "));
+        QVERIFY(trace.contains(" -aXP --no-specials --no-devices [carol@127.0.0.1]::priv/secret.txt "));
         for (const QString& line : trace.lines())
             QVERIFY2(!QString(line).remove("secret.txt").contains("secret"), qPrintable(line));
         QVERIFY(answerer.unexpected().isEmpty());
@@ -1187,7 +1187,7 @@ private slots:
 
         QCOMPARE(transferOf(w)->entry().port, 873u);
         QVERIFY(waitIdle(w));
-        const QString expected = QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
+        const QString expected = QStringList{"-4", "--port", "873", "--partial-dir=.brevoli-partial", "-aXP", "--no-specials", "--no-devices", "[127.0.0.2]::pub/f.txt", save.path() + '/'}
                                      .join('\n')
             + '\n';
         QCOMPARE(QString::fromUtf8(fileContents(argumentsFile)), expected);

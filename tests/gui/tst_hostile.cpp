@@ -148,7 +148,7 @@ private:
 bool isOwnOption(const QString& argument)
 {
     static const QRegularExpression own(QStringLiteral(
-        "^(-[46]|-nq|-aXP|--partial-dir=\\.brevoli-partial|--port|--port=\\d+|--contimeout=\\d+|--bwlimit=\\d+[KMGTP]|-t A|-t AAAA)$"));
+        "^(-[46]|-nq|-aXP|--no-specials|--no-devices|--partial-dir=\\.brevoli-partial|--port|--port=\\d+|--contimeout=\\d+|--bwlimit=\\d+[KMGTP]|-t A|-t AAAA)$"));
     return own.match(argument).hasMatch();
 }
 

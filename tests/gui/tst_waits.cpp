@@ -399,7 +399,7 @@ private slots:
         const QString port = QStringLiteral(" --port %1 ").arg(daemon.port());
         for (const QString& line : trace.lines())
             if (line.contains(" -aXP "))
-                QVERIFY2(line.contains(port + "--partial-dir=.brevoli-partial -aXP [127.0.0.1]::pub/"), qPrintable(line));
+                QVERIFY2(line.contains(port + "--partial-dir=.brevoli-partial -aXP --no-specials --no-devices [127.0.0.1]::pub/"), qPrintable(line));
         // A login is stored only for the place it was given for.
         QVERIFY(!storedSetting("Passwords/" + localhost() + "/other/carol").isValid());
         bool found = true;

@@ -495,8 +495,11 @@ inline QStringList transferSources(const testsupport::TraceCapture& trace)
 {
     QStringList sources;
     for (const QString& line : trace.lines())
-        if (line.contains(QLatin1String(" -aXP ")))
-            sources << line.section(QStringLiteral(" -aXP "), 1).section(' ', 0, 0);
+        if (line.contains(QLatin1String(" -aXP "))) {
+            // The first argument after the options.
+            const QStringList after = line.section(QStringLiteral(" -aXP "), 1).split(' ');
+            sources << *std::find_if(after.begin(), after.end(), [](const QString& a) { return !a.startsWith("--"); });
+        }
     return sources;
 }
 
