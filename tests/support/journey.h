@@ -164,13 +164,20 @@ protected:
         const QString folderName = folder ? folder->text(0) : QString();
         // A listing still running (a login being stored) holds the busy cursor.
         // The tree takes no click while it draws a folder opening.
-        if (!waitUntil([&] {
+        const auto listed = [&] {
+            return waitUntil([&] {
                 return (row = rowNamed(w, name, folder)) != nullptr && !QApplication::overrideCursor()
                     && !ViewState::animating(formOf(w).treeWidget);
-            }))
+            });
+        };
+        if (!listed())
             return nullptr;
-        if (!w.isActiveWindow())
+        // Found again after the focus is given: a listing may have replaced the rows meanwhile.
+        if (!w.isActiveWindow()) {
             xinput::focus(&w);
+            if (!listed())
+                return nullptr;
+        }
         formOf(w).treeWidget->scrollToItem(row);
         const QRect place = formOf(w).treeWidget->visualItemRect(row);
         const QRect nameCell(place.left() + 40, place.top(), 60, place.height());
