@@ -89,6 +89,10 @@ void ModuleMenu::removeHidden(QListWidgetItem* row)
     TRACE("Removing hidden module " + module);
     settings.remove(settingskey::hiddenModule(browsed.place.server, module));
     settings.sync();
+    // The module in use goes: none is in use after it, rather than the next row, which would
+    // be listed, and its login asked for, unasked.
+    if (row->isSelected())
+        list->setCurrentItem(nullptr);
     delete list->takeItem(list->row(row));
 }
 
